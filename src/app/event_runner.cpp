@@ -1,0 +1,141 @@
+// The event runner: event lines become the window messages a real window would produce.
+#include "app/event_runner.h"
+
+#include <cstdio>
+
+#include "app/menu_commands.h"
+#include "app/run_log.h"
+#include "app/shutdown.h"
+#include "app/window_proc.h"
+#include "graphics/screenshot.h"
+#include "interaction/input.h"
+#include "platform/clock.h"
+
+namespace {
+
+struct EventRunner {
+  bool active = false;
+  std::vector<EventLine> lines;
+  size_t next = 0;
+  uint32_t lastLineTime = 0;  // when the previous line was carried out
+  bool idling = false;        // inside a `wait` line
+  uint32_t idleUntil = 0;
+  unsigned idleWaitSerial = 0;
+  unsigned waitSerial = 0;
+};
+EventRunner runner;
+
+void PostMouse(MessageKind kind, int32_t x, int32_t y) { PostWindowMessage({kind, x, y, 0, 0}); }
+
+void PostKey(int32_t key) {
+  PostWindowMessage({MessageKind::KeyDown, 0, 0, key, 0});
+  int32_t character = 0;
+  if (key >= kKeyA && key < kKeyA + 26) character = 'a' + (key - kKeyA);
+  else if (key >= kKey0 && key < kKey0 + 10) character = key;
+  else if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape || key == kKeyTab) character = key;
+  if (character) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
+  PostWindowMessage({MessageKind::KeyUp, 0, 0, key, 0});
+}
+
+void CarryOut(const EventLine& e) {
+  runner.lastLineTime = ClockMs();
+  int32_t x = e.hasPosition ? e.x : input.pointerX;
+  int32_t y = e.hasPosition ? e.y : input.pointerY;
+  switch (e.kind) {
+    case EventKind::Click:
+    case EventKind::RightClick: {
+      bool left = e.kind == EventKind::Click;
+      if (e.hasPosition) PostMouse(MessageKind::MouseMove, x, y);
+      PostMouse(left ? MessageKind::LeftDown : MessageKind::RightDown, x, y);
+      PostMouse(left ? MessageKind::LeftUp : MessageKind::RightUp, x, y);
+      break;
+    }
+    case EventKind::Move: PostMouse(MessageKind::MouseMove, x, y); break;
+    case EventKind::Key: PostKey(e.key); break;
+    case EventKind::Hold: PostWindowMessage({MessageKind::KeyDown, 0, 0, e.key, 0}); break;
+    case EventKind::Release: PostWindowMessage({MessageKind::KeyUp, 0, 0, e.key, 0}); break;
+    case EventKind::Wheel: PostWindowMessage({MessageKind::Wheel, x, y, 0, e.wheel}); break;
+    case EventKind::Wait:
+      runner.idling = true;
+      runner.idleUntil = ClockMs() + static_cast<uint32_t>(e.ms);
+      runner.idleWaitSerial = runner.waitSerial;
+      break;
+    case EventKind::Menu: {
+      int32_t id = MenuCommandForKeyword(e.text);
+      if (id >= 0) PostWindowMessage({MessageKind::Command, 0, 0, 0, id});
+      else std::fprintf(stderr, "quorin: event line %d: no menu command %s\n", e.lineNumber, e.text.c_str());
+      break;
+    }
+    case EventKind::Answer:
+    case EventKind::Input:
+      std::fprintf(stderr, "quorin: event line %d: no box or dialog is open; line skipped\n", e.lineNumber);
+      break;
+    case EventKind::Shot:
+      if (!SaveScreenshot(e.text)) std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", e.text.c_str());
+      break;
+    case EventKind::Dump:
+      if (!WriteVariableDump(e.text)) std::fprintf(stderr, "quorin: cannot write the dump %s\n", e.text.c_str());
+      break;
+    case EventKind::Quit:
+      closeConfirmedByEvent = true;
+      PostWindowMessage({MessageKind::Close, 0, 0, 0, 0});
+      break;
+  }
+}
+
+bool NextIsTimed() { return runner.next < runner.lines.size() && runner.lines[runner.next].afterMs >= 0; }
+
+}  // namespace
+
+void StartEventRunner(std::vector<EventLine> lines) {
+  runner = EventRunner{};
+  runner.active = true;
+  runner.lines = std::move(lines);
+  runner.lastLineTime = ClockMs();
+}
+
+bool EventRunnerActive() { return runner.active; }
+
+void BeginPlayerWait() { ++runner.waitSerial; }
+
+void FeedPlayerWait() {
+  if (!runner.active) return;
+  if (runner.idling) {
+    if (runner.idleWaitSerial == runner.waitSerial && ClockMs() < runner.idleUntil) return;
+    runner.idling = false;
+  }
+  // Messages of the previous line are still on their way to the wait.
+  if (!messageQueue.empty()) return;
+  if (NextIsTimed()) return;  // the `after` line fires by itself at its time
+  if (runner.next >= runner.lines.size()) EndEngine(0);
+  CarryOut(runner.lines[runner.next++]);
+}
+
+void RunDueTimedEvents() {
+  while (runner.active && NextIsTimed()) {
+    const EventLine& e = runner.lines[runner.next];
+    if (ClockMs() - runner.lastLineTime < static_cast<uint32_t>(e.afterMs)) return;
+    ++runner.next;
+    CarryOut(e);
+  }
+}
+
+bool TakeAnswerLine(BoxAnswer& answer) {
+  if (!runner.active || runner.next >= runner.lines.size()) return false;
+  const EventLine& e = runner.lines[runner.next];
+  if (e.kind != EventKind::Answer || e.afterMs >= 0) return false;
+  answer = e.answer;
+  ++runner.next;
+  runner.lastLineTime = ClockMs();
+  return true;
+}
+
+bool TakeInputLine(std::string& utf8Text) {
+  if (!runner.active || runner.next >= runner.lines.size()) return false;
+  const EventLine& e = runner.lines[runner.next];
+  if (e.kind != EventKind::Input || e.afterMs >= 0) return false;
+  utf8Text = e.text;
+  ++runner.next;
+  runner.lastLineTime = ClockMs();
+  return true;
+}

@@ -1,0 +1,64 @@
+// The quorin executable: command line, game folder, then the engine.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/event_runner.h"
+#include "app/run_options.h"
+#include "app/startup.h"
+#include "platform/clock.h"
+
+RunOptions runOptions;
+
+namespace {
+
+// Output files named on the command line are relative to where quorin was started, not to the game folder.
+void MakeAbsolute(std::string& path, const std::string& base) {
+  if (!path.empty() && path != "-" && path[0] != '/') path = base + "/" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLineResult parsed = ParseCommandLine(args);
+  switch (parsed.action) {
+    case CommandLineAction::ShowHelp: std::fputs(UsageText().c_str(), stdout); return 0;
+    case CommandLineAction::ShowVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+    case CommandLineAction::UsageError:
+      std::fprintf(stderr, "quorin: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
+      return kExitUsage;
+    case CommandLineAction::Run: break;
+  }
+  runOptions = parsed.options;
+  char cwd[PATH_MAX];
+  std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+  for (std::string* p : {&runOptions.eventsFile, &runOptions.textLogFile, &runOptions.dumpVarsFile,
+                         &runOptions.screenshotFile, &runOptions.saveDir}) {
+    MakeAbsolute(*p, base);
+  }
+
+  EventParseResult events;
+  if (!runOptions.eventsFile.empty()) {
+    events = ReadEventFile(runOptions.eventsFile);
+    if (!events.error.empty()) {
+      std::fprintf(stderr, "quorin: %s\n", events.error.c_str());
+      return kExitUsage;
+    }
+  }
+
+  if (runOptions.gameDir.empty()) runOptions.gameDir = DefaultGameDir();
+  if (::chdir(runOptions.gameDir.c_str()) != 0) {
+    std::fprintf(stderr, "quorin: cannot enter the game folder %s\n", runOptions.gameDir.c_str());
+    return kExitUsage;
+  }
+
+  UseVirtualClock(runOptions.headless);
+  if (runOptions.headless || !runOptions.eventsFile.empty()) StartEventRunner(std::move(events.lines));
+  RunEngine();
+}

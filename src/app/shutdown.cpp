@@ -1,0 +1,44 @@
+// Shutdown: every way the engine ends passes through here exactly once.
+#include "app/shutdown.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/run_log.h"
+#include "app/run_options.h"
+#include "graphics/screenshot.h"
+#include "platform/clock.h"
+#include "platform/temp_dir.h"
+#include "platform/window.h"
+
+namespace {
+bool shuttingDown = false;
+}
+
+void EndEngine(int exitStatus) {
+  // An error raised while shutting down must not start a second shutdown.
+  if (shuttingDown) {
+    std::fflush(nullptr);
+    _exit(exitStatus);
+  }
+  shuttingDown = true;
+  if (!runOptions.dumpVarsFile.empty() && !WriteVariableDump(runOptions.dumpVarsFile)) {
+    std::fprintf(stderr, "quorin: cannot write the variable dump %s\n", runOptions.dumpVarsFile.c_str());
+  }
+  if (!runOptions.screenshotFile.empty() && !SaveScreenshot(runOptions.screenshotFile)) {
+    std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
+  }
+  CloseTextLog();
+  CloseMainWindow();
+  RemoveEngineTempDir();
+  std::fflush(nullptr);
+  std::exit(exitStatus);
+}
+
+void CheckTimeLimit() {
+  if (runOptions.timeLimitMs >= 0 && static_cast<int64_t>(ClockMs()) >= runOptions.timeLimitMs) {
+    std::fprintf(stderr, "quorin: time limit of %lld ms reached\n", static_cast<long long>(runOptions.timeLimitMs));
+    EndEngine(4);
+  }
+}

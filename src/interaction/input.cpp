@@ -1,0 +1,25 @@
+// The message queue between the event sources (window, event file) and the window procedure.
+#include "interaction/input.h"
+
+#include <algorithm>
+
+InputState input;
+std::deque<WindowMessage> messageQueue;
+
+void PostWindowMessage(const WindowMessage& message) { messageQueue.push_back(message); }
+
+void RemovePendingClicksAndCharacters() {
+  messageQueue.erase(std::remove_if(messageQueue.begin(), messageQueue.end(),
+                                    [](const WindowMessage& m) {
+                                      return m.kind == MessageKind::LeftUp || m.kind == MessageKind::Char;
+                                    }),
+                     messageQueue.end());
+}
+
+bool TakePendingLeftRelease() {
+  auto it = std::find_if(messageQueue.begin(), messageQueue.end(),
+                         [](const WindowMessage& m) { return m.kind == MessageKind::LeftUp; });
+  if (it == messageQueue.end()) return false;
+  messageQueue.erase(it);
+  return true;
+}

@@ -1,0 +1,62 @@
+// The input state the window procedure writes and the waits read, and the engine's message queue.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+enum class MessageKind : uint8_t {
+  MouseMove,
+  LeftDown,
+  LeftUp,
+  RightDown,
+  RightUp,
+  Wheel,    // param: signed step, 120 per notch upward
+  KeyDown,  // key: a KeyCode
+  KeyUp,
+  Char,     // param: the character code
+  Command,  // param: a menu command identifier
+  Close,    // the player asks to close the window
+  Timer,    // the 30 ms timer
+};
+
+// Key codes follow the virtual-key numbers the engine's scripts and key queries are written against.
+enum KeyCode : int32_t {
+  kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyShift = 16, kKeyCtrl = 17, kKeyAlt = 18,
+  kKeyEscape = 27, kKeySpace = 32, kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
+  kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46,
+  kKey0 = 48, kKeyA = 65, kKeyF1 = 112, kKeyF10 = 121, kKeyF12 = 123,
+};
+
+struct WindowMessage {
+  MessageKind kind;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t key = 0;
+  int32_t param = 0;
+};
+
+struct InputState {
+  MessageKind lastMessage = MessageKind::Timer;
+  int32_t lastParam = 0;
+  int32_t lastParam2 = 0;
+  int32_t lastClickX = -1;
+  int32_t lastClickY = -1;
+  bool clickFlag = false;
+  bool cancelFlag = false;
+  bool skipMode = false;
+  bool autoMode = false;
+  int32_t pointerX = 0;  // where the (real or virtual) pointer is, in game pixels
+  int32_t pointerY = 0;
+  bool leftButtonDown = false;
+  bool keyDown[256] = {};
+  bool windowFocused = true;
+};
+
+extern InputState input;
+extern std::deque<WindowMessage> messageQueue;
+
+void PostWindowMessage(const WindowMessage& message);
+// Removes pending left-button releases and character messages (what a new wait must not see).
+void RemovePendingClicksAndCharacters();
+// True when a left-button release waits in the queue; removes it when asked.
+bool TakePendingLeftRelease();

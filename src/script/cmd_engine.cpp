@@ -1,0 +1,39 @@
+// Commands: engine flow (defsub, reset, definereset, end, game).
+#include "app/engine_reset.h"
+#include "app/shutdown.h"
+#include "script/commands.h"
+#include "script/cursor.h"
+#include "script/error.h"
+#include "script/interpreter.h"
+
+namespace {
+
+void CmdDefsub() {
+  TokenBuffer name;
+  ReadToken(name);
+  if (name.length > 0 && name.text[0] == '_') ReportError("エラー", "defsubサブルーチンの一文字目に_は使えません。");
+  if (interpreter.userCommandIndex.count(name.view())) return;  // declared again: the first declaration stands
+  interpreter.userCommandIndex.emplace(std::string(name.view()),
+                                       static_cast<int32_t>(interpreter.userCommands.size()));
+  interpreter.userCommands.emplace_back(name.view());
+}
+
+void CmdReset() { ResetToStart(); }
+
+void CmdDefinereset() { interpreter.restartRequested = true; }
+
+void CmdEnd() { EndEngine(0); }
+
+void CmdGame() {
+  interpreter.defineEnded = true;
+  StartGameFromDefine();
+}
+
+const CommandEntry kCommands[] = {
+    {"defsub", CmdDefsub}, {"reset", CmdReset}, {"definereset", CmdDefinereset},
+    {"end", CmdEnd},       {"game", CmdGame},
+};
+
+}  // namespace
+
+QUORIN_COMMAND_FAMILY(engineFlowCommands, kCommands);

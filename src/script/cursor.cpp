@@ -1,0 +1,275 @@
+// Argument readers: each reads one kind of argument in place at the script cursor and leaves the cursor behind it.
+#include "script/cursor.h"
+
+#include <climits>
+#include <cstring>
+
+#include "persist/logs.h"
+#include "script/error.h"
+#include "script/variables.h"
+
+int32_t scriptCursor = 0;
+
+void StringBuffer::Set(std::string_view value) {
+  length = 0;
+  Append(value);
+}
+
+void StringBuffer::Append(std::string_view value) {
+  if (length + value.size() > static_cast<size_t>(kJoinedStringLimit)) {
+    // Show the start of the text only: the message itself must stay readable.
+    std::string head(text, static_cast<size_t>(length));
+    head.append(value.substr(0, 64));
+    if (head.size() > 64) head.resize(64);
+    ReportErrorF("構文エラー", "文字列が長すぎます。:%s", head.c_str());
+  }
+  std::memcpy(text + length, value.data(), value.size());
+  length += static_cast<int>(value.size());
+  text[length] = '\0';
+}
+
+void SkipBlanks() {
+  const char* text = ScriptText();
+  int32_t c = scriptCursor;
+  while (text[c] == ' ' || text[c] == '\t') ++c;
+  scriptCursor = c;
+}
+
+void ExpectComma() {
+  SkipBlanks();
+  if (CursorByte() != ',') ReportError("構文エラー", "コンマが必要なところにコンマが有りません。");
+  ++scriptCursor;
+  SkipBlanks();
+}
+
+char ReadToken(TokenBuffer& out) {
+  SkipBlanks();
+  const char* text = ScriptText();
+  int32_t c = scriptCursor;
+  int n = 0;
+  for (;;) {
+    char l = LowerAscii(text[c]);
+    bool letter = (l >= 'a' && l <= 'z') || l == '_';
+    bool digit = n > 0 && l >= '0' && l <= '9';
+    if (!letter && !digit) break;
+    out.text[n++] = l;
+    ++c;
+    if (n == kTokenCapacity - 1) {
+      out.text[n] = '\0';
+      scriptCursor = c;
+      ReportErrorF("命令エラー", "長すぎるトークンです:%s", out.text);
+    }
+  }
+  out.text[n] = '\0';
+  out.length = n;
+  scriptCursor = c;
+  SkipBlanks();
+  return CursorByte();
+}
+
+void CheckVariableNumber(int32_t number) {
+  if (number < 0 || number >= kVariableCount) {
+    ReportErrorF("エラー", "変数番号%dは範囲外です（0～%d）", number, kVariableCount - 1);
+  }
+}
+
+int32_t ReadVariableNumber() {
+  int32_t number = ReadNumberTerm();
+  CheckVariableNumber(number);
+  return number;
+}
+
+namespace {
+
+// Decimal digits at the cursor; at most 18 are accepted.
+int32_t ReadDigits() {
+  const char* text = ScriptText();
+  char digits[20];
+  int n = 0;
+  while (text[scriptCursor] >= '0' && text[scriptCursor] <= '9') {
+    digits[n++] = text[scriptCursor++];
+    if (n == 19) {
+      digits[n] = '\0';
+      ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits);
+    }
+  }
+  digits[n] = '\0';
+  return DecimalPrefixValue(digits);
+}
+
+}  // namespace
+
+int32_t DecimalPrefixValue(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  int64_t value = 0;
+  while (*text >= '0' && *text <= '9') {
+    value = value * 10 + (*text++ - '0');
+    if (value > static_cast<int64_t>(INT32_MAX) + 1) value = static_cast<int64_t>(INT32_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+int32_t ReadNumberTerm() {
+  SkipBlanks();
+  char c = CursorByte();
+  if (c == '?') {
+    ++scriptCursor;
+    ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
+    return GetElement(ref);
+  }
+  if (c == '%') {
+    ++scriptCursor;
+    int32_t number = ReadVariableNumber();
+    SkipBlanks();
+    return variables.numeric[number];
+  }
+  if (c >= '0' && c <= '9') {
+    int32_t value = ReadDigits();
+    SkipBlanks();
+    return value;
+  }
+  if (c == '-') {
+    ++scriptCursor;
+    int32_t value = ReadDigits();
+    SkipBlanks();
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+  }
+  if (c == '+') return 0;
+  TokenBuffer token;
+  ReadToken(token);
+  if (const NumericAlias* alias = FindNumericAlias(token.view())) {
+    SkipBlanks();
+    return alias->value;
+  }
+  ReportError("構文エラー", "数字がくるべきところに数字がありません。");
+}
+
+namespace {
+
+// Reads the two items of a conditional string and keeps the first when the condition holds.
+void ReadConditionalPair(bool holds, StringBuffer& out) {
+  StringBuffer discarded;
+  ReadStringItem(holds ? out : discarded);
+  ReadStringItem(holds ? discarded : out);
+}
+
+}  // namespace
+
+void ReadStringItem(StringBuffer& out) {
+  SkipBlanks();
+  const char* text = ScriptText();
+  char c = text[scriptCursor];
+  if (c == '$') {
+    ++scriptCursor;
+    int32_t number = ReadVariableNumber();
+    SkipBlanks();
+    out.Set(variables.text[number].view());
+    return;
+  }
+  if (c == '"') {
+    int32_t start = ++scriptCursor;
+    int32_t end = start;
+    while (text[end] != '"') {
+      if (text[end] == '\n' || text[end] == '\0') {
+        scriptCursor = end;
+        ReportError("構文エラー", "文字列中に改行が有ります。");
+      }
+      if (end - start == kStringItemLimit) {
+        scriptCursor = end;
+        std::string head(text + start, kStringItemLimit + 1);
+        ReportErrorF("構文エラー", "文字列が長すぎます。:%s", head.c_str());
+      }
+      ++end;
+    }
+    out.Set(std::string_view(text + start, static_cast<size_t>(end - start)));
+    scriptCursor = end + 1;
+    SkipBlanks();
+    return;
+  }
+  if (c == '(' || c == '[') {
+    ++scriptCursor;
+    StringBuffer key;
+    bool holds;
+    if (c == '(') {
+      ReadStringItem(key);
+      holds = FileLogHolds(key.view());
+    } else {
+      ReadLabel(key);
+      holds = LabelLogHolds(key.view());
+    }
+    if (CursorByte() != (c == '(' ? ')' : ']')) {
+      ReportError("エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
+    }
+    ++scriptCursor;
+    ReadConditionalPair(holds, out);
+    return;
+  }
+  TokenBuffer token;
+  ReadToken(token);
+  if (const StringAlias* alias = FindStringAlias(token.view())) {
+    out.Set(alias->value.view());
+    SkipBlanks();
+    return;
+  }
+  ReportError("構文エラー", "文字列が来るべきところに文字列がありません。");
+}
+
+void ReadString(StringBuffer& out) {
+  ReadStringItem(out);
+  while (CursorByte() == '+') {
+    ++scriptCursor;
+    StringBuffer next;
+    ReadStringItem(next);
+    out.Append(next.view());
+  }
+}
+
+void ReadLabel(StringBuffer& out) {
+  SkipBlanks();
+  char c = CursorByte();
+  if (c == '*') {
+    ++scriptCursor;
+    TokenBuffer token;
+    ReadToken(token);
+    out.Set(token.view());
+    return;
+  }
+  if (c == '$' || c == '"') {
+    StringBuffer value;
+    ReadString(value);
+    if (value.length == 0 || value.text[0] != '*') {
+      ReportError("実行時エラー",
+                  "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*ではありません。");
+    }
+    out.Set(value.view().substr(1));
+    return;
+  }
+  ReportError("構文エラー", "ラベル名が来るべきところにラベル名が来ませんでした。");
+}
+
+uint32_t ParseColor(const char* sixChars) {
+  uint32_t color = 0;
+  for (int i = 0; i < 6; ++i) {
+    char c = sixChars[i];
+    uint32_t digit;
+    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+    else ReportError("構文エラー", "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
+    color = color * 16 + digit;
+  }
+  return color;
+}
+
+uint32_t ReadLiteralColor(const char* missingHashTitleUtf8, const char* missingHashTextUtf8) {
+  SkipBlanks();
+  if (CursorByte() != '#') ReportError(missingHashTitleUtf8, missingHashTextUtf8);
+  // ParseColor stops at the first bad byte, so it never reads past the line's end.
+  uint32_t color = ParseColor(ScriptText() + scriptCursor + 1);
+  scriptCursor += 7;
+  return color;
+}

@@ -1,0 +1,68 @@
+// The script cursor and the argument readers every command uses to pull its arguments from the script text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "script/loader.h"
+
+// The one engine-wide read offset into script.text.
+extern int32_t scriptCursor;
+
+inline constexpr int kTokenCapacity = 256;       // tokens of up to 254 bytes
+inline constexpr int kStringItemLimit = 2046;    // a string literal
+inline constexpr int kJoinedStringLimit = 2079;  // a joined string (ReadString)
+
+struct TokenBuffer {
+  char text[kTokenCapacity];
+  int length = 0;
+  std::string_view view() const { return {text, static_cast<size_t>(length)}; }
+};
+
+// A string argument as read from the script; fixed storage, nothing allocated while reading.
+struct StringBuffer {
+  char text[kJoinedStringLimit + 1];
+  int length = 0;
+  std::string_view view() const { return {text, static_cast<size_t>(length)}; }
+  const char* c_str() const { return text; }
+  void Clear() { length = 0, text[0] = '\0'; }
+  // Refuses (through ReportError) what would not fit.
+  void Set(std::string_view value);
+  void Append(std::string_view value);
+};
+
+inline const char* ScriptText() { return script.text.c_str(); }
+inline char CursorByte() { return script.text.c_str()[scriptCursor]; }
+inline char ByteAt(int32_t offset) { return script.text.c_str()[offset]; }
+
+void SkipBlanks();
+void ExpectComma();
+// Reads an identifier in lower case into out (empty when none) and returns the byte at the cursor afterwards.
+char ReadToken(TokenBuffer& out);
+int32_t ReadNumberTerm();
+int32_t ReadNumber();  // a whole expression (script/expression.cpp)
+void ReadStringItem(StringBuffer& out);
+void ReadString(StringBuffer& out);
+// A label reference; out holds the name without '*'.
+void ReadLabel(StringBuffer& out);
+// Six hexadecimal characters as 0xRRGGBB.
+uint32_t ParseColor(const char* sixChars);
+// A colour written literally after '#' at the cursor: checks the '#' with the command's own message.
+uint32_t ReadLiteralColor(const char* missingHashTitleUtf8, const char* missingHashTextUtf8);
+
+// Reads the variable number of a %n / $n operand (the sign byte already consumed) and checks its range.
+int32_t ReadVariableNumber();
+// Throws the range error for a variable number outside 0..4095.
+void CheckVariableNumber(int32_t number);
+
+// True when the byte is a blank (space or tab).
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline bool IsTokenStart(char c) {
+  char l = LowerAscii(c);
+  return (l >= 'a' && l <= 'z') || l == '_';
+}
+
+// The standard string-to-integer conversion: blanks, a sign, digits; no digits give 0. Saturates instead of
+// overflowing.
+int32_t DecimalPrefixValue(const char* text);

@@ -1,0 +1,161 @@
+// ReadNumber: tokenizer, infix-to-postfix converter with two precedence levels, and a stack evaluator.
+// Everything lives in fixed arrays on the stack: nothing is allocated per expression.
+#include "script/expression.h"
+
+#include <climits>
+
+#include "script/cursor.h"
+#include "script/error.h"
+
+namespace {
+
+enum class Kind : uint8_t { Operand, Operator, Paren };
+
+struct ExprToken {
+  int32_t value;
+  char symbol;  // + - * / % ( )
+  Kind kind;
+};
+
+struct TokenList {
+  ExprToken items[kExpressionTokenLimit];
+  int count = 0;
+  void Push(ExprToken t) {
+    if (count == kExpressionTokenLimit) ReportErrorF("エラー", "式が長すぎます（最大%d項）", kExpressionTokenLimit);
+    items[count++] = t;
+  }
+};
+
+[[noreturn]] void WrongExpression() { ReportError("エラー", "式が間違っています"); }
+
+void Tokenize(TokenList& tokens) {
+  bool operandLast = false;
+  int depth = 0;
+  for (;;) {
+    SkipBlanks();
+    const char* text = ScriptText();
+    char c = text[scriptCursor];
+    if (c == '\0') return;
+    if (c == '(' || c == ')') {
+      depth += c == '(' ? 1 : -1;
+      tokens.Push({0, c, Kind::Paren});
+      ++scriptCursor;
+      continue;
+    }
+    if (c == '*' || c == '+' || c == '/') {
+      if (!operandLast) WrongExpression();
+      operandLast = false;
+      tokens.Push({0, c, Kind::Operator});
+      ++scriptCursor;
+      continue;
+    }
+    if (c == '-') {
+      if (!operandLast) tokens.Push({0, 0, Kind::Operand});
+      tokens.Push({0, '-', Kind::Operator});
+      operandLast = false;
+      ++scriptCursor;
+      continue;
+    }
+    if ((c == 'm' || c == 'M') && (text[scriptCursor + 1] == 'o' || text[scriptCursor + 1] == 'O') &&
+        (text[scriptCursor + 2] == 'd' || text[scriptCursor + 2] == 'D') &&
+        (text[scriptCursor + 3] == ' ' || text[scriptCursor + 3] == '\t' || text[scriptCursor + 3] == '\n')) {
+      if (!operandLast) WrongExpression();
+      operandLast = false;
+      tokens.Push({0, '%', Kind::Operator});
+      scriptCursor += 4;
+      continue;
+    }
+    if (operandLast) {
+      if (depth != 0) ReportError("エラー", "式のカッコの対応が間違っています");
+      return;
+    }
+    tokens.Push({ReadNumberTerm(), 0, Kind::Operand});
+    operandLast = true;
+  }
+}
+
+// Converts tokens [begin, end) to postfix order, appending to out.
+void ToPostfix(const TokenList& in, int begin, int end, TokenList& out) {
+  char pendingAdd = 0;
+  char pendingMul = 0;
+  for (int i = begin; i < end; ++i) {
+    const ExprToken& t = in.items[i];
+    if (t.kind == Kind::Operator) {
+      if (t.symbol == '*' || t.symbol == '/' || t.symbol == '%') {
+        pendingMul = t.symbol;
+      } else {
+        if (pendingAdd) out.Push({0, pendingAdd, Kind::Operator});
+        pendingAdd = t.symbol;
+        pendingMul = 0;
+      }
+    } else if (t.kind == Kind::Operand) {
+      out.Push(t);
+      if (pendingMul) out.Push({0, pendingMul, Kind::Operator});
+    } else if (t.symbol == '(') {
+      int nested = 1;
+      int close = i + 1;
+      for (; close < end; ++close) {
+        if (in.items[close].kind != Kind::Paren) continue;
+        nested += in.items[close].symbol == '(' ? 1 : -1;
+        if (nested == 0) break;
+      }
+      if (close >= end) ReportError("エラー", "式のカッコの対応が間違っています");
+      ToPostfix(in, i + 1, close, out);
+      if (pendingMul) out.Push({0, pendingMul, Kind::Operator});
+      i = close;
+    } else {
+      WrongExpression();
+    }
+  }
+  if (pendingAdd) out.Push({0, pendingAdd, Kind::Operator});
+}
+
+int32_t Evaluate(const TokenList& postfix) {
+  int32_t stack[kExpressionTokenLimit];
+  int depth = 0;
+  for (int i = 0; i < postfix.count; ++i) {
+    const ExprToken& t = postfix.items[i];
+    if (t.kind == Kind::Operand) {
+      stack[depth++] = t.value;
+      continue;
+    }
+    if (depth < 2) WrongExpression();
+    uint32_t b = static_cast<uint32_t>(stack[--depth]);
+    uint32_t a = static_cast<uint32_t>(stack[depth - 1]);
+    int32_t result;
+    switch (t.symbol) {
+      case '+': result = static_cast<int32_t>(a + b); break;
+      case '-': result = static_cast<int32_t>(a - b); break;
+      case '*': result = static_cast<int32_t>(a * b); break;
+      case '/': result = DivideOrReport(static_cast<int32_t>(a), static_cast<int32_t>(b)); break;
+      default: result = RemainderOrReport(static_cast<int32_t>(a), static_cast<int32_t>(b)); break;
+    }
+    stack[depth - 1] = result;
+  }
+  if (depth != 1) WrongExpression();
+  return stack[0];
+}
+
+}  // namespace
+
+int32_t DivideOrReport(int32_t a, int32_t b) {
+  if (b == 0) ReportError("０除算エラー", "０で除算しました。");
+  if (a == INT32_MIN && b == -1) return INT32_MIN;
+  return a / b;
+}
+
+int32_t RemainderOrReport(int32_t a, int32_t b) {
+  if (b == 0) ReportError("０除算エラー", "０で剰余演算しました。");
+  if (b == -1) return 0;
+  return a % b;
+}
+
+int32_t ReadNumber() {
+  // A lone operand is by far the most common argument: read it without building the lists.
+  TokenList tokens;
+  Tokenize(tokens);
+  if (tokens.count == 1 && tokens.items[0].kind == Kind::Operand) return tokens.items[0].value;
+  TokenList postfix;
+  ToPostfix(tokens, 0, tokens.count, postfix);
+  return Evaluate(postfix);
+}

@@ -1,0 +1,270 @@
+// RunInterpreter and DispatchCommand: one statement at a time from the script cursor.
+#include "script/interpreter.h"
+
+#include <cstring>
+
+#include "app/engine_reset.h"
+#include "audio/voice_shortcut.h"
+#include "interaction/traps.h"
+#include "persist/logs.h"
+#include "persist/read_flags.h"
+#include "persist/save_point.h"
+#include "script/commands.h"
+#include "script/cursor.h"
+#include "script/error.h"
+#include "script/labels.h"
+#include "script/variables.h"
+#include "text/printer.h"
+#include "text/shift_jis.h"
+
+InterpreterState interpreter;
+CallStack callStack;
+int32_t resultNumber = 0;
+char resultString[256] = {};
+
+void PushCallStack(int32_t value) {
+  // Callers check their own depth limits first; this guards the table itself.
+  if (callStack.depth >= kCallStackCapacity) ReportError("スタックエラー", "スタックが溢れました。");
+  callStack.entries[callStack.depth++] = value;
+}
+
+int32_t PopCallStack() {
+  if (callStack.depth <= 0) ReportError("スタックエラー", "returnとgosub文が正しく対応していません。");
+  return callStack.entries[--callStack.depth];
+}
+
+void ResetInterpreterForPass() {
+  interpreter.userCommands.clear();
+  interpreter.userCommandIndex.clear();
+  interpreter.restartRequested = false;
+  interpreter.defineEnded = false;
+  interpreter.textStarted = false;
+  callStack.depth = 0;
+}
+
+void ResetToStart() {
+  ResetSubsystemsForStart();
+  interpreter.savePointFlag = true;
+  interpreter.resetPending = false;
+  ClearLocalVariables();
+  JumpToLabel("start");
+  callStack.depth = 0;
+}
+
+void DispatchCommand(std::string_view name) {
+  if (interpreter.resetPending) {
+    ResetToStart();
+    return;
+  }
+  bool builtinOnly = !name.empty() && name[0] == '_';
+  if (builtinOnly) name.remove_prefix(1);
+  if (!builtinOnly && !interpreter.userCommandIndex.empty()) {
+    auto it = interpreter.userCommandIndex.find(name);
+    if (it != interpreter.userCommandIndex.end()) {
+      if (callStack.depth > 999) ReportError("スタックエラー", "defsub文のせいでスタックが溢れました。");
+      PushCallStack(scriptCursor);
+      JumpToLabel(name);
+      return;
+    }
+  }
+  if (CommandHandler handler = FindBuiltinCommand(name)) {
+    handler();
+    return;
+  }
+  if (PlayVoiceShortcut(name)) return;
+  std::string shown(name);
+  ReportErrorF("構文エラー", "不正な命令\"%s\"です。", shown.c_str());
+}
+
+namespace {
+
+// Enters the pretextgosub subroutine with the cursor saved for its return.
+void EnterPretextHook(int32_t returnOffset) {
+  PushCallStack(returnOffset);
+  JumpToLabel(textHooks.pretextgosubLabel.view());
+  interpreter.savePointFlag = false;
+  interpreter.textStarted = true;
+}
+
+void RunTagLine() {
+  if (ByteAt(scriptCursor + 1) == '[') ++scriptCursor;
+  int32_t open = scriptCursor;
+  int32_t close = open + 1;
+  while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') ++close;
+  textHooks.currentTag.Assign(std::string_view(ScriptText() + open + 1, static_cast<size_t>(close - open - 1)));
+  textHooks.tagPresent = true;
+  if (callStack.depth > 999) ReportError("スタックエラー", "スタックが溢れました。");
+  EnterPretextHook(open);
+}
+
+// 【 and the next 】 of the line become [[ and ]] in place; the length of the script does not change.
+void RewriteZenkakkoLine() {
+  char* text = script.text.data();
+  text[scriptCursor] = '[';
+  text[scriptCursor + 1] = '[';
+  for (int32_t i = scriptCursor + 2; text[i] != '\n' && text[i] != '\0'; ++i) {
+    if (static_cast<unsigned char>(text[i]) == 0x81 && static_cast<unsigned char>(text[i + 1]) == 0x7A) {
+      text[i] = ']';
+      text[i + 1] = ']';
+      break;
+    }
+    if (IsSjisLeadByte(text[i]) && text[i + 1] != '\n') ++i;
+  }
+}
+
+struct DisplayLine {
+  char text[kDisplayLineLimit + 1];
+  int length = 0;
+  void Add(const char* bytes, int n) {
+    if (length + n > kDisplayLineLimit) {
+      ReportErrorF("エラー", "表示文が長すぎます（展開後%dバイトまで）", kDisplayLineLimit);
+    }
+    std::memcpy(text + length, bytes, static_cast<size_t>(n));
+    length += n;
+  }
+  void Add(char c) { Add(&c, 1); }
+};
+
+void AppendFullWidthNumber(DisplayLine& line, int32_t value) {
+  if (value < 0) line.Add(kSjisFullMinus, 2);
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>(magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  while (n--) {
+    char full[2] = {static_cast<char>(kSjisFullDigitLead), static_cast<char>(kSjisFullDigitZero + digits[n])};
+    line.Add(full, 2);
+  }
+}
+
+void RunDisplayLine() {
+  const bool atLineStart =
+      scriptCursor == 0 || ByteAt(scriptCursor - 1) == '\n' || ByteAt(scriptCursor - 1) == '\r';
+  if (!interpreter.textStarted && PretextgosubActive() && atLineStart) {
+    if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
+      TakeSavePointSnapshot(scriptCursor);
+    }
+    textHooks.currentTag.Assign({});
+    textHooks.tagPresent = false;
+    if (callStack.depth > 999) ReportError("スタックエラー", "スタックが溢れました。");
+    EnterPretextHook(scriptCursor);
+    return;
+  }
+  if (interpreter.defineMode) ReportError("定義ブロックエラー", "*defineブロックには、表示文はおけません。");
+  interpreter.textStarted = false;
+
+  DisplayLine line;
+  bool literal = false;
+  const bool hookEnds = TextgosubActive();
+  for (;;) {
+    const char* text = ScriptText();
+    char c = text[scriptCursor];
+    if (c == '\n' || c == '\0') break;
+    if (IsSjisLeadByte(c) && text[scriptCursor + 1] != '\n' && text[scriptCursor + 1] != '\0') {
+      line.Add(text + scriptCursor, 2);
+      scriptCursor += 2;
+      continue;
+    }
+    if (c == '{' || c == '}') {
+      literal = c == '{';
+      line.Add(c);
+      ++scriptCursor;
+      continue;
+    }
+    if (literal) {
+      line.Add(c);
+      ++scriptCursor;
+      continue;
+    }
+    if (hookEnds && (c == '@' || c == '\\')) {
+      line.Add(c);
+      ++scriptCursor;
+      break;
+    }
+    if (c == '$') {
+      StringBuffer value;
+      ReadString(value);
+      line.Add(value.text, value.length);
+      continue;
+    }
+    if ((c == '%' || c == '?') && !(scriptCursor >= 2 && text[scriptCursor - 2] == '!')) {
+      AppendFullWidthNumber(line, ReadNumberTerm());
+      continue;
+    }
+    line.Add(c);
+    ++scriptCursor;
+  }
+  if (textHooks.linepage) line.Add('\\');
+  if (textHooks.linepage2) line.Add(textHooks.linesOnPage >= textHooks.lineCapacity ? '\\' : '@');
+  PrintText(std::string_view(line.text, static_cast<size_t>(line.length)));
+  if (interpreter.resetPending) ResetToStart();
+}
+
+}  // namespace
+
+void RunInterpreter(bool defineMode) {
+  interpreter.defineMode = defineMode;
+  if (defineMode) {
+    JumpToLabel("define");
+    ClearPendingTrapLabels();
+    interpreter.defineEnded = false;
+  }
+  SkipBlanks();
+  if (interpreter.restartRequested) return;
+  for (;;) {
+    if (interpreter.resetRequested) {
+      ResetToStart();
+      interpreter.resetRequested = false;
+    }
+    if (AnyTrapArmed()) CheckTraps();
+    if (!defineMode && !textHooks.pageHasText && interpreter.savePointFlag) TakeSavePointSnapshot(scriptCursor);
+    NoteStatementRead(scriptCursor);
+
+    const char c = CursorByte();
+    switch (c) {
+      case '\0':
+        ReportError("スクリプトエラー", "ファイルの終端に達しました。");
+      case ' ':
+      case '\t':
+      case '\n':
+      case ':':
+      case '~':
+        ++scriptCursor;
+        continue;
+      case '*': {
+        StringBuffer label;
+        ReadLabel(label);
+        if (playLogs.labelLogOn) RecordLabel(label.view());
+        continue;
+      }
+      case ';': {
+        const char* text = ScriptText();
+        int32_t i = scriptCursor;
+        while (text[i] != '\n' && text[i] != '\0') ++i;
+        scriptCursor = i;
+        continue;
+      }
+      default:
+        break;
+    }
+    if (c == '[' && PretextgosubActive()) {
+      RunTagLine();
+    } else if (static_cast<unsigned char>(c) == 0x81 && static_cast<unsigned char>(ByteAt(scriptCursor + 1)) == 0x79 &&
+               PretextgosubActive() && textHooks.zenkakko) {
+      RewriteZenkakkoLine();
+      RunTagLine();
+    } else if (IsTokenStart(c)) {
+      TokenBuffer name;
+      ReadToken(name);
+      DispatchCommand(name.view());
+      if (defineMode && interpreter.defineEnded) return;
+      if (interpreter.closing) return;
+    } else {
+      RunDisplayLine();
+    }
+    if (interpreter.restartRequested || interpreter.closing) return;
+  }
+}

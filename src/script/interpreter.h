@@ -1,0 +1,50 @@
+// The interpreter loop, the command dispatcher, the shared call stack and the reset to the start state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/owned_string.h"
+
+inline constexpr int kCallStackCapacity = 1000;
+inline constexpr int kDisplayLineLimit = 499;
+
+struct InterpreterState {
+  bool defineMode = false;
+  bool defineEnded = false;       // set by `game`
+  bool restartRequested = false;  // set by `definereset`
+  bool closing = false;
+  bool resetRequested = false;    // the menu's reset; done before the next statement
+  bool resetPending = false;      // a reset asked for during a command; done instead of the next command
+  bool textStarted = false;       // a pretextgosub hook has run for the current line
+  bool savePointFlag = false;     // set by ResetToStart, cleared when a pretextgosub hook is entered
+  bool soundThreadStarted = false;
+  // User commands declared with defsub, searched before the built-in commands; names map to declaration order.
+  std::vector<OwnedString> userCommands;
+  std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> userCommandIndex;
+};
+
+struct CallStack {
+  int32_t entries[kCallStackCapacity] = {};
+  int32_t depth = 0;
+};
+
+extern InterpreterState interpreter;
+extern CallStack callStack;
+// Results of plug-in calls and of the commands that report through them.
+extern int32_t resultNumber;
+extern char resultString[256];
+
+void RunInterpreter(bool defineMode);
+// Executes one command whose lower-case name has just been read; its arguments follow at the cursor.
+void DispatchCommand(std::string_view name);
+void ResetToStart();
+// Clears the per-pass state of the interpreter (start of every start-up pass).
+void ResetInterpreterForPass();
+
+// Call stack operations; the push reports the caller's own overflow message.
+void PushCallStack(int32_t value);
+int32_t PopCallStack();

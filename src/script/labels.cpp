@@ -1,0 +1,66 @@
+// Label indexing and the one jump operation every jump of the engine goes through.
+#include "script/labels.h"
+
+#include "persist/logs.h"
+#include "script/cursor.h"
+#include "script/error.h"
+
+LabelIndex labelIndex;
+
+namespace {
+
+// Lower-cases into a fixed buffer; label names are tokens, so 255 bytes always suffice for a found name.
+std::string_view LowerInto(std::string_view name, char (&buffer)[kJoinedStringLimit + 1]) {
+  size_t n = name.size() < sizeof buffer ? name.size() : sizeof buffer - 1;
+  for (size_t i = 0; i < n; ++i) buffer[i] = LowerAscii(name[i]);
+  return {buffer, n};
+}
+
+}  // namespace
+
+void BuildLabelIndex() {
+  labelIndex.entries.clear();
+  labelIndex.byName.clear();
+  labelIndex.entries.reserve(1024);
+  const char* text = ScriptText();
+  scriptCursor = 0;
+  for (;;) {
+    while (text[scriptCursor] == ' ' || text[scriptCursor] == '\t' || text[scriptCursor] == '\n') ++scriptCursor;
+    char c = text[scriptCursor];
+    if (c == '\0') break;
+    if (c != '*') {
+      while (text[scriptCursor] != '\n' && text[scriptCursor] != '\0') ++scriptCursor;
+      continue;
+    }
+    StringBuffer name;
+    ReadLabel(name);
+    for (int i = 0; i < name.length; ++i) name.text[i] = LowerAscii(name.text[i]);
+    if (labelIndex.byName.count(name.view())) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
+    if (static_cast<int>(labelIndex.entries.size()) >= kMaxLabels) ReportError("エラー", "ラベルが5000を超えました。");
+    SkipBlanks();
+    if (CursorByte() == '\n') ++scriptCursor;
+    labelIndex.entries.push_back({scriptCursor, OwnedString(name.view())});
+    // The name's bytes stay where they are when the vector grows, so the view stays valid.
+    labelIndex.byName.emplace(labelIndex.entries.back().name.view(),
+                              static_cast<int32_t>(labelIndex.entries.size() - 1));
+  }
+}
+
+int32_t FindLabel(std::string_view name) {
+  char buffer[kJoinedStringLimit + 1];
+  auto it = labelIndex.byName.find(LowerInto(name, buffer));
+  return it == labelIndex.byName.end() ? -1 : labelIndex.entries[it->second].offset;
+}
+
+void JumpToLabel(std::string_view name) {
+  int32_t offset = FindLabel(name);
+  if (offset < 0) {
+    std::string given(name);
+    ReportErrorF("ラベルエラー", "ラベル*%sは存在しません", given.c_str());
+  }
+  scriptCursor = offset;
+  if (playLogs.labelLogOn) {
+    char buffer[kJoinedStringLimit + 1];
+    RecordLabel(LowerInto(name, buffer));
+  }
+}

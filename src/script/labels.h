@@ -1,0 +1,31 @@
+// The label index: every `*name` line of the script with the offset where execution continues.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/owned_string.h"
+
+inline constexpr int kMaxLabels = 10000;
+
+struct LabelEntry {
+  int32_t offset;
+  OwnedString name;  // lower case, without '*'
+};
+
+struct LabelIndex {
+  std::vector<LabelEntry> entries;  // in script order
+  // Names are unique, so the hash finds exactly what a search from the first entry finds.
+  std::unordered_map<std::string_view, int32_t> byName;
+};
+
+extern LabelIndex labelIndex;
+
+void BuildLabelIndex();
+// Offset of a label (any case), or -1.
+int32_t FindLabel(std::string_view name);
+// Moves the script cursor to the label and records it in the label log; reports a missing label.
+void JumpToLabel(std::string_view name);
