@@ -1,6 +1,7 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "graphics/image_loader.h"
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
@@ -11,6 +12,7 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetImageLoadSettings();
 }
 
 void ResetSubsystemsForStart() {

@@ -3,6 +3,8 @@
 
 #include "platform/files.h"
 
+bool ArchiveModeOn() { return false; }
+
 bool FindInArchives(std::string_view name, ArchiveMember& member) { return false; }
 
 bool ExtractResource(std::string_view name, std::string& tempPath) { return false; }

@@ -15,6 +15,8 @@ struct ArchiveMember {
   int32_t decodedLength = 0;
 };
 
+// Whether QRA archives are in use (`qra`, `qr2`, `qr3`): picture loading words its messages by it.
+bool ArchiveModeOn();
 // The member's place, or false when archive lookup is off or the name is in no mounted QRA archive.
 bool FindInArchives(std::string_view name, ArchiveMember& member);
 // Copies a member of any archive into a new file of the temporary directory; its path goes to tempPath.

@@ -1,0 +1,54 @@
+// JPEG decoding with libjpeg-turbo. Its errors unwind through longjmp, so nothing here owns C++ objects.
+#include "platform/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+void IgnoreJpegMessage(j_common_ptr) {}
+
+}  // namespace
+
+bool DecodeJpegBgr(const uint8_t* data, size_t size, BgrCanvasFactory makeCanvas, void* owner) {
+  if (data == nullptr || size == 0) return false;
+  jpeg_decompress_struct info;
+  ErrorManager errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnJpegError;
+  errors.base.output_message = IgnoreJpegMessage;
+  if (setjmp(errors.jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&info);
+  BgrCanvas canvas = makeCanvas(owner, static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height));
+  if (canvas.bits == nullptr) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  int32_t height = static_cast<int32_t>(info.output_height);
+  while (info.output_scanline < info.output_height) {
+    int32_t y = static_cast<int32_t>(info.output_scanline);
+    JSAMPROW row = canvas.bits + static_cast<size_t>(canvas.stride) * (height - 1 - y);
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
