@@ -22,6 +22,9 @@ std::string_view ResolveText(std::string_view text) {
   return variables.text[number].view();
 }
 
+// Sizes beyond any picture's are cut down before they are added, so no sum can overflow.
+int32_t ClampSize(int32_t v) { return v < -kMaxImageSide ? -kMaxImageSide : (v > kMaxImageSide ? kMaxImageSide : v); }
+
 }  // namespace
 
 TextPictureLayout LayoutTextImage(const TextTagParts& tag, std::string_view text) {
@@ -29,12 +32,12 @@ TextPictureLayout LayoutTextImage(const TextTagParts& tag, std::string_view text
   TextPictureLayout layout;
   layout.tag = &tag;
   layout.text = text;
-  layout.glyphWidth = tag.hasSize ? tag.charWidth : font.width;
-  layout.glyphHeight = tag.hasSize ? tag.charHeight : font.height;
-  layout.advance = tag.hasSize ? tag.charWidth + tag.spacing : font.advance;
+  layout.glyphWidth = ClampSize(tag.hasSize ? tag.charWidth : font.width);
+  layout.glyphHeight = ClampSize(tag.hasSize ? tag.charHeight : font.height);
+  layout.advance = tag.hasSize ? layout.glyphWidth + ClampSize(tag.spacing) : ClampSize(font.advance);
   layout.style = tag.hasStyle ? tag.style : font.style;
   int64_t w = static_cast<int64_t>(text.size()) * layout.advance / 2;
-  if (layout.advance < layout.glyphWidth) w += layout.glyphWidth - layout.advance;
+  if (layout.advance < layout.glyphWidth) w += static_cast<int64_t>(layout.glyphWidth) - layout.advance;
   int64_t h = layout.glyphHeight;
   layout.shadow = font.shadow;
   if (font.shadow) {
