@@ -2,6 +2,7 @@
 #include "app/engine_reset.h"
 
 #include "graphics/image_loader.h"
+#include "graphics/scene.h"
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
@@ -19,6 +20,7 @@ void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ClearPendingTrapLabels();
+  ResetScene();
 }
 
 void StartGameFromDefine() {}

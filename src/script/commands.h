@@ -31,6 +31,7 @@ extern const CommandFamily debugCommands;           // app/cmd_debug.cpp
 extern const CommandFamily textCommands;            // text/cmd_text.cpp
 extern const CommandFamily interactionCommands;     // interaction/cmd_interaction.cpp
 extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
+extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
 extern const CommandFamily archiveCommands;         // archive/cmd_archive.cpp
 extern const CommandFamily soundCommands;           // audio/cmd_sound.cpp
 extern const CommandFamily persistCommands;         // persist/cmd_persist.cpp

@@ -1,8 +1,5 @@
 // LoadImage on small pictures in a game folder: modes, cells, cache, masks, filters, formats and messages.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -51,10 +48,6 @@ std::string Jpeg(int width, int height, uint32_t rgb, bool noise = false) {
 class ImageLoad : public testing::Test {
 protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previousDir = cwd;
-    ASSERT_EQ(::chdir(folder.dir().c_str()), 0);
     ResetImageLoadSettings();
     textPictureFont = TextPictureFont{};
     folder.WriteFile("grad.bmp", Bmp24(4, 4, Gradient(4, 4)));
@@ -62,7 +55,6 @@ protected:
   void TearDown() override {
     ResetImageLoadSettings();
     playLogs.fileLogOn = false;
-    ASSERT_EQ(::chdir(previousDir.c_str()), 0);
   }
   // The error a load reports, as UTF-8 title and text; empty when it reports none.
   ScriptErrorThrown LoadError(Surface& s, const std::string& tag) {
@@ -76,7 +68,7 @@ protected:
   }
 
   GameFolder folder;
-  std::string previousDir;
+  EnterFolder inFolder{folder.dir()};
 };
 
 struct ModeCase {

@@ -1,6 +1,11 @@
 // Test pictures written byte by byte.
 #include "picture_files.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <stdexcept>
+
 namespace {
 void Put16(std::string& out, uint32_t v) {
   out += static_cast<char>(v & 0xff);
@@ -64,3 +69,11 @@ void BitWriter::Put(uint32_t value, int count) {
 }
 
 std::string BitWriter::Bytes() const { return std::string(bytes.begin(), bytes.end()); }
+
+EnterFolder::EnterFolder(const std::string& dir) {
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd) == nullptr || ::chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
+  previous = cwd;
+}
+
+EnterFolder::~EnterFolder() { (void)::chdir(previous.c_str()); }

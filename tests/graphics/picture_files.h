@@ -5,6 +5,18 @@
 #include <string>
 #include <vector>
 
+// Makes a folder the current directory for one test (in-process loads find files relative to it).
+class EnterFolder {
+public:
+  explicit EnterFolder(const std::string& dir);
+  ~EnterFolder();
+  EnterFolder(const EnterFolder&) = delete;
+  EnterFolder& operator=(const EnterFolder&) = delete;
+
+private:
+  std::string previous;
+};
+
 // A BMP file: headers as given, then the colour table and the pixel bytes exactly as passed.
 struct BmpSpec {
   int32_t width = 4;
