@@ -211,7 +211,8 @@ std::string DibImage::EncodeBmp() {
 }
 
 void DibImage::SaveBmp(const std::string& path) {
-  if (!HasPicture()) return;
+  // Only the engine's own depths are written; a 1-, 4-, 16- or 32-bit file would need more than this header.
+  if (!HasPicture() || (BitCount() != 24 && BitCount() != 8)) return;
   std::string encoded = EncodeBmp();
   std::FILE* f = std::fopen(CreatedFileName(path).c_str(), "wb");
   if (f == nullptr) return;

@@ -1,6 +1,8 @@
 // SPB decoding: bits most significant first; 16-bit width and height, then the blue, green and red planes.
 #include "graphics/spb_decoder.h"
 
+#include <cstring>
+
 namespace {
 
 // Reads past the end as zero bits. The buffer holds the unread bits left-aligned, refilled a byte at a time
@@ -23,6 +25,18 @@ public:
 
 private:
   void Refill() {
+    if (position + 8 <= size) {
+      // Whole bytes of the next eight, in one load.
+      uint64_t word;
+      std::memcpy(&word, data + position, 8);
+      word = __builtin_bswap64(word);
+      int take = (64 - available) / 8;
+      int spare = 64 - available - 8 * take;
+      buffer |= ((word >> available) >> spare) << spare;
+      available += 8 * take;
+      position += static_cast<size_t>(take);
+      return;
+    }
     while (available <= 56) {
       uint64_t next = position < size ? data[position] : 0;
       ++position;
@@ -82,15 +96,19 @@ constexpr int kStepTable[256] = {
 };
 
 // The values of one group of four, in visiting order.
-void ReadGroup(BitReader& bits, uint32_t& v, uint8_t out[4]) {
+inline void ReadGroup(BitReader& bits, uint32_t& v, uint8_t out[4]) {
   uint32_t k = bits.Read(3);
-  int count = k == 0 ? 0 : (k < 7 ? static_cast<int>(k) + 2 : static_cast<int>(bits.Read(1)) + 1);
+  if (k == 0) {
+    out[0] = out[1] = out[2] = out[3] = static_cast<uint8_t>(v);
+    return;
+  }
+  int count = k < 7 ? static_cast<int>(k) + 2 : static_cast<int>(bits.Read(1)) + 1;
+  if (count == 8) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v = bits.Read(8));
+    return;
+  }
   for (int i = 0; i < 4; ++i) {
-    if (count == 8) {
-      v = bits.Read(8);
-    } else if (count != 0) {
-      v += static_cast<uint32_t>(kStepTable[bits.Read(count)]);
-    }
+    v += static_cast<uint32_t>(kStepTable[bits.Read(count)]);
     out[i] = static_cast<uint8_t>(v);
   }
 }
