@@ -1,6 +1,10 @@
 // Surfaces and DibImage: pixel layout, cell geometry, life cycle, BMP reading and writing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -310,6 +314,27 @@ TEST(BmpWrite, TwentyFourBitFileHasTheFixedHeaderAndRowsAsInMemory) {
   back.LoadMemory(Data(file), file.size());
   ASSERT_TRUE(back.HasPicture());
   EXPECT_EQ(std::memcmp(back.bits, image.bits, 16), 0);
+}
+
+TEST(BmpFile, SavedPictureLoadsBackFromDisk) {
+  char dir[] = "/tmp/quorin-bmp-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/out.bmp";
+  DibImage image;
+  ASSERT_TRUE(image.Create(3, 2, 24));
+  for (int i = 0; i < image.imageSize; ++i) image.bits[i] = static_cast<uint8_t>(i * 11);
+  image.SaveBmp(path);
+  Surface s;
+  s.LoadBmpFile(path);
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 3);
+  EXPECT_EQ(std::memcmp(s.image.bits, image.bits, static_cast<size_t>(image.imageSize)), 0);
+  DibImage fourBit;
+  ASSERT_TRUE(fourBit.Create(2, 2, 4));
+  std::remove(path.c_str());
+  fourBit.SaveBmp(path);  // not a depth the engine writes
+  EXPECT_EQ(s.image.LoadFile(path), 0);
+  ::rmdir(dir);
 }
 
 TEST(BmpFile, MissingFileLoadsNothingAndUnwritablePathIsSilent) {
