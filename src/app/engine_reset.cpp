@@ -1,14 +1,19 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "interaction/click_cursor.h"
 #include "interaction/input.h"
+#include "interaction/key_reports.h"
 #include "interaction/traps.h"
+#include "interaction/wait_settings.h"
 #include "persist/logs.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
   textHooks = TextHooks{};
   traps = TrapState{};
+  ResetWaitSettings();
+  ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
 }
@@ -17,6 +22,7 @@ void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ClearPendingTrapLabels();
+  ResetClickCursors();
 }
 
 void StartGameFromDefine() {}

@@ -23,3 +23,7 @@ bool TakePendingLeftRelease() {
   messageQueue.erase(it);
   return true;
 }
+
+bool IsKeyDown(int32_t key) { return input.windowFocused && key >= 0 && key < 256 && input.keyDown[key]; }
+
+bool IsSkipKeyDown() { return IsKeyDown(kKeyCtrl) && (!input.skipKeyNeedsAlt || IsKeyDown(kKeyAlt)); }

@@ -1,4 +1,5 @@
-// PumpMessages: platform events and scripted events become window messages; one message per call is handled.
+// PumpMessages: platform events, the window timer and scripted events become window messages; one message per
+// call is handled.
 #include "interaction/pump.h"
 
 #include "app/event_runner.h"
@@ -8,11 +9,32 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 
+namespace {
+
+constexpr uint32_t kWindowTimerMs = 30;
+
+struct PumpState {
+  uint32_t lastTimerTick = 0;
+};
+PumpState pump;
+
+// The 30 ms window timer: like a window system's timer message it is produced only when nothing else is waiting,
+// and ticks that fell due meanwhile come as one message.
+void PostDueTimerTick() {
+  uint32_t now = ClockMs();
+  if (!messageQueue.empty() || now - pump.lastTimerTick < kWindowTimerMs) return;
+  pump.lastTimerTick = now;
+  PostWindowMessage({MessageKind::Timer, 0, 0, 0, 0});
+}
+
+}  // namespace
+
 bool PumpMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();
+  PostDueTimerTick();
   if (messageQueue.empty()) return false;
   WindowMessage message = messageQueue.front();
   messageQueue.pop_front();
@@ -20,4 +42,4 @@ bool PumpMessages(uint32_t sleepMs) {
   return true;
 }
 
-void OfferPlayerWait() { FeedPlayerWait(); }
+void OfferPlayerWait(bool waitEndsByItself) { FeedPlayerWait(waitEndsByItself); }
