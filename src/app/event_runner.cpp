@@ -20,6 +20,7 @@ struct EventRunner {
   uint32_t lastLineTime = 0;  // when the previous line was carried out (a `wait` line: when it ended)
   bool idling = false;        // inside a `wait` line
   uint32_t idleUntil = 0;
+  bool altHeld = false;       // keys typed with Alt held give no character message, as in a window
 };
 EventRunner runner;
 
@@ -31,7 +32,7 @@ void PostKey(int32_t key) {
   if (key >= kKeyA && key < kKeyA + 26) character = 'a' + (key - kKeyA);
   else if (key >= kKey0 && key < kKey0 + 10) character = key;
   else if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape || key == kKeyTab) character = key;
-  if (character) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
+  if (character && !runner.altHeld) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
   PostWindowMessage({MessageKind::KeyUp, 0, 0, key, 0});
 }
 
@@ -50,8 +51,13 @@ void CarryOut(const EventLine& e) {
     }
     case EventKind::Move: PostMouse(MessageKind::MouseMove, x, y); break;
     case EventKind::Key: PostKey(e.key); break;
-    case EventKind::Hold: PostWindowMessage({MessageKind::KeyDown, 0, 0, e.key, 0}); break;
-    case EventKind::Release: PostWindowMessage({MessageKind::KeyUp, 0, 0, e.key, 0}); break;
+    case EventKind::Hold:
+    case EventKind::Release: {
+      bool hold = e.kind == EventKind::Hold;
+      if (e.key == kKeyAlt) runner.altHeld = hold;
+      PostWindowMessage({hold ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, e.key, 0});
+      break;
+    }
     case EventKind::Wheel: PostWindowMessage({MessageKind::Wheel, x, y, 0, e.wheel}); break;
     case EventKind::Wait:
       runner.idling = true;

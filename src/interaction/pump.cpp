@@ -3,6 +3,7 @@
 #include "interaction/pump.h"
 
 #include "app/event_runner.h"
+#include "app/menu_commands.h"
 #include "app/shutdown.h"
 #include "app/window_proc.h"
 #include "interaction/input.h"
@@ -12,6 +13,22 @@
 namespace {
 
 constexpr uint32_t kWindowTimerMs = 30;
+
+// The engine's accelerator table: a key pressed with Alt becomes a menu command instead of a key message.
+struct Accelerator {
+  int32_t key;
+  int32_t command;
+};
+const Accelerator kAltAccelerators[] = {
+    {kKeyReturn, kMenuToggleFull},
+};
+
+void TranslateAccelerator(WindowMessage& m) {
+  if (m.kind != MessageKind::KeyDown || !IsKeyDown(kKeyAlt)) return;
+  for (const Accelerator& a : kAltAccelerators) {
+    if (m.key == a.key) m = {MessageKind::Command, 0, 0, 0, a.command};
+  }
+}
 
 struct PumpState {
   uint32_t lastTimerTick = 0;
@@ -38,6 +55,7 @@ bool PumpMessages(uint32_t sleepMs) {
   if (messageQueue.empty()) return false;
   WindowMessage message = messageQueue.front();
   messageQueue.pop_front();
+  TranslateAccelerator(message);
   WindowProcedure(message);
   return true;
 }

@@ -1,7 +1,11 @@
 // Shared helpers of the interaction tests: a script with an empty define block, and numeric results.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "support/game_fixture.h"
 
@@ -12,3 +16,8 @@ inline RunResult RunPlay(const std::string& playLines, const std::string& events
 }
 
 inline int Num(const RunResult& r, const std::string& variable) { return std::stoi(r.Var(variable)); }
+
+// Checks several numeric results of one run: {{"%1", 0}, {"%2", 1}}.
+inline void ExpectNums(const RunResult& r, std::initializer_list<std::pair<const char*, int>> expected) {
+  for (const auto& [name, value] : expected) EXPECT_EQ(Num(r, name), value) << name;
+}

@@ -32,25 +32,20 @@ TEST(SkipMode, MenuSkipEndsClickWaitsAndDelaysUntilSkipoff) {
   EXPECT_EQ(Num(r, "%1"), 1);
   EXPECT_LT(Num(r, "%2"), 50);
   EXPECT_EQ(Num(r, "%3") - Num(r, "%2"), 300);
-  EXPECT_EQ(Num(r, "%4"), 0);
-  EXPECT_EQ(Num(r, "%5"), 0);
+  ExpectNums(r, {{"%4", 0}, {"%5", 0}});
 }
 
 TEST(SkipMode, CharacterKeyEndsIt) {
   RunResult r = RunPlay("click\nisskip %1\nwait 500\nisskip %2\nend\n", "menu SKIP\nafter 100 key a\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1);
-  EXPECT_EQ(Num(r, "%2"), 0);
+  ExpectNums(r, {{"%1", 1}, {"%2", 0}});
 }
 
 TEST(AutoMode, NeedsAutomodeAndEndsClickWaitsAfterItsTime) {
   RunResult r = RunPlay("resettimer\nclick\ngettimer %1\nisskip %2\nclick\ngettimer %3\nclick\ngettimer %4\nend\n",
                         "menu AUTO\n", "automode\nautomode_time 700\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 700);
-  EXPECT_EQ(Num(r, "%2"), 2);
-  EXPECT_EQ(Num(r, "%3"), 1400);
-  EXPECT_EQ(Num(r, "%4"), 2100);
+  ExpectNums(r, {{"%1", 700}, {"%2", 2}, {"%3", 1400}, {"%4", 2100}});
   // Without `automode` the menu command is refused and the wait waits for the player.
   RunResult refused = RunPlay("click\nisskip %2\nmov %5,1\nend\n", "menu AUTO\n");
   EXPECT_EQ(refused.status, 0) << refused.err;
@@ -95,8 +90,7 @@ TEST(ReadSkip, SkippingStopsAtTextNeverReadUnlessKidokumodeIsOff) {
 TEST(ReadSkip, WithoutKidokuskipNothingLimitsSkipping) {
   RunResult r = RunPlay("click\nisskip %1\nmov %2,1\nisskip %3\nend\n", "menu SKIP\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1);
-  EXPECT_EQ(Num(r, "%3"), 1);
+  ExpectNums(r, {{"%1", 1}, {"%3", 1}});
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ TEST(Traps, WaitRunsToItsEndAndTheJumpComesBeforeTheNextStatement) {
   RunResult r = RunPlay("resettimer\ntrap *t\nwait 5000\nmov %1,1\nend\n*t\ngettimer %2\nend\n",
                         "after 100 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 0);
-  EXPECT_EQ(Num(r, "%2"), 5000);
+  ExpectNums(r, {{"%1", 0}, {"%2", 5000}});
 }
 
 TEST(Traps, FiresOnceAndOffDisarms) {
@@ -57,39 +56,32 @@ TEST(Traps, FiresOnceAndOffDisarms) {
   EXPECT_EQ(Num(once, "%2"), 1);  // the second click finds no trap
   RunResult off = RunPlay("trap *t\ntrap off\nwait 500\nmov %1,1\nend\n*t\nmov %2,1\nend\n", "after 100 click\n");
   ASSERT_EQ(off.status, 0) << off.err;
-  EXPECT_EQ(Num(off, "%1"), 1);
-  EXPECT_EQ(Num(off, "%2"), 0);
+  ExpectNums(off, {{"%1", 1}, {"%2", 0}});
 }
 
 TEST(Traps, ArmingDropsPendingClicksButNotAClickAlreadySeen) {
   // A click seen by a wait without a trap stays recorded; a trap armed afterwards fires on it.
   RunResult r = RunPlay("wait 500\ntrap *t\nmov %1,1\nend\n*t\nmov %2,1\nend\n", "after 100 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 0);
-  EXPECT_EQ(Num(r, "%2"), 1);
+  ExpectNums(r, {{"%1", 0}, {"%2", 1}});
 }
 
 TEST(Traps, StopDefersAndResumeJumpsAtOnce) {
   RunResult r = RunPlay("trap *t\ntrap stop\nwait 1000\nmov %1,1\ntrap resume\nmov %3,1\nend\n*t\nmov %2,1\nend\n",
                         "after 100 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1);
-  EXPECT_EQ(Num(r, "%2"), 1);
-  EXPECT_EQ(Num(r, "%3"), 0);
+  ExpectNums(r, {{"%1", 1}, {"%2", 1}, {"%3", 0}});
   // Without a click while stopped, resume does not jump.
   RunResult quiet = RunPlay("trap *t\ntrap stop\nwait 1000\ntrap resume\nmov %3,1\nend\n*t\nmov %2,1\nend\n");
   ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_EQ(Num(quiet, "%2"), 0);
-  EXPECT_EQ(Num(quiet, "%3"), 1);
+  ExpectNums(quiet, {{"%2", 0}, {"%3", 1}});
 }
 
 TEST(Traps, ClickWhileSkippingOnlyEndsSkipModeAndFiresNoTrap) {
   RunResult r = RunPlay("click\ntrap *t\nwait 1000\nisskip %1\nmov %2,1\nend\n*t\nmov %3,1\nend\n",
                         "menu SKIP\nafter 100 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 0);
-  EXPECT_EQ(Num(r, "%2"), 1);
-  EXPECT_EQ(Num(r, "%3"), 0);
+  ExpectNums(r, {{"%1", 0}, {"%2", 1}, {"%3", 0}});
 }
 
 TEST(TimerTrap, JumpsOnceItsTimeHasCome) {
@@ -103,9 +95,7 @@ TEST(TimerTrap, StopDefersAndResumeJumps) {
   RunResult r = RunPlay("timertrap *t,100\ntimertrap stop\nwait 500\nmov %1,1\ntimertrap resume\nmov %3,1\nend\n"
                         "*t\nmov %2,1\nend\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1);
-  EXPECT_EQ(Num(r, "%2"), 1);
-  EXPECT_EQ(Num(r, "%3"), 0);
+  ExpectNums(r, {{"%1", 1}, {"%2", 1}, {"%3", 0}});
 }
 
 TEST(TimerTrap, ClickTrapReplacesItAndItSilencesClickTraps) {
@@ -114,24 +104,19 @@ TEST(TimerTrap, ClickTrapReplacesItAndItSilencesClickTraps) {
                         "end\n*t\nmov %4,1\nend\n",
                         "after 100 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 0);
-  EXPECT_EQ(Num(r, "%2"), 1);
-  EXPECT_EQ(Num(r, "%3"), 1);
-  EXPECT_EQ(Num(r, "%4"), 0);
+  ExpectNums(r, {{"%1", 0}, {"%2", 1}, {"%3", 1}, {"%4", 0}});
   // A timer trap set after a click trap: clicks are not examined while it is on.
   RunResult t = RunPlay("trap *u\ntimertrap *t,5000\nwait 1000\nmov %1,1\nend\n*u\nmov %2,1\nend\n*t\nend\n",
                         "after 100 click\n");
   ASSERT_EQ(t.status, 0) << t.err;
-  EXPECT_EQ(Num(t, "%1"), 1);
-  EXPECT_EQ(Num(t, "%2"), 0);
+  ExpectNums(t, {{"%1", 1}, {"%2", 0}});
 }
 
 TEST(LrTrapValue, ArmsWithZeroAndOffDisarms) {
   RunResult r = RunPlay("mov %1,5\nlr_trap_value %1\nmov %2,%1\nlr_trap_value off\nwait 1000\nend\n",
                         "after 100 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%2"), 0);
-  EXPECT_EQ(Num(r, "%1"), 0);
+  ExpectNums(r, {{"%2", 0}, {"%1", 0}});
 }
 
 TEST(TrapErrors, BadArgumentsReportTheirMessages) {

@@ -10,10 +10,7 @@ TEST(TimedWaits, TimerReadsExactVirtualTimeAfterWaits) {
       "resettimer\nwait 1234\ngettimer %1\nwait 1\ngettimer %2\ndelay 300\ngettimer %3\n"
       "resettimer\nwaittimer 777\ngettimer %4\nwaittimer 100\ngettimer %5\nwait 0\ngettimer %6\nend\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1234);
-  EXPECT_EQ(Num(r, "%2"), 1235);
-  EXPECT_EQ(Num(r, "%3"), 1535);
-  EXPECT_EQ(Num(r, "%4"), 777);
+  ExpectNums(r, {{"%1", 1234}, {"%2", 1235}, {"%3", 1535}, {"%4", 777}});
   EXPECT_EQ(Num(r, "%5"), 777);  // a deadline already passed does not wait
   EXPECT_EQ(Num(r, "%6"), 777);  // wait 0 only handles a message
 }
@@ -39,8 +36,7 @@ TEST(TimedWaits, AfterLinesFireDuringTimedWaitsWhateverTheEngineDoes) {
   RunResult r = RunPlay("lr_trap_value %1\nwait 1000\nlr_trap_value %2\nwait 1000\nend\n",
                         "after 300 rclick\nafter 900 click\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), -1);
-  EXPECT_EQ(Num(r, "%2"), 1);
+  ExpectNums(r, {{"%1", -1}, {"%2", 1}});
 }
 
 TEST(ClickWaits, ClickEndsTheWaitAndRightClickDoesNot) {
@@ -57,7 +53,7 @@ TEST(ClickWaits, KeysThatClick) {
     bool ends;
   } cases[] = {
       {"key space\n", true}, {"key return\n", true}, {"key a\n", false}, {"key escape\n", false},
-      {"wheel up\n", false},
+      {"wheel up\n", false}, {"hold alt\nkey return\n", false},  // Alt+Enter is the full-screen accelerator
   };
   for (const Case& c : cases) {
     RunResult r = RunPlay("click\nmov %1,1\nend\n", c.events);
@@ -69,13 +65,11 @@ TEST(ClickWaits, KeysThatClick) {
 TEST(ClickWaits, EventsRunningOutAtAWaitForThePlayerEndTheRun) {
   RunResult r = RunPlay("mov %1,1\nclick\nmov %2,1\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1);
-  EXPECT_EQ(Num(r, "%2"), 0);
+  ExpectNums(r, {{"%1", 1}, {"%2", 0}});
   // A timed wait is not a wait for the player: the run goes on to the click wait, where it ends.
   RunResult timed = RunPlay("wait 500\nmov %1,1\nclick\nmov %2,1\nend\n", "wait 100\n");
   EXPECT_EQ(timed.status, 0) << timed.err;
-  EXPECT_EQ(Num(timed, "%1"), 1);
-  EXPECT_EQ(Num(timed, "%2"), 0);
+  ExpectNums(timed, {{"%1", 1}, {"%2", 0}});
 }
 
 TEST(ClickWaits, WaitLineLetsTimePassAndTheLineAfterCountsFromItsEnd) {
@@ -91,25 +85,20 @@ TEST(ClickWaits, WaitLineLetsTimePassAndTheLineAfterCountsFromItsEnd) {
 TEST(ClickWaits, ClickposGivesTheClickPositionAndClickclearForgetsIt) {
   RunResult r = RunPlay("clickpos %1,%2\nclickclear\nautoclick 50\nclickpos %3,%4\nend\n", "click 30 40\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 30);
-  EXPECT_EQ(Num(r, "%2"), 40);
-  EXPECT_EQ(Num(r, "%3"), -1);
-  EXPECT_EQ(Num(r, "%4"), -1);
+  ExpectNums(r, {{"%1", 30}, {"%2", 40}, {"%3", -1}, {"%4", -1}});
 }
 
 TEST(ClickWaits, LrclickEndsOnEitherButton) {
   RunResult r = RunPlay("lrclick\nmov %1,1\nlrclick\nmov %2,1\nend\n", "rclick\nclick\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 1);
-  EXPECT_EQ(Num(r, "%2"), 1);
+  ExpectNums(r, {{"%1", 1}, {"%2", 1}});
 }
 
 TEST(ClickWaits, AutoclickEndsEveryClickWaitByItself) {
   RunResult r = RunPlay("autoclick 300\nresettimer\nclick\ngettimer %1\nclick\ngettimer %2\nautoclick 0\n"
                         "click\nmov %3,1\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 300);
-  EXPECT_EQ(Num(r, "%2"), 600);
+  ExpectNums(r, {{"%1", 300}, {"%2", 600}});
   EXPECT_EQ(Num(r, "%3"), 0);  // autoclick off: the last click wait waits for the player, and the events ran out
 }
 
@@ -118,12 +107,7 @@ TEST(ClickWaits, PointerQueries) {
                         "isfull %6\nend\n",
                         "move 12 34\nclick\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 12);
-  EXPECT_EQ(Num(r, "%2"), 34);
-  EXPECT_EQ(Num(r, "%3"), 50);
-  EXPECT_EQ(Num(r, "%4"), 60);
-  EXPECT_EQ(Num(r, "%5"), 0);
-  EXPECT_EQ(Num(r, "%6"), 0);
+  ExpectNums(r, {{"%1", 12}, {"%2", 34}, {"%3", 50}, {"%4", 60}, {"%5", 0}, {"%6", 0}});
 }
 
 TEST(ClickWaits, QueriesKeepVariableLimits) {
