@@ -131,3 +131,26 @@ TEST(ReadStep, BitmapCoversWholeBytesOfTheScriptOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageQueue, DroppedReleasesLeaveTheButtonUp) {
+  messageQueue.clear();
+  input.leftButtonDown = true;
+  PostWindowMessage({MessageKind::Char, 0, 0, 0, 'a'});
+  PostWindowMessage({MessageKind::LeftUp, 3, 4, 0, 0});
+  PostWindowMessage({MessageKind::KeyUp, 0, 0, kKeyCtrl, 0});
+  RemovePendingClicksAndCharacters();
+  EXPECT_FALSE(input.leftButtonDown);
+  ASSERT_EQ(messageQueue.size(), 1u);
+  EXPECT_EQ(messageQueue.front().kind, MessageKind::KeyUp);
+
+  input.leftButtonDown = true;
+  PostWindowMessage({MessageKind::LeftUp, 3, 4, 0, 0});
+  EXPECT_TRUE(TakePendingLeftRelease());
+  EXPECT_FALSE(input.leftButtonDown);
+  EXPECT_FALSE(TakePendingLeftRelease());
+  messageQueue.clear();
+}
+
+}  // namespace
