@@ -28,12 +28,13 @@ std::string Packed(const std::string& utf8, unsigned char key) {
 TEST(Interpreter, DefineBlockThenStartWithExpandedDisplayLines) {
   GameFolder game;
   game.WriteScript("*define\nmov %300,7\ngame\n", "0.txt");
-  game.WriteScript("*start\nmov %3,-45\n値は%3です\n{%3と$1}\nmov $1,\"abc\":名前は$1\n残り%300\nend\n", "01.txt");
+  game.WriteScript("*start\nmov %3,-45\n値は%3です\n{%9,5}と$1\nmov $1,\"abc\":名前は$1\n残り%300\nend\n", "01.txt");
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"値は－４５です", "{%3と$1}", "名前はabc", "残り７"}));
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"値は－４５です", "{%9,5}と", "名前はabc", "残り７"}));
   EXPECT_EQ(r.Var("%3"), "-45");
   EXPECT_EQ(r.Var("$1"), "abc");
+  EXPECT_EQ(r.Var("%9"), "5");  // the printer ran the inline assignment
 }
 
 TEST(Interpreter, DisplayLineExpansionRules) {
@@ -45,7 +46,7 @@ TEST(Interpreter, DisplayLineExpansionRules) {
       {"負%2", "負－２１４７４８３６４８"},
       {"!s%1", "!s%1"},            // left for the printer
       {"!w%1の後%1", "!w%1の後１２"},
-      {"{$1%1}と$1", "{$1%1}とab"},
+      {"{$7,a%1}と$1", "{$7,a%1}とab"},
       {"配列?5[1]", "配列９"},
       {"結合$1+\"c\"", "結合abc"},
   };
