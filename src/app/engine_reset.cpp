@@ -7,10 +7,14 @@
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "persist/logs.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
   textHooks = TextHooks{};
+  ResetMessageWindowForPass();
+  ResetPrinterForPass();
   traps = TrapState{};
   ResetWaitSettings();
   ResetKeyReports();
@@ -21,8 +25,14 @@ void ResetSubsystemsForPass() {
 void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
+  ResetMessageWindowForStart();
+  ResetPrinterForStart();
+  ClearTextLog();
   ClearPendingTrapLabels();
   ResetClickCursors();
 }
 
-void StartGameFromDefine() {}
+void StartGameFromDefine() {
+  messageWindow.fontName = messageWindow.defaultFontName;
+  messageWindow.pageFontName = messageWindow.fontName;
+}

@@ -3,6 +3,7 @@
 #include "interaction/wait_hooks.h"
 
 #include "interaction/input.h"
+#include "text/printer.h"
 
 void AdvanceWaitAnimations() {}            // AdvanceAnimations
 void WaitForSpriteAnimation(int32_t) {}    // the sprite wait: needs the sprite table
@@ -14,7 +15,7 @@ void HideWaitCursor() {}                   // restore the saved area on the scre
 
 void PlayWaitSound(std::string_view) {}    // PlaySystemSound
 bool VoiceHasFinished() { return true; }   // wave slot idle and mixing channel 0 silent
-int32_t DisplayLineUnits() { return 0; }   // lineCharCount
+int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
 void RunRightClickAction() {}              // SystemMenu(-1)
 void ClearRightClickSubroutineMarker() {}
