@@ -76,6 +76,17 @@ TEST(AutoMode, EndingTheWaitDropsTheRestOfAWaitLine) {
   EXPECT_LT(Num(r, "%1"), 400);
 }
 
+TEST(AutoMode, NegativeTimeIsPerTwoByteUnitOfTheLine) {
+  // A 20-cell window, instant text; each line is 20 two-byte units ending in a page wait.
+  const std::string line = "あいうえおかきくけこさしすせそたちつてと\\\n";
+  RunResult r = RunPlay("setwindow 8,16,20,4,26,26,0,2,0,0,0,#999999,0,0,639,479\nclick\n"
+                        "automode_time 0\nresettimer\n" + line + "gettimer %1\n"
+                        "automode_time -100\nresettimer\n" + line + "gettimer %2\nend\n",
+                        "menu AUTO\n", "automode\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%2") - Num(r, "%1"), 20 * 100);
+}
+
 TEST(ReadSkip, SkippingStopsAtTextNeverReadUnlessKidokumodeIsOff) {
   RunResult r = RunPlay("click\nisskip %1\nkidokumode 0\nclick\nisskip %2\nclick\nkidokumode 1\nisskip %3\n"
                         "mov %4,1\nend\n",
