@@ -45,7 +45,7 @@ void AwaitEscapeRelease() {
   }
 }
 
-enum class ClickWaitEnd { Ended, LeftByRightClick };
+enum class ClickWaitEnd { Ended, Closing, LeftByRightClick };
 
 // The loop of the click wait; the caller plays the sound and restores the cursor unless the wait was left.
 ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
@@ -86,7 +86,7 @@ ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
     AdvanceWaitAnimations();
     if (cursorShown) StepWaitCursor();
   }
-  return ClickWaitEnd::Ended;
+  return ClickWaitEnd::Closing;
 }
 
 }  // namespace
@@ -104,13 +104,15 @@ void WaitForClick() {
   const bool cursorShown = kind != 0;
   if (cursorShown) ShowWaitCursor();
   BeginPlayerWait();
-  if (interpreter.closing) return;
-  if (RunClickWaitLoop(cursorShown) == ClickWaitEnd::LeftByRightClick) return;
-  if (!SkipEndsWait()) {
-    const OwnedString& sound = kind == 2 ? waitSettings.pageSound : waitSettings.clickSound;
-    if (!sound.empty()) PlayWaitSound(sound.view());
+  ClickWaitEnd end = interpreter.closing ? ClickWaitEnd::Closing : RunClickWaitLoop(cursorShown);
+  // A right-click action that left the wait (a subroutine, a reset, a load) has redrawn or will redraw the screen.
+  if (end != ClickWaitEnd::LeftByRightClick) {
+    if (end == ClickWaitEnd::Ended && !SkipEndsWait()) {
+      const OwnedString& sound = kind == 2 ? waitSettings.pageSound : waitSettings.clickSound;
+      if (!sound.empty()) PlayWaitSound(sound.view());
+    }
+    if (cursorShown) HideWaitCursor();
   }
-  if (cursorShown) HideWaitCursor();
   clickCursors.waitCursorKind = 0;
 }
 

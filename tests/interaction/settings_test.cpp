@@ -134,6 +134,22 @@ TEST(ReadStep, BitmapCoversWholeBytesOfTheScriptOnly) {
 
 namespace {
 
+TEST(SkipKey, CtrlaltAsksForBothKeysAndAnUnfocusedWindowSeesNone) {
+  InputState saved = input;
+  input.keyDown[kKeyCtrl] = true;
+  EXPECT_TRUE(IsSkipKeyDown());
+  input.skipKeyNeedsAlt = true;
+  EXPECT_FALSE(IsSkipKeyDown());
+  input.keyDown[kKeyAlt] = true;
+  EXPECT_TRUE(IsSkipKeyDown());
+  input.windowFocused = false;
+  EXPECT_FALSE(IsSkipKeyDown());
+  EXPECT_FALSE(IsKeyDown(kKeyAlt));
+  EXPECT_FALSE(IsKeyDown(-1));
+  EXPECT_FALSE(IsKeyDown(256));
+  input = saved;
+}
+
 TEST(MessageQueue, DroppedReleasesLeaveTheButtonUp) {
   messageQueue.clear();
   input.leftButtonDown = true;

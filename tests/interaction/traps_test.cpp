@@ -112,6 +112,14 @@ TEST(TimerTrap, ClickTrapReplacesItAndItSilencesClickTraps) {
   ExpectNums(t, {{"%1", 1}, {"%2", 0}});
 }
 
+TEST(TimerTrap, OffEmptiesTheLabelButKeepsClickTrapsSilent) {
+  RunResult r = RunPlay("trap *u\ntimertrap *t,200\ntimertrap off\nwait 1000\nmov %1,1\nend\n*u\nmov %2,1\nend\n"
+                        "*t\nmov %3,1\nend\n",
+                        "after 100 click\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 0}, {"%3", 0}});
+}
+
 TEST(LrTrapValue, ArmsWithZeroAndOffDisarms) {
   RunResult r = RunPlay("mov %1,5\nlr_trap_value %1\nmov %2,%1\nlr_trap_value off\nwait 1000\nend\n",
                         "after 100 click\n");
