@@ -11,7 +11,6 @@
 #include "support/script_errors.h"
 
 // The engine library leaves the run's options to the executable; these tests run the engine's code in-process.
-RunOptions runOptions;
 
 namespace {
 
