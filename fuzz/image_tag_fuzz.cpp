@@ -30,6 +30,7 @@ void ParseAll(std::string_view tag, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reportErrorHook = ThrowTagError;
+  drawTextPictureGlyphs = nullptr;  // the geometry is what is fuzzed here, not the font rasteriser
   // The engine's tags are NUL-terminated strings: a NUL ends the tag.
   std::string tag(reinterpret_cast<const char*>(data), size);
   tag.resize(std::char_traits<char>::length(tag.c_str()));

@@ -11,13 +11,17 @@
 #include "script/error.h"
 #include "script/loader.h"
 #include "script/variables.h"
+#include "text/message_window.h"
 
 namespace {
 
 int32_t Clamp255(int32_t v) { return std::clamp(v, 0, 255); }
 
+// Scene changes take the message window off the screen first (as `erasetextwindow` says); `erasetextwindow 2`
+// keeps it up for the standing-picture commands.
 void EraseWindow(bool forStanding = false) {
-  if (eraseMessageWindowHook != nullptr) eraseMessageWindowHook(forStanding);
+  if (forStanding && messageWindow.keepForStanding) return;
+  EraseMessageWindow();
 }
 
 // Numbers outside the tables name no entry: commands on them change nothing.

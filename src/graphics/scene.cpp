@@ -10,7 +10,6 @@
 
 SceneState scene;
 
-void (*eraseMessageWindowHook)(bool forStanding) = nullptr;
 void (*runEffectHook)(const EffectRequest& request) = nullptr;
 void (*showWithoutTransitionHook)() = nullptr;
 

@@ -86,9 +86,7 @@ void DirtyStanding(int32_t k);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
 bool AdvanceAnimations();
 
-// Hooks the later parts fill in. Both may stay null.
-// Hides the message window before a scene change (`erasetextwindow`); keepForStanding is true for ld, cl, tal.
-extern void (*eraseMessageWindowHook)(bool forStanding);
+// Hooks the effects fill in. Both may stay null.
 // Shows the dirty area with the effect of an effect part that has been read.
 struct EffectRequest {
   int32_t slot = -1;    // a slot number, or -1 when the type was given inline

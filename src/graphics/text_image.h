@@ -2,23 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphics/image_tag.h"
 #include "graphics/surface.h"
 
-// The font a text picture uses when its tag gives no size: the sprite font when `spfont` set one, else the
-// message window's. The text printer keeps this record current; the values here are the window's defaults.
+// The sprite font that `spfont` sets for text pictures. While it is not set, text pictures take the message
+// window's font, size, advance, bold and shadow.
 struct TextPictureFont {
-  bool spriteFont = false;  // the values below are the sprite font's
-  int32_t width = 26;       // glyph width (the window's fontWidth)
-  int32_t advance = 26;     // horizontal advance (the window's cellWidth)
+  bool set = false;
+  std::string face;  // Shift-JIS; empty = the message window's face
+  int32_t width = 26;
+  int32_t advance = 26;
   int32_t height = 26;
+  bool bold = true;
   bool shadow = true;
-  bool shadeOffsetSet = false;
-  int32_t shadeOffsetX = 0;
-  int32_t shadeOffsetY = 0;
-  int32_t style = 0;        // `mojitype`
 };
 extern TextPictureFont textPictureFont;
 
@@ -34,10 +33,13 @@ struct TextPictureLayout {
   int32_t style = 0;
   bool shadow = false;
   int32_t shadowX = 1, shadowY = 0;
+  bool bold = false;
+  std::string face;
 };
-// Draws the glyphs into the colour and mask halves; set by the text printer. Until then text pictures are
-// blank: black colour halves and white (fully transparent) mask halves.
+// Draws the glyphs into the colour and mask halves (DrawTextPictureGlyphs). A null hook leaves text pictures
+// blank, black colour halves and white (fully transparent) mask halves: the fuzz target uses that.
 extern void (*drawTextPictureGlyphs)(Surface& surface, const TextPictureLayout& layout);
+void DrawTextPictureGlyphs(Surface& surface, const TextPictureLayout& layout);
 
 // Builds the picture of a ":s" tag (the part after the "s") into a surface that has been reset.
 void RenderTextImage(Surface& surface, std::string_view textPart);

@@ -11,6 +11,7 @@
 #include "script/variables.h"
 #include "support/game_fixture.h"
 #include "support/script_errors.h"
+#include "text/message_window.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
   void SetUp() override {
     ResetImageLoadSettings();
     textPictureFont = TextPictureFont{};
+    ResetMessageWindowForPass();
     folder.WriteFile("grad.bmp", Bmp24(4, 4, Gradient(4, 4)));
   }
   void TearDown() override {
@@ -312,21 +314,40 @@ TEST_F(ImageLoad, TextPicturesHaveOneAlphaCellPerColour) {
   EXPECT_EQ(s.isTextImage, 1);
   EXPECT_EQ(s.loopMode, 3);
   EXPECT_EQ(s.cellInterval, kCellNeverAdvances);
-  EXPECT_EQ(Pixel(s, 66, 0), 0xffffffu) << "the mask half starts fully transparent";
-  EXPECT_EQ(Pixel(s, 0, 0), 0u);
   EXPECT_EQ(s.Tag(), ":s#ffffff#808080Start");
 
-  textPictureFont.shadow = false;
+  messageWindow.shadow = 0;
   Surface sized;
   LoadImage(sized, ":s/20,24,-4,2;#ff0000ABC");
   // advance 16 < width 20: 3 x 16 / 2 = 24, plus 4, plus 2 for the outline style.
   EXPECT_EQ(sized.image.width, 2 * 30);
   EXPECT_EQ(sized.image.height, 26);
 
+  Surface blank;
+  LoadImage(blank, ":s/10,10,0;#ffffff  ");
+  EXPECT_EQ(Pixel(blank, 0, 0), 0u) << "blanks draw nothing: black colour half";
+  EXPECT_EQ(Pixel(blank, blank.CellWidth(), 0), 0xffffffu) << "and a fully transparent mask half";
+
   variables.text[3].Assign("abcd");
   Surface fromVariable;
   LoadImage(fromVariable, ":s/10,10,0;#ffffff$3");
   EXPECT_EQ(fromVariable.CellWidth(), 20);
+}
+
+TEST_F(ImageLoad, TextPictureGlyphsAreDrawnInTheirColourWithTheMaskBesideThem) {
+  messageWindow.shadow = 0;
+  Surface s;
+  LoadImage(s, ToSjis(":s/24,24,0;#ff8000■"));
+  ASSERT_TRUE(s.HasPicture());
+  int32_t w = s.CellWidth();
+  ASSERT_EQ(w, 24);
+  // The middle of a filled square is fully covered: the colour on the left, black (visible) in the mask.
+  EXPECT_EQ(Pixel(s, 12, 12), 0xff8000u);
+  EXPECT_EQ(Pixel(s, w + 12, 12), 0u);
+  // No pixel of the colour half is brighter than the colour itself.
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < w; ++x) ASSERT_EQ(Pixel(s, x, y) & 0x0000ff, 0u);
+  }
 }
 
 }  // namespace
