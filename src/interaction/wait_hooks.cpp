@@ -2,10 +2,11 @@
 // subsystem provides the operation named in the comment.
 #include "interaction/wait_hooks.h"
 
+#include "graphics/scene.h"
 #include "interaction/input.h"
 #include "text/printer.h"
 
-void AdvanceWaitAnimations() {}            // AdvanceAnimations
+void AdvanceWaitAnimations() { AdvanceAnimations(); }
 void WaitForSpriteAnimation(int32_t) {}    // the sprite wait: needs the sprite table
 
 void LoadClickCursorPicture(int32_t) {}    // LoadImage of clickCursors.cursor[n].imageTag
