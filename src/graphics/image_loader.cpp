@@ -94,10 +94,13 @@ void DecodeFileByExtension(Surface& surface, const std::string& path, const std:
   }
 }
 
-// Step 6b: the member copied out of any archive into a temporary file.
-void DecodeExtracted(Surface& surface, const std::string& name, std::string& tempPath) {
-  if (ExtractResource(name, tempPath)) {
-    DecodeFileByExtension(surface, tempPath, name);
+// Steps 6a and 6b: a loose file, else a member copied out of any archive into a temporary file (the caller
+// deletes it).
+void DecodeOpenedResource(Surface& surface, const std::string& name, std::string& tempPath) {
+  OpenedResource opened = OpenResource(name);
+  if (!opened.path.empty()) {
+    if (opened.temporary) tempPath = opened.path;
+    DecodeFileByExtension(surface, opened.path, name);
   } else if (imageLoadSettings.substituteMissing) {
     SubstituteBlack(surface);
   } else if (!Silenced()) {
@@ -123,12 +126,9 @@ void DecodeArchivedBmp(Surface& surface, const std::string& name, const ArchiveM
 
 // Step 6: finds the picture and decodes it; the temporary file, if one is made, is left for the caller.
 void LocateAndDecode(Surface& surface, const std::string& name, std::string& tempPath) {
-  if (!ResolvePath(name).empty()) {
-    DecodeFileByExtension(surface, ResolvePath(name), name);
-    return;
-  }
-  if (!ArchiveModeOn()) {
-    DecodeExtracted(surface, name, tempPath);
+  if (!ArchiveModeOn() || !ResolvePath(name).empty()) {
+    // A loose file, or without QRA archives whatever OpenResource finds (a loose file or an extracted member).
+    DecodeOpenedResource(surface, name, tempPath);
     return;
   }
   std::string extension = LoweredExtension(name);
@@ -153,7 +153,7 @@ void LocateAndDecode(Surface& surface, const std::string& name, std::string& tem
     return;
   }
   if (!found) {
-    DecodeExtracted(surface, name, tempPath);
+    DecodeOpenedResource(surface, name, tempPath);
     return;
   }
   if (extension == "spb") {
@@ -176,7 +176,7 @@ void LocateAndDecode(Surface& surface, const std::string& name, std::string& tem
   std::string bytes;
   ReadArchiveSpan(member, member.storedLength, bytes);
   if (DecodeWithPlugin(surface, plugin, member.archivePath, Bytes(bytes), bytes.size())) return;
-  DecodeExtracted(surface, name, tempPath);
+  DecodeOpenedResource(surface, name, tempPath);
 }
 
 // Step 8: the colour picture on the left, the mask on the right, as one alpha-mode picture.
