@@ -95,6 +95,25 @@ TEST(SceneRun, TransmodeSetsTheModeOfTagsWithoutOne) {
   EXPECT_EQ(r.Var("%3"), "8");
 }
 
+TEST(SceneRun, SpwaitEndsOneIntervalAfterTheLastCellAndNeverHangs) {
+  GameFolder game;
+  game.WriteFile("three.bmp", Blank(12, 2));
+  game.WriteFile("one.bmp", Blank(4, 2));
+  game.WriteScript(
+      "*define\ngame\n*start\n"
+      "lsp 1,\":l/3,100,1;three.bmp\",0,0\nresettimer\nspwait 1\ngettimer %1\n"
+      "lsp 2,\"one.bmp\",0,0\nresettimer\nspwait 2\nspwait 999\nspwait 5000\ngettimer %2\n"
+      "lsp 3,\":l/2,50,3;three.bmp\",0,0\nresettimer\nspwait 3\ngettimer %3\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Cells 1 and 2 appear after more than 100 ms each, then the last is held 100 ms: about 302 ms.
+  int elapsed = std::stoi(r.Var("%1"));
+  EXPECT_GE(elapsed, 300);
+  EXPECT_LE(elapsed, 310);
+  EXPECT_LE(std::stoi(r.Var("%2")), 1) << "nothing to wait for";
+  EXPECT_LE(std::stoi(r.Var("%3")), 1) << "loop mode 3 never ends, so it is not waited for";
+}
+
 // ---- in process: placement and dirty rectangles
 
 class SceneInProcess : public testing::Test {
