@@ -51,17 +51,10 @@ void DirtyPicture(int32_t x, int32_t y, const Surface& surface) {
   AddDirtyRect(x, y, x + surface.CellWidth() + 1, y + surface.image.height + 1);
 }
 
-// The time the current cell is shown, in milliseconds.
-int64_t CurrentCellTime(const Surface& s) {
-  if (s.cellInterval != -1) return s.cellInterval;
-  if (s.currentCell < 0 || s.currentCell >= static_cast<int32_t>(s.cellIntervals.size())) return 0;
-  return s.cellIntervals[s.currentCell];
-}
-
 // One step of a surface's cell animation; true when its cell changed.
 bool AdvanceCell(Surface& s, uint32_t now) {
   if (s.cellCount < 2) return false;
-  if (static_cast<int64_t>(static_cast<uint32_t>(now - s.loadTime)) <= CurrentCellTime(s)) return false;
+  if (static_cast<int64_t>(static_cast<uint32_t>(now - s.loadTime)) <= CellDisplayTime(s)) return false;
   s.currentCell += s.cellStep;
   if (s.currentCell < 0 || s.currentCell >= s.cellCount) {
     switch (s.loopMode) {
@@ -79,6 +72,12 @@ bool AdvanceCell(Surface& s, uint32_t now) {
 }
 
 }  // namespace
+
+int32_t CellDisplayTime(const Surface& s) {
+  if (s.cellInterval != -1) return s.cellInterval;
+  if (s.currentCell < 0 || s.currentCell >= static_cast<int32_t>(s.cellIntervals.size())) return 0;
+  return s.cellIntervals[s.currentCell];
+}
 
 void DirtySprite(int32_t n) {
   if (n < 0 || n >= kSpriteCount) return;

@@ -10,12 +10,6 @@ namespace {
 // A wait that the engine must leave (closing, reset) ends the sprite wait too.
 bool MustStop() { return interpreter.closing || interpreter.resetRequested; }
 
-int32_t CurrentCellTime(const Surface& s) {
-  if (s.cellInterval != -1) return s.cellInterval;
-  if (s.currentCell < 0 || s.currentCell >= static_cast<int32_t>(s.cellIntervals.size())) return 0;
-  return s.cellIntervals[s.currentCell];
-}
-
 // The cell at which the animation counts as done, or -1 for modes that never finish.
 int32_t EndCell(const Surface& s) {
   switch (s.loopMode) {
@@ -41,7 +35,7 @@ void WaitForSpriteCells(int32_t sprite) {
   while (!MustStop()) {
     WaitMilliseconds(1, false);
     if (s.currentCell != endCell) continue;
-    int32_t interval = CurrentCellTime(s);
+    int32_t interval = CellDisplayTime(s);
     if (s.loopMode == 1) {
       WaitMilliseconds(interval, false);
       return;
