@@ -267,6 +267,11 @@ TEST_F(ImageLoad, NoLoadErrorAndSubstitutesStaySilent) {
     EXPECT_EQ(LoadError(s, tag).title, "") << tag;
     EXPECT_FALSE(s.HasPicture()) << tag;
   }
+  Surface later;
+  LoadImage(later, "late.bmp");
+  folder.WriteFile("late.bmp", Bmp24(1, 1, {0xffffff}));
+  LoadImage(later, "late.bmp");
+  EXPECT_TRUE(later.HasPicture()) << "an empty surface is no cache hit";
   ResetImageLoadSettings();
   imageLoadSettings.substituteMissing = true;
   Surface s;
