@@ -1,17 +1,14 @@
-// The scene's state, the rectangles its changes dirty, cell animation and the effect part of scene commands.
+// The scene's state, the rectangles its changes dirty and cell animation.
 #include "graphics/scene.h"
 
 #include <cmath>
 
 #include "graphics/dirty_rect.h"
+#include "graphics/effects.h"
 #include "platform/clock.h"
-#include "script/cursor.h"
 #include "script/loader.h"
 
 SceneState scene;
-
-void (*runEffectHook)(const EffectRequest& request) = nullptr;
-void (*showWithoutTransitionHook)() = nullptr;
 
 void ResetScene() {
   scene.bgTag = "black";
@@ -126,32 +123,6 @@ bool AdvanceAnimations() {
       changed = true;
     }
   }
-  if (changed && showWithoutTransitionHook != nullptr) showWithoutTransitionHook();
+  if (changed) ShowDirtyAreaAtOnce();
   return changed;
-}
-
-void EffectPart() {
-  EffectRequest request;
-  int32_t number = ReadNumber();
-  SkipBlanks();
-  if (CursorByte() == ',') {
-    request.type = number;
-    ExpectComma();
-    request.duration = ReadNumber();
-    SkipBlanks();
-    if (CursorByte() == ',') {
-      ExpectComma();
-      StringBuffer image;
-      ReadString(image);
-      request.image.assign(image.view());
-    }
-  } else {
-    request.slot = number;
-    if (number == 0) return;  // slot 0 shows nothing: the changes stay pending
-  }
-  if (runEffectHook != nullptr) {
-    runEffectHook(request);
-  } else {
-    ClearDirtyRect();
-  }
 }

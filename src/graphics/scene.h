@@ -88,18 +88,5 @@ int32_t CellDisplayTime(const Surface& s);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
 bool AdvanceAnimations();
 
-// Hooks the effects fill in. Both may stay null.
-// Shows the dirty area with the effect of an effect part that has been read.
-struct EffectRequest {
-  int32_t slot = -1;    // a slot number, or -1 when the type was given inline
-  int32_t type = 0;
-  int32_t duration = 0;
-  std::string image;    // the image tag of types 15 and 18, or the plug-in of type 99
-};
-extern void (*runEffectHook)(const EffectRequest& request);
-// Recomposes the dirty area and shows it without a transition (cell animation).
-extern void (*showWithoutTransitionHook)();
-
-// Reads the effect part at the cursor and shows the changes with it. Slot 0 leaves them pending; until the
-// effects exist, every other effect only takes the changes as shown.
+// Reads the effect part at the cursor and shows the changes with it; slot 0 leaves them pending (effects.cpp).
 void EffectPart();

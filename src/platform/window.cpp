@@ -6,6 +6,7 @@ void CloseMainWindow() {}
 void PollPlatformEvents() {}
 void SetWindowCaption(std::string_view sjis) {}
 void ResizeMainWindow(int width, int height) {}
+void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {}
 
 bool ShowPlatformMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,
                             MessageBoxIcon icon) {

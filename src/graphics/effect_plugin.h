@@ -1,0 +1,22 @@
+// The plug-in effect (type 99): a shared library's "Effect" entry draws the transition itself.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "graphics/dirty_rect.h"
+
+inline constexpr int32_t kPluginEffectType = 99;
+
+// The rectangle as the entry point receives it: inclusive, clamped to the screen.
+struct PluginEffectRect {
+  int32_t left, top, right, bottom;
+};
+// The handles are opaque: the window's and frontBuffer's are frontBuffer's Surface, screenBuffer's its Surface.
+// Pixels are the 24-bit bottom-up rows of the screen-sized pictures; parameters are Shift-JIS.
+using PluginEffectEntry = void (*)(void* windowContext, void* frontContext, void* screenContext,
+                                   uint8_t* frontPixels, uint8_t* screenPixels, const PluginEffectRect* rect,
+                                   const char* parameters, int32_t duration);
+
+// spec is "library/parameters" (no slash: all library, no parameters); r is already clamped to the screen.
+void RunPluginEffect(const DirtyRect& r, int32_t duration, std::string_view spec, bool skipping);
