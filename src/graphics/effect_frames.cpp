@@ -129,11 +129,10 @@ void RuleWipeHard(DibImage& target, const DibImage& next, const uint8_t* rule, c
     uint8_t* out = target.Row(y);
     const uint8_t* in = next.Row(y);
     const uint8_t* values = rule + static_cast<size_t>(y) * target.width;
+    // Without a branch: rule pictures are noisy, so a test per pixel is mispredicted half the time.
     for (int32_t x = r.left; x <= r.right; ++x) {
-      if (values[x] > t) continue;
-      out[x * 3] = in[x * 3];
-      out[x * 3 + 1] = in[x * 3 + 1];
-      out[x * 3 + 2] = in[x * 3 + 2];
+      uint8_t take = static_cast<uint8_t>(-static_cast<int32_t>(values[x] <= t));
+      for (int32_t c = x * 3; c < x * 3 + 3; ++c) out[c] = static_cast<uint8_t>((in[c] & take) | (out[c] & ~take));
     }
   }
 }
@@ -174,8 +173,8 @@ void TileRuleValues(const DibImage& picture, int32_t width, int32_t height, uint
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* in = picture.Row(y % picture.height);
     uint8_t* out = rule + static_cast<size_t>(y) * width;
-    for (int32_t x = 0; x < width; ++x) {
-      const uint8_t* p = in + (x % picture.width) * bytesPerPixel;
+    for (int32_t x = 0, column = 0; x < width; ++x, column = column + 1 == picture.width ? 0 : column + 1) {
+      const uint8_t* p = in + column * bytesPerPixel;
       if (bitCount == 8) {
         int32_t index = std::min<int32_t>(*p, picture.paletteCount - 1);
         out[x] = picture.colours[4 * index];  // the colour's blue byte, as a 24-bit copy of the picture holds it
@@ -224,9 +223,13 @@ void FlushOutFrame(DibImage& screen, DibImage& scratch, const DibImage& source, 
   int32_t width = screen.width, height = screen.height;
   int32_t partWidth = std::max(1, 3 * width / k), partHeight = std::max(1, 3 * height / k);
   int32_t partLeft = std::max(0, (width - partWidth) / 2), partTop = std::max(0, (height - partHeight) / 2);
-  int32_t raise = 8 * k;
+  // The raised value and its quarter share, looked up per byte value for this frame.
+  uint8_t raised[256], share[256];
+  for (int32_t v = 0; v < 256; ++v) {
+    raised[v] = static_cast<uint8_t>(std::min(255, v + 8 * k));
+    share[v] = kBlend.v[64][raised[v]];
+  }
   const uint8_t* keep = kBlend.v[255 - 64];
-  const uint8_t* add = kBlend.v[64];
   for (int32_t y = 0; y < height; ++y) {
     int32_t sourceY = std::min(partTop + static_cast<int32_t>(static_cast<int64_t>(y) * partHeight / height),
                                height - 1);
@@ -237,9 +240,9 @@ void FlushOutFrame(DibImage& screen, DibImage& scratch, const DibImage& source, 
     int32_t sourceX = partLeft, carried = 0;
     for (int32_t x = 0; x < width; ++x) {
       for (int32_t c = 0; c < 3; ++c) {
-        uint8_t v = static_cast<uint8_t>(std::min(255, in[sourceX * 3 + c] + raise));
-        stretched[x * 3 + c] = v;
-        out[x * 3 + c] = static_cast<uint8_t>(add[v] + keep[out[x * 3 + c]]);
+        uint8_t v = in[sourceX * 3 + c];
+        stretched[x * 3 + c] = raised[v];
+        out[x * 3 + c] = static_cast<uint8_t>(share[v] + keep[out[x * 3 + c]]);
       }
       for (carried += partWidth; carried >= width; carried -= width) ++sourceX;
       sourceX = std::min(sourceX, width - 1);

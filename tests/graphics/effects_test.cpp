@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ using Pattern = std::function<Rgb(int x, int y)>;
 
 // The pictures the tests move between: every pixel differs from old to new in every channel.
 Rgb OldPixel(int x, int y) { return {(x * 5) & 255, (y * 9) & 255, (x + y) & 127}; }
-Rgb NewPixel(int x, int y) { return {128 + ((x * 3) & 127), (x * y) & 127 | 128, 128 + ((y * 7) & 127)}; }
+Rgb NewPixel(int x, int y) { return {128 + ((x * 3) & 127), ((x * y) & 127) | 128, 128 + ((y * 7) & 127)}; }
 // Rule value by column, 0…255 across 256 columns, then again.
 int RuleValue(int x, int y) { return x & 255; }
 
@@ -300,6 +301,49 @@ TEST(EffectRun, FlushOutWhitensEverythingAndTheNextFadeStartsFromWhite) {
     EXPECT_GT(grey, 0) << "half way from white to black";
     EXPECT_LT(grey, 255);
     ExpectPicture(game.Path("final.bmp"), Black, "black at the end");
+  }
+}
+
+// ---- the plug-in effect
+
+std::string ReadBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "";
+  std::string bytes;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+TEST(EffectRun, PluginEffectGetsItsParametersAndTheSceneIsShownAfterwards) {
+  struct Case {
+    const char* settings;
+    const char* events;
+    const char* call;  // what the plug-in wrote; empty when it must not be called
+  } cases[] = {
+      // The first bytes: the old and the new picture's bottom-left blue.
+      {"", "", "abc/def|800|0,0,319,239|1|1|111,137\n"},
+      {"seteffectspeed 1\n", "", "abc/def|400|0,0,319,239|1|1|111,137\n"},
+      {"click\n", "hold ctrl\n", "abc/def|100|0,0,319,239|1|1|111,137\n"},
+      {"seteffectspeed 2\n", "", ""},
+      {"effectcut\nclick\n", "hold ctrl\n", ""},
+  };
+  for (const Case& c : cases) {
+    EffectGame game(kShowOld + c.settings + "bg \"new.bmp\",0\nresettimer\nprint 99,800,\"fx.dll/abc/def\"\ngettimer %1\n");
+    std::string plugin = ReadBytes(EFFECTS_TEST_PLUGIN);
+    ASSERT_FALSE(plugin.empty());
+    std::FILE* f = std::fopen(game.Path("fx.so").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(plugin.data(), 1, plugin.size(), f);
+    std::fclose(f);
+    RunResult r = game.Run(c.events);
+    ASSERT_EQ(r.status, 0) << c.settings << r.err;
+    EXPECT_EQ(ReadBytes(game.Path("effect_call.txt")), c.call) << c.settings;
+    ExpectPicture(game.Path("final.bmp"), NewPixel, std::string("after the plug-in ") + c.settings);
+    if (*c.call) {
+      EXPECT_EQ(r.Var("%1"), "30") << "the blank follows the call";
+    }
   }
 }
 
