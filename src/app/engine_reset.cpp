@@ -1,6 +1,8 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "app/host_state.h"
+#include "app/menu_actions.h"
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
@@ -11,6 +13,7 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetHostSwitches();
 }
 
 void ResetSubsystemsForStart() {
@@ -19,4 +22,4 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
 }
 
-void StartGameFromDefine() {}
+void StartGameFromDefine() { ApplyMenuAtGameStart(); }

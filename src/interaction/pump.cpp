@@ -3,6 +3,7 @@
 
 #include "app/event_runner.h"
 #include "app/shutdown.h"
+#include "app/window_timer.h"
 #include "app/window_proc.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
@@ -13,6 +14,7 @@ bool PumpMessages(uint32_t sleepMs) {
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();
+  PostDueTimerMessage();
   if (messageQueue.empty()) return false;
   WindowMessage message = messageQueue.front();
   messageQueue.pop_front();

@@ -1,0 +1,58 @@
+// Calls of the host shell into subsystems that are not built yet: each is called at its place in the start-up,
+// the window procedure, the menu and the shutdown, and gets its body when its subsystem lands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One-time start-up.
+void InitialiseSoundOutput();
+void InitialiseVolumeMixer();
+
+// Start-up pass, in the order of the steps.
+void ResetTextDefaults();                // line-break sets, default font name cleared
+void ReadSaveDirectoryFromEnvironment();
+void SeedScriptRandom(uint32_t seed);
+void StopAllMediaPlayback();             // sound channels, CD, MIDI, movies
+void ResetSaveLoadCaptions();            // "しおり", "＜セーブ＞", "＜ロード＞"
+void CreateScreenSurfaces();             // work surfaces and the text-rendering surface
+void LoadGlobalVariables();              // the globals file; all globals 0 and empty when it is missing
+void ChooseDefaultFontIfNone();
+void LoadPlayLogs();                     // file log and label log when active
+void LoadDefaultLookbackArrows();
+void LoadEnvironmentSettings();
+
+// The `game` command.
+std::string DefaultFontName();           // Shift-JIS; empty until the text printer keeps one
+void UseFontAsCurrent(std::string_view sjisName);
+void RunPluginStartHooks();
+
+// The window procedure.
+bool FunctionKeysReadByScript();         // `getfunction`: F10 belongs to the script
+bool EnterReadAsKey();                   // `getenter`: Enter is not a click
+void OpenDebugWindow();
+void StopShortcutVoice();                // the voice started by the `v` shortcut
+bool StoreLrTrapValue(int32_t value);    // the armed `lr_trap_value` variable; false when none is armed
+void PollPlaybackOnTimer();              // ends of sound channels, CD and MIDI looping, movie ends
+bool PageWaitInProgress();
+void ClearPageWaitState();
+void RunPluginEndHooks();
+void ReleaseSoundOutput();
+
+// Menu items whose dialogs belong to the settings dialogs and the input dialog.
+void OpenVolumeDialog();
+void OpenCdDriveDialog();
+void OpenTextSpeedDialog();
+void OpenAutoSpeedDialog();
+void MarkSpeedItemInMenu();              // `insertmenu ...,textspeed`
+void ResumeCdTrack();
+void StopCdAudio();
+// The string-input dialog; false when it was cancelled or cannot be shown.
+bool AskStringInput(std::string_view titleSjis, std::string& sjisAnswer);
+// The script's own version strings (`versionstr`); false while the script set none.
+bool ScriptVersionStrings(std::string& first, std::string& second);
+
+// Shutdown.
+void CloseTemporaryCsvFile();
+void SaveFilesKeptAcrossRuns();          // read flags; globals when `globalon` is active

@@ -1,0 +1,11 @@
+// Installed fonts through fontconfig: the font menu's list and the files behind face names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Family names (UTF-8) of installed fonts with Japanese coverage, sorted, each once, at most `limit`.
+std::vector<std::string> ListJapaneseFontFaces(int limit);
+// The file of the best match for a family name (UTF-8) with Japanese coverage; empty when none is found.
+std::string FindFontFile(std::string_view familyUtf8);
