@@ -32,7 +32,7 @@ struct MainWindow {
   bool dirty = true;
   uint32_t lastFrame = 0;
   SDL_Rect pictureRect{0, 0, 0, 0};
-  ImVector<ImWchar> glyphRanges;  // must outlive the font atlas
+  std::vector<ImWchar> glyphRanges;  // must outlive the font atlas
 };
 MainWindow mainWindow;
 
@@ -113,9 +113,10 @@ void LoadMenuFont() {
   std::string texts = MenuBarTexts();
   builder.AddText(texts.c_str());
   builder.AddText("０１２３４５６７８９＜＞（）／？！");
-  mainWindow.glyphRanges.clear();
-  builder.BuildRanges(&mainWindow.glyphRanges);
-  io.Fonts->AddFontFromFileTTF(file.c_str(), kMenuFontPixels, nullptr, mainWindow.glyphRanges.Data);
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+  mainWindow.glyphRanges.assign(ranges.begin(), ranges.end());
+  io.Fonts->AddFontFromFileTTF(file.c_str(), kMenuFontPixels, nullptr, mainWindow.glyphRanges.data());
 }
 
 void SetUpImGui() {
@@ -202,7 +203,11 @@ void TranslateEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.windowFocused = false;
       mainWindow.dirty = true;
       break;
-    case SDL_MOUSEMOTION: PostMouse(MessageKind::MouseMove, e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+      // Over the bar or an open menu the pointer is the menu's (a window menu's own loop takes it there), so a
+      // full-screen bar is not taken away while the player moves into one of its menus.
+      if (!io.WantCaptureMouse) PostMouse(MessageKind::MouseMove, e.motion.x, e.motion.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;

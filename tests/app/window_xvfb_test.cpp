@@ -134,6 +134,7 @@ bool ReadXwd(const std::string& path, Picture& picture) {
   if (bitsPerPixel != 32 || width == 0 || height == 0) return false;
   size_t data = headerSize + size_t{colours} * 12;
   if (d.size() < data + size_t{bytesPerLine} * height) return false;
+  picture.rgb.clear();
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
   for (uint32_t y = 0; y < height; ++y) {
@@ -146,6 +147,10 @@ bool ReadXwd(const std::string& path, Picture& picture) {
   }
   return true;
 }
+
+// D-Bus, fontconfig and the X drivers that SDL loads keep small allocations until the process ends; a sanitized
+// build would count them as the engine's leaks. The engine's own code is leak-checked by the headless tests.
+constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 
 TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   if (!Executable("/usr/bin/Xvfb") || !Executable("/usr/bin/xwd") || !Executable("/usr/bin/xwininfo")) {
@@ -164,24 +169,24 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
                  "after 700 quit\n");
   pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000", game.dir()},
                        {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
-                        "SDL_AUDIODRIVER=dummy"},
+                        "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
                        -1, game.Path(".run/stderr"));
   ASSERT_GT(engine, 0);
 
+  // Screenshots until the first frame with the bar is up (a window that is mapped but not yet drawn is black).
   TopWindow window;
-  bool shown = false;
   Picture shot;
-  for (int i = 0; i < 400 && !shown; ++i) {
-    ::usleep(10000);
-    // Wait for the first frame: the dump of a window that is mapped but not yet drawn would be empty.
-    if (FindEngineWindow(display.name, window)) {
-      ::usleep(300000);
-      RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
-              " 2>/dev/null");
-      shown = ReadXwd(game.Path(".run/window.xwd"), shot);
-    }
+  bool drawn = false;
+  for (int i = 0; i < 100 && !drawn; ++i) {
+    ::usleep(50000);
+    if (!FindEngineWindow(display.name, window)) continue;
+    RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
+            " 2>/dev/null");
+    if (!ReadXwd(game.Path(".run/window.xwd"), shot)) continue;
+    for (int x = 0; x < shot.width && !drawn; ++x) drawn = shot.At(x, 0) != 0;
   }
-  ASSERT_TRUE(shown) << "no window screenshot";
+  ASSERT_TRUE(drawn) << "no window with a menu bar appeared; last window " << window.id << " " << window.width << "x"
+                     << window.height << ", screenshot " << shot.width << "x" << shot.height;
 
   // The client area: the game's 640 x 480 at the bottom, all black while no picture exists, under a bar.
   EXPECT_EQ(shot.width, 640);
