@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config_file.h"
+#include "app/menu_actions.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/window_proc.h"
@@ -201,6 +202,33 @@ TEST_F(MenuBarTest, AltEnterTogglesFullScreenAndTheBarFollowsThePointer) {
   EXPECT_FALSE(menuBar.fullScreen);
   EXPECT_FALSE(menuBar.menuDetached);
   EXPECT_TRUE(FindMenuCommand(kMenuWindow)->checked);
+}
+
+TEST_F(MenuBarTest, GameTicksACustomisedMenuToMatchTheSettings) {
+  RunCommand("resetmenu", "");
+  RunCommand("insertmenu", "\"速さ\",SUB");
+  for (const char* item : {"\"高速\",TEXTFAST,1", "\"普通\",TEXTMIDDLE,1", "\"低速\",TEXTSLOW,1",
+                           "\"窓\",WINDOW", "\"全画面\",FULL", "\"音なし\",WAVEOFF"}) {
+    RunCommand("insertmenu", item);
+  }
+  menuBar.menuSpeed = 0;
+  menuBar.soundEnabled = false;
+  ApplyMenuAtGameStart();
+  while (!messageQueue.empty()) {
+    WindowMessage m = messageQueue.front();
+    messageQueue.pop_front();
+    WindowProcedure(m);
+  }
+  EXPECT_EQ(DescribeMenuBar(),
+            "音なし [40018] *\n"
+            "全画面 [40002]\n"
+            "窓 [40003] *\n"
+            "速さ >\n"
+            "  低速 [40014] *\n"
+            "  普通 [40015]\n"
+            "  高速 [40016]\n");
+  EXPECT_EQ(menuBar.menuSpeed, 0);
+  EXPECT_FALSE(menuBar.soundEnabled);
 }
 
 TEST(WindowTimer, PostsOneTimerMessagePerPeriodAndNeverPilesUp) {
