@@ -33,8 +33,9 @@
 namespace {
 
 constexpr const char* kInstanceLockName = "MutexDesu2";
-// The refused second engine's exit status (the command line's statuses 0, 1, 2 and 4 mean other things).
-constexpr int kExitAlreadyRunning = 3;
+// The exit status of an engine that refuses to start: another one runs, or the display has too few colours
+// (the command line's statuses 0, 1, 2 and 4 mean other things).
+constexpr int kExitCannotStart = 3;
 constexpr uint32_t kShowWindowPauseMs = 500;
 constexpr uint32_t kPlayLoopPauseMs = 5;
 
@@ -49,7 +50,16 @@ void RefuseSecondInstance() {
   ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("同時に二つ実行しないでください"), MessageBoxButtons::Ok,
                  MessageBoxIcon::Stop);
   std::fflush(nullptr);
-  std::exit(kExitAlreadyRunning);
+  std::exit(kExitCannotStart);
+}
+
+// The picture is 24-bit: a desktop of 256 colours or fewer cannot show it.
+void RefuseLowColourDisplay() {
+  int bits = DisplayBitsPerPixel();
+  if (bits == 0 || bits > 8) return;
+  ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("このプログラムの実行にはハイカラー以上の環境が必要です。"),
+                 MessageBoxButtons::Ok, MessageBoxIcon::Information);
+  EndEngine(kExitCannotStart);
 }
 
 void StartOnce() {
@@ -65,6 +75,8 @@ void StartOnce() {
     std::fprintf(stderr, "quorin: cannot open a window (use --headless to run without one)\n");
     EndEngine(kExitScriptError);
   }
+  RefuseLowColourDisplay();
+  SeedScriptRandom(ClockMs());
   InitialiseSoundOutput();
   InitialiseVolumeMixer();
   ReadConfigFile();

@@ -24,6 +24,7 @@ std::string DefaultFontName() { return {}; }
 void UseFontAsCurrent(std::string_view) {}
 void RunPluginStartHooks() {}
 
+void KeepScriptCursor() {}
 bool FunctionKeysReadByScript() { return false; }
 bool EnterReadAsKey() { return false; }
 void OpenDebugWindow() {}

@@ -29,6 +29,7 @@ void UseFontAsCurrent(std::string_view sjisName);
 void RunPluginStartHooks();
 
 // The window procedure.
+void KeepScriptCursor();                 // the script's mouse cursor while the pointer is inside the window
 bool FunctionKeysReadByScript();         // `getfunction`: F10 belongs to the script
 bool EnterReadAsKey();                   // `getenter`: Enter is not a click
 void OpenDebugWindow();

@@ -93,13 +93,14 @@ void OnCharacter(const WindowMessage& m) {
 }
 
 void OnClose() {
+  bool timerWasRunning = WindowTimerRunning();
   StopWindowTimer();
   bool confirmed = closeConfirmedByEvent ||
                    ShowMessageBox(Utf8ToSjis("終了確認"), Utf8ToSjis("終了しますか？"), MessageBoxButtons::YesNo,
                                   MessageBoxIcon::Question);
   closeConfirmedByEvent = false;
   if (!confirmed) {
-    StartWindowTimer();
+    if (timerWasRunning) StartWindowTimer();
     return;
   }
   interpreter.closing = true;
@@ -115,6 +116,7 @@ void OnClose() {
 
 void WindowProcedure(const WindowMessage& m) {
   input.lastMessage = m.kind;
+  if (m.kind != MessageKind::Timer) KeepScriptCursor();
   switch (m.kind) {
     case MessageKind::MouseMove: OnMouseMove(m); break;
     case MessageKind::LeftDown:

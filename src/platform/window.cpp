@@ -284,6 +284,14 @@ bool OpenMainWindow(int width, int height, int scale) {
 
 bool MainWindowOpen() { return mainWindow.window != nullptr; }
 
+int DisplayBitsPerPixel() {
+  if (!mainWindow.window) return 0;
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(mainWindow.window);
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return 0;
+  return SDL_BITSPERPIXEL(mode.format);
+}
+
 void ShowMainWindow() {
   if (!mainWindow.window) return;
   SDL_ShowWindow(mainWindow.window);

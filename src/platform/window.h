@@ -9,6 +9,8 @@
 // Opens the window, not shown yet; false when no display can be used. `scale` multiplies the picture size.
 bool OpenMainWindow(int width, int height, int scale);
 bool MainWindowOpen();
+// Bits per pixel of the desktop the window opened on; 0 when unknown or without a window.
+int DisplayBitsPerPixel();
 void ShowMainWindow();
 void CloseMainWindow();
 // Turns SDL events into window messages on the engine's queue and draws a frame when one is due.
