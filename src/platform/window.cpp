@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <vector>
@@ -33,6 +34,8 @@ struct MainWindow {
   uint32_t lastFrame = 0;
   SDL_Rect pictureRect{0, 0, 0, 0};
   std::vector<ImWchar> glyphRanges;  // must outlive the font atlas
+  std::string menuFontFile;
+  std::string atlasTexts;            // the menu texts the atlas was last checked against
 };
 MainWindow mainWindow;
 
@@ -48,43 +51,23 @@ void WindowedSize(int& width, int& height) {
   height = mainWindow.gameHeight * mainWindow.scale + (MenuBarTakesRoom() ? kMenuBarPixels : 0);
 }
 
-// The largest rectangle of the game's aspect inside the area, centred.
 void PlacePicture() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(mainWindow.renderer, &width, &height);
   int top = MenuBarTakesRoom() ? kMenuBarPixels : 0;
-  int areaHeight = height - top;
-  if (width <= 0 || areaHeight <= 0 || mainWindow.gameWidth <= 0 || mainWindow.gameHeight <= 0) {
-    mainWindow.pictureRect = {0, top, 0, 0};
-    return;
-  }
-  int64_t fitWidth = width;
-  int64_t fitHeight = fitWidth * mainWindow.gameHeight / mainWindow.gameWidth;
-  if (fitHeight > areaHeight) {
-    fitHeight = areaHeight;
-    fitWidth = fitHeight * mainWindow.gameWidth / mainWindow.gameHeight;
-  }
-  mainWindow.pictureRect = {static_cast<int>((width - fitWidth) / 2), top + static_cast<int>((areaHeight - fitHeight) / 2),
-                            static_cast<int>(fitWidth), static_cast<int>(fitHeight)};
+  PictureRect r = FitPicture(width, height, top, mainWindow.gameWidth, mainWindow.gameHeight);
+  mainWindow.pictureRect = {r.x, r.y, r.width, r.height};
 }
 
-// Window pixels (as SDL reports them) to game pixels; outside the picture the values run past its edges.
+// Window coordinates as SDL reports them to game pixels (the renderer's output may have more pixels).
 void ToGamePixels(int windowX, int windowY, int32_t& x, int32_t& y) {
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(mainWindow.window, &windowWidth, &windowHeight);
   SDL_GetRendererOutputSize(mainWindow.renderer, &outputWidth, &outputHeight);
-  int64_t px = windowWidth > 0 ? int64_t{windowX} * outputWidth / windowWidth : windowX;
-  int64_t py = windowHeight > 0 ? int64_t{windowY} * outputHeight / windowHeight : windowY;
+  int px = windowWidth > 0 ? static_cast<int>(int64_t{windowX} * outputWidth / windowWidth) : windowX;
+  int py = windowHeight > 0 ? static_cast<int>(int64_t{windowY} * outputHeight / windowHeight) : windowY;
   const SDL_Rect& r = mainWindow.pictureRect;
-  if (r.w <= 0 || r.h <= 0) {
-    x = static_cast<int32_t>(px), y = static_cast<int32_t>(py);
-    return;
-  }
-  int64_t gx = (px - r.x) * mainWindow.gameWidth;
-  int64_t gy = (py - r.y) * mainWindow.gameHeight;
-  // Floor division, so that a pointer left of or above the picture is negative.
-  x = static_cast<int32_t>(gx >= 0 ? gx / r.w : -((-gx + r.w - 1) / r.w));
-  y = static_cast<int32_t>(gy >= 0 ? gy / r.h : -((-gy + r.h - 1) / r.h));
+  WindowToGamePixels({r.x, r.y, r.w, r.h}, mainWindow.gameWidth, mainWindow.gameHeight, px, py, x, y);
 }
 
 bool CreatePictureTexture() {
@@ -106,12 +89,13 @@ bool CreatePictureTexture() {
 
 void LoadMenuFont() {
   ImGuiIO& io = ImGui::GetIO();
-  std::string file = FindFontFile(kMenuFontFamily);
+  if (mainWindow.menuFontFile.empty()) mainWindow.menuFontFile = FindFontFile(kMenuFontFamily);
+  const std::string& file = mainWindow.menuFontFile;
   if (file.empty()) return;  // ImGui's own font: Latin only, but the bar still works
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
-  std::string texts = MenuBarTexts();
-  builder.AddText(texts.c_str());
+  mainWindow.atlasTexts = MenuBarTexts();
+  builder.AddText(mainWindow.atlasTexts.c_str());
   builder.AddText("０１２３４５６７８９＜＞（）／？！");
   ImVector<ImWchar> ranges;
   builder.BuildRanges(&ranges);
@@ -135,8 +119,31 @@ void SetUpImGui() {
   ImGui_ImplSDLRenderer_Init(mainWindow.renderer);
 }
 
+// Texts added to the menu later (insertmenu, the font list) may hold characters the atlas lacks: the atlas is
+// built again, between frames, with them.
+void RefreshMenuFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (mainWindow.menuFontFile.empty() || io.Fonts->Fonts.empty()) return;
+  std::string texts = MenuBarTexts();
+  if (texts == mainWindow.atlasTexts) return;
+  mainWindow.atlasTexts = texts;
+  const ImFont* font = io.Fonts->Fonts[0];
+  bool missing = false;
+  for (const char* p = texts.c_str(); *p && !missing;) {
+    unsigned int c = 0;
+    p += ImTextCharFromUtf8(&c, p, nullptr);
+    missing = c >= 0x20 && c <= 0xffff && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr;
+  }
+  if (!missing) return;
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  io.Fonts->Clear();
+  LoadMenuFont();
+  ImGui_ImplSDLRenderer_CreateFontsTexture();
+}
+
 void DrawFrame() {
   PlacePicture();
+  RefreshMenuFont();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -251,6 +258,32 @@ void TranslateEvent(const SDL_Event& e) {
 }
 
 }  // namespace
+
+PictureRect FitPicture(int areaWidth, int areaHeight, int top, int gameWidth, int gameHeight) {
+  int height = areaHeight - top;
+  if (areaWidth <= 0 || height <= 0 || gameWidth <= 0 || gameHeight <= 0) return {0, top, 0, 0};
+  int64_t fitWidth = areaWidth;
+  int64_t fitHeight = fitWidth * gameHeight / gameWidth;
+  if (fitHeight > height) {
+    fitHeight = height;
+    fitWidth = fitHeight * gameWidth / gameHeight;
+  }
+  return {static_cast<int>((areaWidth - fitWidth) / 2), top + static_cast<int>((height - fitHeight) / 2),
+          static_cast<int>(fitWidth), static_cast<int>(fitHeight)};
+}
+
+void WindowToGamePixels(const PictureRect& r, int gameWidth, int gameHeight, int px, int py, int32_t& x,
+                        int32_t& y) {
+  if (r.width <= 0 || r.height <= 0) {
+    x = px, y = py;
+    return;
+  }
+  int64_t gx = int64_t{px - r.x} * gameWidth;
+  int64_t gy = int64_t{py - r.y} * gameHeight;
+  // Floor division, so that a pointer left of or above the picture is negative.
+  x = static_cast<int32_t>(gx >= 0 ? gx / r.width : -((-gx + r.width - 1) / r.width));
+  y = static_cast<int32_t>(gy >= 0 ? gy / r.height : -((-gy + r.height - 1) / r.height));
+}
 
 bool OpenMainWindow(int width, int height, int scale) {
   if (mainWindow.window) return true;

@@ -27,6 +27,16 @@ void RepaintMainWindow();
 // The picture the window shows: 24-bit, bottom-up, blue-green-red, rows padded to 4 bytes.
 void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height);
 
+// Where the picture goes: the largest rectangle of the game's aspect inside the area below `top`, centred.
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PictureRect FitPicture(int areaWidth, int areaHeight, int top, int gameWidth, int gameHeight);
+// A pointer position in the window's pixels to game pixels; outside the picture the values run past its edges
+// (negative left of and above it).
+void WindowToGamePixels(const PictureRect& picture, int gameWidth, int gameHeight, int px, int py, int32_t& x,
+                        int32_t& y);
+
 enum class MessageBoxButtons { Ok, YesNo, OkCancel };
 enum class MessageBoxIcon { Information, Question, Stop };
 // A modal box; returns true for Yes or OK. Texts are UTF-8.
