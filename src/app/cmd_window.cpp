@@ -4,6 +4,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/subsystem_hooks.h"
+#include "interaction/input.h"
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "script/commands.h"
@@ -54,7 +55,7 @@ void CmdMenuAction() {
 
 void CmdUsewheel() { host.useWheel = true; }
 void CmdUseescspc() { host.useEscSpc = true; }
-void CmdCtrlalt() { host.ctrlAlt = true; }
+void CmdCtrlalt() { input.skipKeyNeedsAlt = true; }
 void CmdMinimizewindow() { MinimizeMainWindow(); }
 
 const CommandEntry kCommands[] = {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/host_state.h"
+#include "interaction/input.h"
 #include "platform/files.h"
 
 HostState host;
@@ -12,7 +13,7 @@ HostState host;
 void ResetHostSwitches() {
   host.useWheel = false;
   host.useEscSpc = false;
-  host.ctrlAlt = false;
+  input.skipKeyNeedsAlt = false;
 }
 
 namespace {

@@ -3,14 +3,23 @@
 
 #include "app/host_state.h"
 #include "app/menu_actions.h"
+#include "interaction/click_cursor.h"
 #include "interaction/input.h"
+#include "interaction/key_reports.h"
 #include "interaction/traps.h"
+#include "interaction/wait_settings.h"
 #include "persist/logs.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
   textHooks = TextHooks{};
+  ResetMessageWindowForPass();
+  ResetPrinterForPass();
   traps = TrapState{};
+  ResetWaitSettings();
+  ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();
@@ -19,7 +28,15 @@ void ResetSubsystemsForPass() {
 void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
+  ResetMessageWindowForStart();
+  ResetPrinterForStart();
+  ClearTextLog();
   ClearPendingTrapLabels();
+  ResetClickCursors();
 }
 
-void StartGameFromDefine() { ApplyMenuAtGameStart(); }
+void StartGameFromDefine() {
+  messageWindow.fontName = messageWindow.defaultFontName;
+  messageWindow.pageFontName = messageWindow.fontName;
+  ApplyMenuAtGameStart();
+}

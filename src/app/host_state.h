@@ -4,10 +4,10 @@
 struct HostState {
   bool cdFadeOff = false;    // config.txt "cdfadeoff"
   bool debugMarker = false;  // the debug marker file lies in the game folder
-  // Define-block switches that make button waits report more input (read by the button waits).
+  // Define-block switches that make button waits report more input (read by the button waits; `ctrlalt` is the
+  // input state's skipKeyNeedsAlt).
   bool useWheel = false;
   bool useEscSpc = false;
-  bool ctrlAlt = false;
 };
 
 extern HostState host;

@@ -10,7 +10,7 @@
 #include "interaction/input.h"
 #include "interaction/message_box.h"
 #include "interaction/pump.h"
-#include "persist/read_flags.h"
+#include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/window.h"
@@ -18,6 +18,7 @@
 #include "script/interpreter.h"
 #include "script/loader.h"
 #include "script/variables.h"
+#include "text/message_window.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void MenuWindow() {
 void MenuToggleFull() { PostCommand(menuBar.fullScreen ? kMenuWindow : kMenuFull); }
 
 void MenuFontDefault() {
-  menuBar.menuFontName = DefaultFontName();
+  menuBar.menuFontName = std::string(messageWindow.defaultFontName.view());
   TickFontItem(kMenuFontDefault);
 }
 
@@ -97,12 +98,8 @@ void MenuWaveOff() {
   TickOneOf(kMenuWaveOff, {kMenuWaveOn, kMenuWaveOff});
 }
 
-void MenuSkip() {
-  if (menuBar.skipReadTextOnly && !IsOffsetRead(scriptCursor)) return;
-  input.skipMode = true;
-}
-
-void MenuAuto() { input.autoMode = true; }
+void MenuSkip() { SwitchSkipModeOn(); }
+void MenuAuto() { SwitchAutoModeOn(); }
 
 void MenuCdOn() {
   bool wasOff = !menuBar.cdEnabled;
@@ -164,12 +161,12 @@ void MenuReset() {
 }
 
 void MenuKidokuOn() {
-  menuBar.skipReadTextOnly = true;
+  waitSettings.kidokuStops = true;
   TickOneOf(kMenuKidokuOn, {kMenuKidokuOn, kMenuKidokuOff});
 }
 
 void MenuKidokuOff() {
-  menuBar.skipReadTextOnly = false;
+  waitSettings.kidokuStops = false;
   TickOneOf(kMenuKidokuOff, {kMenuKidokuOn, kMenuKidokuOff});
 }
 
@@ -242,12 +239,12 @@ void ApplyMenuAtGameStart() {
     if (!menuBar.fullScreen) ResizeMainWindow(screenWidth, screenHeight);
     RepaintMainWindow();
   }
-  menuBar.menuFontName = DefaultFontName();
-  UseFontAsCurrent(menuBar.menuFontName);
+  // (The define block's font became the current font just before, with the text subsystem's start.)
+  menuBar.menuFontName = std::string(messageWindow.defaultFontName.view());
   if (menuBar.menuCustom) {
     PostCommand(menuBar.fullScreen ? kMenuFull : kMenuWindow);
     PostCommand(menuBar.soundEnabled ? kMenuWaveOn : kMenuWaveOff);
-    PostCommand(menuBar.skipReadTextOnly ? kMenuKidokuOn : kMenuKidokuOff);
+    PostCommand(waitSettings.kidokuStops ? kMenuKidokuOn : kMenuKidokuOff);
     PostCommand(menuBar.cdEnabled ? kMenuCdOn : kMenuCdOff);
     PostCommand(menuBar.pageMode ? kMenuClickPage : kMenuClickDef);
     const int32_t speeds[] = {kMenuTextSlow, kMenuTextMiddle, kMenuTextFast};

@@ -32,7 +32,6 @@ struct MenuBarState {
   bool pageMode = false;
   bool soundEnabled = true;
   bool cdEnabled = true;
-  bool skipReadTextOnly = true;
   std::string menuFontName;    // Shift-JIS
   int32_t tickedFontCommand = 40004;
   std::vector<std::string> fontList;  // UTF-8 face names; the index is the font item's identifier

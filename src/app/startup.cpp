@@ -86,9 +86,12 @@ void StartOnce() {
 
 void ShowWindowForPlay(bool firstPass) {
   if (firstPass && runOptions.fullscreen) EnterFullScreen();
-  ShowMainWindow();
-  RepaintMainWindow();
-  SleepMs(kShowWindowPauseMs);
+  // The pause lets a newly shown window settle; a headless run has none, and its event times start with play.
+  if (MainWindowOpen()) {
+    ShowMainWindow();
+    RepaintMainWindow();
+    SleepMs(kShowWindowPauseMs);
+  }
   StartWindowTimer();
 }
 

@@ -20,16 +20,11 @@ void LoadPlayLogs() {}
 void LoadDefaultLookbackArrows() {}
 void LoadEnvironmentSettings() {}
 
-std::string DefaultFontName() { return {}; }
-void UseFontAsCurrent(std::string_view) {}
 void RunPluginStartHooks() {}
 
 void KeepScriptCursor() {}
-bool FunctionKeysReadByScript() { return false; }
-bool EnterReadAsKey() { return false; }
 void OpenDebugWindow() {}
 void StopShortcutVoice() {}
-bool StoreLrTrapValue(int32_t) { return false; }
 void PollPlaybackOnTimer() {}
 bool PageWaitInProgress() { return false; }
 void ClearPageWaitState() {}

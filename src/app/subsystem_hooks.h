@@ -24,17 +24,12 @@ void LoadDefaultLookbackArrows();
 void LoadEnvironmentSettings();
 
 // The `game` command.
-std::string DefaultFontName();           // Shift-JIS; empty until the text printer keeps one
-void UseFontAsCurrent(std::string_view sjisName);
 void RunPluginStartHooks();
 
 // The window procedure.
 void KeepScriptCursor();                 // the script's mouse cursor while the pointer is inside the window
-bool FunctionKeysReadByScript();         // `getfunction`: F10 belongs to the script
-bool EnterReadAsKey();                   // `getenter`: Enter is not a click
 void OpenDebugWindow();
 void StopShortcutVoice();                // the voice started by the `v` shortcut
-bool StoreLrTrapValue(int32_t value);    // the armed `lr_trap_value` variable; false when none is armed
 void PollPlaybackOnTimer();              // ends of sound channels, CD and MIDI looping, movie ends
 bool PageWaitInProgress();
 void ClearPageWaitState();

@@ -7,7 +7,9 @@
 #include "app/shutdown.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
+#include "interaction/key_reports.h"
 #include "interaction/message_box.h"
+#include "interaction/traps.h"
 #include "platform/codepage.h"
 #include "platform/instance_lock.h"
 #include "platform/window.h"
@@ -56,14 +58,14 @@ void OnLeftUp(const WindowMessage& m) {
   if (EndAutoOrSkip()) return;
   input.clickFlag = true;
   StopShortcutVoice();
-  StoreLrTrapValue(1);
+  AnswerLrTrapValue(1);
   RecordPosition(m);
 }
 
 void OnRightUp(const WindowMessage& m) {
   if (EndAutoOrSkip()) return;
   input.cancelFlag = true;
-  StoreLrTrapValue(-1);
+  AnswerLrTrapValue(-1);
   RecordPosition(m);
 }
 
@@ -75,20 +77,12 @@ void OnKeyUp(const WindowMessage& m) {
   }
 }
 
-// Alt+Enter is the accelerator of the full-screen toggle.
-void OnKeyDown(const WindowMessage& m) {
-  SetKey(m.key, true);
-  if (m.key == kKeyReturn && input.keyDown[kKeyAlt]) HandleMenuCommand(kMenuToggleFull);
-}
-
 void OnCharacter(const WindowMessage& m) {
-  // With Alt held the character belongs to the accelerator, not to the game.
-  if (input.keyDown[kKeyAlt]) return;
   input.skipMode = false;
   input.lastParam = m.param;
   if (m.param == 'n') PostWindowMessage({MessageKind::Command, 0, 0, 0, kMenuSkip});
   if (m.param == ' ') input.clickFlag = true;
-  if (m.param == '\r' && !EnterReadAsKey()) input.clickFlag = true;
+  if (m.param == '\r' && !keyReports.enter) input.clickFlag = true;
   if (m.param == 'd' && script.fromTextFiles) OpenDebugWindow();
 }
 
@@ -128,11 +122,11 @@ void WindowProcedure(const WindowMessage& m) {
     case MessageKind::RightUp: OnRightUp(m); break;
     case MessageKind::Wheel: input.lastParam = m.param; break;
     case MessageKind::KeyDown:
-      if (m.key == kKeyF10 && FunctionKeysReadByScript()) break;
-      OnKeyDown(m);
+      if (m.key == kKeyF10 && keyReports.function) break;
+      SetKey(m.key, true);
       break;
     case MessageKind::KeyUp:
-      if (m.key == kKeyF10 && FunctionKeysReadByScript()) break;
+      if (m.key == kKeyF10 && keyReports.function) break;
       OnKeyUp(m);
       break;
     case MessageKind::Char: OnCharacter(m); break;

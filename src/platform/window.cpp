@@ -241,13 +241,15 @@ void TranslateEvent(const SDL_Event& e) {
       if (key < 0) break;
       bool down = e.type == SDL_KEYDOWN;
       PostWindowMessage({down ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, key, 0});
-      if (down && ControlCharacterOf(key)) PostWindowMessage({MessageKind::Char, 0, 0, key, ControlCharacterOf(key)});
+      // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
+      bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+      if (down && !alt && ControlCharacterOf(key)) PostWindowMessage({MessageKind::Char, 0, 0, key, ControlCharacterOf(key)});
       break;
     }
     case SDL_TEXTINPUT: {
       unsigned char c = static_cast<unsigned char>(e.text.text[0]);
       // Single-byte characters only: the engine's keys are ASCII.
-      if (c >= 0x20 && c < 0x7f && e.text.text[1] == '\0') {
+      if (c >= 0x20 && c < 0x7f && e.text.text[1] == '\0' && (SDL_GetModState() & KMOD_ALT) == 0) {
         int32_t key = c >= 'a' && c <= 'z' ? kKeyA + (c - 'a') : (c >= 'A' && c <= 'Z' ? c : 0);
         PostWindowMessage({MessageKind::Char, 0, 0, key, c});
       }
@@ -395,6 +397,20 @@ void MinimizeMainWindow() {
 }
 
 void RepaintMainWindow() { mainWindow.dirty = true; }
+
+void WarpPointerToGamePixel(int32_t x, int32_t y) {
+  if (!mainWindow.window || mainWindow.gameWidth <= 0 || mainWindow.gameHeight <= 0) return;
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(mainWindow.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(mainWindow.renderer, &outputWidth, &outputHeight);
+  if (outputWidth <= 0 || outputHeight <= 0) return;
+  const SDL_Rect& r = mainWindow.pictureRect;
+  // The centre of the game pixel, in output pixels, then in window coordinates.
+  int64_t px = r.x + (int64_t{x} * 2 + 1) * r.w / (2 * int64_t{mainWindow.gameWidth});
+  int64_t py = r.y + (int64_t{y} * 2 + 1) * r.h / (2 * int64_t{mainWindow.gameHeight});
+  SDL_WarpMouseInWindow(mainWindow.window, static_cast<int>(px * windowWidth / outputWidth),
+                        static_cast<int>(py * windowHeight / outputHeight));
+}
 
 void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {
   if (!mainWindow.picture || width != mainWindow.gameWidth || height != mainWindow.gameHeight) return;

@@ -22,6 +22,8 @@ void ResizeMainWindow(int width, int height);
 // Desktop full screen and back; the display mode itself never changes. False when the switch failed.
 bool SetWindowFullScreen(bool on);
 void MinimizeMainWindow();
+// Moves the real pointer to a game pixel (nothing in headless runs).
+void WarpPointerToGamePixel(int32_t x, int32_t y);
 // Draws the window again at the next pump (menu bar shown or hidden, new picture).
 void RepaintMainWindow();
 // The picture the window shows: 24-bit, bottom-up, blue-green-red, rows padded to 4 bytes.

@@ -8,6 +8,8 @@
 #include "app/window_proc.h"
 #include "app/window_timer.h"
 #include "interaction/input.h"
+#include "interaction/pump.h"
+#include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "support/script_errors.h"
@@ -34,6 +36,7 @@ protected:
   void SetUp() override {
     BuildDefaultMenu();
     input = InputState{};
+    waitSettings = WaitSettings{};
     messageQueue.clear();
   }
   ThrowOnScriptError throwOnError;
@@ -152,6 +155,9 @@ TEST_F(MenuBarTest, MenuCommandsChangeSettingsAndTicks) {
 
 TEST_F(MenuBarTest, ClickDuringAutoModeOnlyEndsIt) {
   SendCommand(kMenuAuto);
+  EXPECT_FALSE(input.autoMode);  // the menu's automatic mode needs the script's `automode`
+  waitSettings.automodeAllowed = true;
+  SendCommand(kMenuAuto);
   EXPECT_TRUE(input.autoMode);
   Send(MessageKind::LeftDown, 10, 20);
   Send(MessageKind::LeftUp, 10, 20);
@@ -163,16 +169,16 @@ TEST_F(MenuBarTest, ClickDuringAutoModeOnlyEndsIt) {
   EXPECT_EQ(input.lastClickY, 40);
 }
 
-TEST_F(MenuBarTest, SkipKeyStartsSkippingWhenUnreadTextMayBeSkipped) {
-  // The built-in setting skips read text only; with nothing read yet the skip does not start.
+TEST_F(MenuBarTest, SkipKeyStartsSkippingAndAnyCharacterEndsIt) {
   Send(MessageKind::Char, 0, 0, kKeyA + 13, 'n');
   ASSERT_EQ(messageQueue.size(), 1u);
+  EXPECT_EQ(messageQueue.front().kind, MessageKind::Command);
   SendCommand(messageQueue.front().param);
   messageQueue.clear();
-  EXPECT_FALSE(input.skipMode);
-  SendCommand(kMenuKidokuOff);
-  SendCommand(kMenuSkip);
   EXPECT_TRUE(input.skipMode);
+  SendCommand(kMenuKidokuOff);
+  EXPECT_FALSE(waitSettings.kidokuStops);
+  EXPECT_TRUE(FindMenuCommand(kMenuKidokuOff) == nullptr);  // not an item of the built-in menu
   // Any character ends skipping; Space and Enter are clicks.
   Send(MessageKind::Char, 0, 0, kKeySpace, ' ');
   EXPECT_FALSE(input.skipMode);
@@ -180,13 +186,11 @@ TEST_F(MenuBarTest, SkipKeyStartsSkippingWhenUnreadTextMayBeSkipped) {
 }
 
 TEST_F(MenuBarTest, AltEnterTogglesFullScreenAndTheBarFollowsThePointer) {
-  Send(MessageKind::KeyDown, 0, 0, kKeyAlt);
-  Send(MessageKind::KeyDown, 0, 0, kKeyReturn);
-  Send(MessageKind::Char, 0, 0, kKeyReturn, '\r');
+  PostWindowMessage({MessageKind::KeyDown, 0, 0, kKeyAlt, 0});
+  PostWindowMessage({MessageKind::KeyDown, 0, 0, kKeyReturn, 0});
+  while (PumpMessages(0)) {
+  }
   EXPECT_FALSE(input.clickFlag);  // Alt+Enter is the accelerator, not a click
-  ASSERT_FALSE(messageQueue.empty());
-  SendCommand(messageQueue.front().param);
-  messageQueue.clear();
   EXPECT_TRUE(menuBar.fullScreen);
   EXPECT_TRUE(FindMenuCommand(kMenuFull)->checked);
   EXPECT_FALSE(FindMenuCommand(kMenuWindow)->checked);
