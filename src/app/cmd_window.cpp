@@ -10,6 +10,7 @@
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
+#include "text/message_window.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void CmdInsertmenu() {
     case InsertMenuResult::BadKeyword: ReportError("エラー", "メニューカスタマイズ指定が間違っています。");
     case InsertMenuResult::Inserted: break;
   }
-  if (MenuCommandForKeyword(keyword.view()) == kMenuTextSpeed) MarkSpeedItemInMenu();
+  if (MenuCommandForKeyword(keyword.view()) == kMenuTextSpeed) messageWindow.speedItemInMenu = true;
   RepaintMainWindow();
 }
 

@@ -1,6 +1,7 @@
 // Menu commands: one handler per command identifier, listed in one table.
 #include "app/menu_actions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/host_state.h"
@@ -19,6 +20,7 @@
 #include "script/loader.h"
 #include "script/variables.h"
 #include "text/message_window.h"
+#include "text/printer.h"
 
 namespace {
 
@@ -70,18 +72,18 @@ void MenuFontDefault() {
 }
 
 void MenuClickDef() {
-  menuBar.pageMode = false;
+  printer.pageWaitOnly = false;
   TickOneOf(kMenuClickDef, {kMenuClickDef, kMenuClickPage});
 }
 
 void MenuClickPage() {
   if (PageWaitInProgress()) return;
-  menuBar.pageMode = true;
+  printer.pageWaitOnly = true;
   TickOneOf(kMenuClickPage, {kMenuClickDef, kMenuClickPage});
 }
 
 void SetMenuSpeed(int speed, int32_t command) {
-  menuBar.menuSpeed = speed;
+  messageWindow.menuSpeed = speed;
   TickOneOf(command, {kMenuTextSlow, kMenuTextMiddle, kMenuTextFast});
 }
 void MenuTextSlow() { SetMenuSpeed(0, kMenuTextSlow); }
@@ -246,9 +248,9 @@ void ApplyMenuAtGameStart() {
     PostCommand(menuBar.soundEnabled ? kMenuWaveOn : kMenuWaveOff);
     PostCommand(waitSettings.kidokuStops ? kMenuKidokuOn : kMenuKidokuOff);
     PostCommand(menuBar.cdEnabled ? kMenuCdOn : kMenuCdOff);
-    PostCommand(menuBar.pageMode ? kMenuClickPage : kMenuClickDef);
+    PostCommand(printer.pageWaitOnly ? kMenuClickPage : kMenuClickDef);
     const int32_t speeds[] = {kMenuTextSlow, kMenuTextMiddle, kMenuTextFast};
-    PostCommand(speeds[menuBar.menuSpeed < 0 || menuBar.menuSpeed > 2 ? 1 : menuBar.menuSpeed]);
+    PostCommand(speeds[std::clamp(messageWindow.menuSpeed, 0, 2)]);
     int32_t font = FindFontInList(menuBar.menuFontName);
     PostCommand(font >= 0 ? font : kMenuFontDefault);
   }

@@ -28,8 +28,8 @@ struct MenuBarState {
   bool menuCustom = false;     // `resetmenu` rebuilt the bar
   bool resetmenuThisPass = false;
   bool switchingDisplay = false;
-  int menuSpeed = 1;           // 0 slow, 1 normal, 2 fast
-  bool pageMode = false;
+  // The text speed and page mode the menu chooses are the message window's menuSpeed and the printer's
+  // pageWaitOnly.
   bool soundEnabled = true;
   bool cdEnabled = true;
   std::string menuFontName;    // Shift-JIS

@@ -96,7 +96,7 @@ void ShowWindowForPlay(bool firstPass) {
 }
 
 void RunStartupPass(bool restart) {
-  ResetTextDefaults();
+  // The text defaults (prohibition sets, default font) are the text subsystem's part of the pass reset.
   ReadSaveDirectoryFromEnvironment();
   ResetSubsystemsForPass();
   ResetInterpreterForPass();

@@ -8,7 +8,6 @@
 void InitialiseSoundOutput() {}
 void InitialiseVolumeMixer() {}
 
-void ResetTextDefaults() {}
 void ReadSaveDirectoryFromEnvironment() {}
 void SeedScriptRandom(uint32_t) {}
 void StopAllMediaPlayback() {}
@@ -35,7 +34,6 @@ void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}
 void OpenTextSpeedDialog() {}
 void OpenAutoSpeedDialog() {}
-void MarkSpeedItemInMenu() {}
 void ResumeCdTrack() {}
 void StopCdAudio() {}
 

@@ -11,7 +11,6 @@ void InitialiseSoundOutput();
 void InitialiseVolumeMixer();
 
 // Start-up pass, in the order of the steps.
-void ResetTextDefaults();                // line-break sets, default font name cleared
 void ReadSaveDirectoryFromEnvironment();
 void SeedScriptRandom(uint32_t seed);
 void StopAllMediaPlayback();             // sound channels, CD, MIDI, movies
@@ -41,7 +40,6 @@ void OpenVolumeDialog();
 void OpenCdDriveDialog();
 void OpenTextSpeedDialog();
 void OpenAutoSpeedDialog();
-void MarkSpeedItemInMenu();              // `insertmenu ...,textspeed`
 void ResumeCdTrack();
 void StopCdAudio();
 // The string-input dialog; false when it was cancelled or cannot be shown.

@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "support/script_errors.h"
+#include "text/message_window.h"
+#include "text/printer.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ protected:
     BuildDefaultMenu();
     input = InputState{};
     waitSettings = WaitSettings{};
+    messageWindow.menuSpeed = 1;
+    printer.pageWaitOnly = false;
     messageQueue.clear();
   }
   ThrowOnScriptError throwOnError;
@@ -76,6 +80,15 @@ TEST_F(MenuBarTest, InsertedItemsAppearInReverseOrder) {
   RunCommand("insertmenu", "\"終了\",END");
   RunCommand("insertmenu", "\"リセット\",reset");
   EXPECT_EQ(DescribeMenuBar(), "リセット [40028]\n終了 [40001]\n");
+}
+
+TEST_F(MenuBarTest, TextSpeedItemTellsTheMessageWindow) {
+  messageWindow.speedItemInMenu = false;
+  RunCommand("resetmenu", "");
+  RunCommand("insertmenu", "\"速度\",END");
+  EXPECT_FALSE(messageWindow.speedItemInMenu);
+  RunCommand("insertmenu", "\"速度\",textspeed");
+  EXPECT_TRUE(messageWindow.speedItemInMenu);
 }
 
 TEST_F(MenuBarTest, DepthInsertsIntoTheFirstSubmenuChain) {
@@ -134,11 +147,11 @@ TEST_F(MenuBarTest, CustomisationErrors) {
 
 TEST_F(MenuBarTest, MenuCommandsChangeSettingsAndTicks) {
   SendCommand(kMenuTextFast);
-  EXPECT_EQ(menuBar.menuSpeed, 2);
+  EXPECT_EQ(messageWindow.menuSpeed, 2);
   EXPECT_TRUE(FindMenuCommand(kMenuTextFast)->checked);
   EXPECT_FALSE(FindMenuCommand(kMenuTextMiddle)->checked);
   SendCommand(kMenuClickPage);
-  EXPECT_TRUE(menuBar.pageMode);
+  EXPECT_TRUE(printer.pageWaitOnly);
   EXPECT_TRUE(FindMenuCommand(kMenuClickPage)->checked);
   EXPECT_FALSE(FindMenuCommand(kMenuClickDef)->checked);
   SendCommand(kMenuWaveOff);
@@ -215,7 +228,7 @@ TEST_F(MenuBarTest, GameTicksACustomisedMenuToMatchTheSettings) {
                            "\"窓\",WINDOW", "\"全画面\",FULL", "\"音なし\",WAVEOFF"}) {
     RunCommand("insertmenu", item);
   }
-  menuBar.menuSpeed = 0;
+  messageWindow.menuSpeed = 0;
   menuBar.soundEnabled = false;
   ApplyMenuAtGameStart();
   while (!messageQueue.empty()) {
@@ -231,7 +244,7 @@ TEST_F(MenuBarTest, GameTicksACustomisedMenuToMatchTheSettings) {
             "  低速 [40014] *\n"
             "  普通 [40015]\n"
             "  高速 [40016]\n");
-  EXPECT_EQ(menuBar.menuSpeed, 0);
+  EXPECT_EQ(messageWindow.menuSpeed, 0);
   EXPECT_FALSE(menuBar.soundEnabled);
 }
 
