@@ -11,6 +11,7 @@ namespace {
 
 struct Totals {
   FILE* file;
+  int32_t prefix;
   uint64_t checksum = 0;
 };
 
@@ -21,7 +22,7 @@ bool Visit(const ArchiveDirectoryEntry& entry, void* context) {
   if (!entry.inBounds || entry.storedLength > 1 << 16) return true;
   long resume = std::ftell(totals.file);
   std::string bytes;
-  if (std::fseek(totals.file, static_cast<long>(entry.position), SEEK_SET) == 0) {
+  if (std::fseek(totals.file, static_cast<long>(totals.prefix + entry.position), SEEK_SET) == 0) {
     LzssDecodeFromFile(totals.file, entry.storedLength, entry.decodedLength, bytes);
     totals.checksum += bytes.size();
   }
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ArchiveFormat format = data[0] & 4 ? ArchiveFormat::second : ArchiveFormat::qra;
   FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
   if (file == nullptr) return 0;
-  Totals totals{file};
+  Totals totals{file, prefix};
   ReadArchiveDirectory(file, format, prefix, Visit, &totals);
   std::fclose(file);
   return 0;
