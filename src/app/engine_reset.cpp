@@ -5,10 +5,14 @@
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
   textHooks = TextHooks{};
+  ResetMessageWindowForPass();
+  ResetPrinterForPass();
   traps = TrapState{};
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
@@ -18,7 +22,13 @@ void ResetSubsystemsForStart() {
   if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
+  ResetMessageWindowForStart();
+  ResetPrinterForStart();
+  ClearTextLog();
   ClearPendingTrapLabels();
 }
 
-void StartGameFromDefine() {}
+void StartGameFromDefine() {
+  messageWindow.fontName = messageWindow.defaultFontName;
+  messageWindow.pageFontName = messageWindow.fontName;
+}

@@ -1,4 +1,4 @@
-// The options of the run, in the library so that tests and tools linking the error path find them.
+// The options of this run.
 #include "app/run_options.h"
 
 RunOptions runOptions;
