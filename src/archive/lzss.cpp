@@ -75,11 +75,19 @@ size_t LzssDecode(const uint8_t* input, size_t inputLength, uint8_t* output, siz
 
 namespace {
 
+// Read in pieces, so a stored length larger than the file never allocates more than the file holds.
 bool ReadStored(FILE* archive, uint32_t storedLength, std::vector<uint8_t>& stored) {
-  stored.resize(storedLength);
-  size_t got = storedLength == 0 ? 0 : std::fread(stored.data(), 1, storedLength, archive);
-  stored.resize(got);
-  return got > 0 || storedLength == 0;
+  constexpr size_t kPiece = 1 << 16;
+  stored.clear();
+  while (stored.size() < storedLength) {
+    size_t want = storedLength - stored.size() < kPiece ? storedLength - stored.size() : kPiece;
+    size_t at = stored.size();
+    stored.resize(at + want);
+    size_t got = std::fread(stored.data() + at, 1, want, archive);
+    stored.resize(at + got);
+    if (got < want) break;
+  }
+  return !stored.empty() || storedLength == 0;
 }
 
 size_t DecodedCapacity(uint32_t storedLength, uint32_t decodedLength) {

@@ -1,5 +1,4 @@
-// An archive plug-in for the tests: its archive is any file, holding one member, "member.txt", whose bytes are
-// the whole file.
+// An archive plug-in for the tests: one member, "member.txt", whose bytes are the whole archive file.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
