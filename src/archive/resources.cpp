@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kSecondFormatPlugin = "qrunarc.dll";
 
-// Archive plug-in entries. Numbers that were 32-bit on the original platform stay 32-bit here.
+// Archive plug-in entries; every number of the plug-in interface is 32-bit.
 using GetFileInfoEntry = int32_t (*)(const char* archive, int32_t length, const char* memberName, uint32_t flags,
                                      void* fileInfo);
 using GetFileEntry = int32_t (*)(const char* archive, int32_t position, const char* destination, uint32_t flags,
