@@ -5,6 +5,7 @@
 
 #include "archive/resources.h"
 #include "archive_fixture.h"
+#include "platform/dynamic_library.h"
 #include "platform/files.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -187,6 +188,12 @@ TEST_F(ArchiveTest, ArchivePluginIsLoadedFromTheGameFolderAndWritesIntoTheTempor
   ExpectDirectlyInTempDir(path);
   EXPECT_EQ(Slurp(path), "plugin member bytes");
   EXPECT_FALSE(ExtractResource("other.txt", path));
+  // Loaded once: the same name gives the same library; a library that is missing fails every time.
+  EXPECT_EQ(FindCachedLibrary("plug.dll"), FindCachedLibrary("plug.dll"));
+  EXPECT_NE(FindCachedLibrary("plug.dll"), nullptr);
+  EXPECT_EQ(FindCachedLibrary("missing.dll"), nullptr);
+  RunCommand("arc", "\"pack.bin|missing.dll\"");
+  EXPECT_FALSE(ExtractResource("nothing.txt", path));
 }
 
 TEST_F(ArchiveTest, QradirWithOrWithoutTrailingBackslashGivesTheSamePaths) {
