@@ -3,6 +3,7 @@
 
 #include "app/host_state.h"
 #include "app/menu_actions.h"
+#include "archive/archive_set.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -26,6 +27,7 @@ void ResetSubsystemsForPass() {
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
