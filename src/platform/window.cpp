@@ -417,16 +417,20 @@ void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(mainWindow.picture, nullptr, &pixels, &pitch) != 0) return;
+  ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(mainWindow.picture);
+  mainWindow.dirty = true;
+}
+
+void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch) {
   size_t sourceStride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
   for (int row = 0; row < height; ++row) {
     const uint8_t* source = bgrBottomUp + static_cast<size_t>(height - 1 - row) * sourceStride;
-    uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch);
+    uint32_t* pixel = reinterpret_cast<uint32_t*>(target + static_cast<size_t>(row) * targetPitch);
     for (int x = 0; x < width; ++x, source += 3) {
-      target[x] = (uint32_t{source[2]} << 16) | (uint32_t{source[1]} << 8) | source[0];
+      pixel[x] = (uint32_t{source[2]} << 16) | (uint32_t{source[1]} << 8) | source[0];
     }
   }
-  SDL_UnlockTexture(mainWindow.picture);
-  mainWindow.dirty = true;
 }
 
 bool ShowPlatformMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,

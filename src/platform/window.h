@@ -28,6 +28,8 @@ void WarpPointerToGamePixel(int32_t x, int32_t y);
 void RepaintMainWindow();
 // The picture the window shows: 24-bit, bottom-up, blue-green-red, rows padded to 4 bytes.
 void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height);
+// The conversion behind it: into 32-bit 0x00RRGGBB pixels, top row first, `targetPitch` bytes per row.
+void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch);
 
 // Where the picture goes: the largest rectangle of the game's aspect inside the area below `top`, centred.
 struct PictureRect {

@@ -46,4 +46,20 @@ TEST(WindowGeometry, PointerPositionsMapBackToGamePixels) {
   }
 }
 
+TEST(WindowPicture, BottomUpBgrBecomesTopDownXrgb) {
+  // 2 x 2 picture, rows padded to 8 bytes; the bottom row comes first in memory.
+  const uint8_t picture[16] = {
+      0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xee, 0xee,  // bottom row: (1,2,3) (4,5,6) as blue, green, red
+      0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xee, 0xee,  // top row
+  };
+  uint32_t texture[2 * 3] = {};  // a pitch of three pixels: the third stays untouched
+  ConvertPictureForTexture(picture, 2, 2, reinterpret_cast<uint8_t*>(texture), 12);
+  EXPECT_EQ(texture[0], 0x302010u);
+  EXPECT_EQ(texture[1], 0x605040u);
+  EXPECT_EQ(texture[2], 0u);
+  EXPECT_EQ(texture[3], 0x030201u);
+  EXPECT_EQ(texture[4], 0x060504u);
+  EXPECT_EQ(texture[5], 0u);
+}
+
 }  // namespace
