@@ -159,15 +159,15 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   GameFolder game;
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-  // The script pumps messages in a loop; the timed events switch full screen and back, twice through the menu
-  // commands and twice through Alt+Enter, well after the screenshot below.
-  game.WriteScript("*define\ngame\n*start\nmenu_window\nreset\n");
+  // The script waits for clicks and records the full-screen state after each; the timed events switch full
+  // screen and back through the menu and through Alt+Enter, well after the screenshot below.
+  game.WriteScript("*define\ngame\n*start\nclick\nisfull %1\nclick\nisfull %2\nclick\nisfull %3\nend\n");
   game.WriteFile(".run/events.txt",
-                 "after 6000 menu FULL\nafter 700 menu WINDOW\n"
-                 "after 700 hold alt\nafter 0 key return\nafter 0 release alt\n"
-                 "after 700 hold alt\nafter 0 key return\nafter 0 release alt\n"
-                 "after 700 quit\n");
-  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000", game.dir()},
+                 "after 5000 menu FULL\nafter 300 click\n"
+                 "after 300 hold alt\nafter 0 key return\nafter 0 release alt\nafter 300 click\n"
+                 "after 300 hold alt\nafter 0 key return\nafter 0 release alt\nafter 300 click\n");
+  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--dump-vars",
+                        game.Path(".run/vars.txt"), "--time-limit", "30000", game.dir()},
                        {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
                         "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
                        -1, game.Path(".run/stderr"));
@@ -223,6 +223,8 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   ASSERT_NE(status, -1) << "the engine did not end";
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << "\n" << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
+  // Full screen after FULL, windowed after the first Alt+Enter, full screen after the second.
+  EXPECT_EQ(game.ReadFile(".run/vars.txt"), "%1=1\n%3=1\n");
 }
 
 }  // namespace
