@@ -12,6 +12,7 @@
 #include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/commands.h"
+#include "support/game_fixture.h"
 #include "support/script_errors.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -109,6 +110,31 @@ TEST_F(MenuBarTest, DepthInsertsIntoTheFirstSubmenuChain) {
   // No submenu at that depth: nothing to insert into, and nothing breaks.
   RunCommand("insertmenu", "\"迷子\",AUTO,5");
   EXPECT_EQ(DescribeMenuBar().find("迷子"), std::string::npos);
+}
+
+TEST_F(MenuBarTest, FontSubmenuListsTheFontsBeforeDefaultAndTicksTheChoice) {
+  RunCommand("resetmenu", "");
+  RunCommand("insertmenu", "\"字体\",FONT");
+  ASSERT_EQ(menuBar.bar.size(), 1u);
+  const std::vector<MenuItem>& items = menuBar.bar[0].items;
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back().text, "デフォルト");
+  EXPECT_EQ(items.back().command, kMenuFontDefault);
+  EXPECT_TRUE(items.back().checked);
+  ASSERT_EQ(items.size(), menuBar.fontList.size() + 1);
+  for (size_t i = 0; i + 1 < items.size(); ++i) {
+    EXPECT_EQ(items[i].command, static_cast<int32_t>(i));
+    EXPECT_EQ(items[i].text, menuBar.fontList[i]);
+    EXPECT_FALSE(items[i].checked);
+  }
+  if (items.size() < 2) GTEST_SKIP() << "no font with Japanese coverage is installed";
+  SendCommand(0);
+  EXPECT_EQ(menuBar.menuFontName, ToSjis(menuBar.fontList[0]));
+  EXPECT_TRUE(items[0].checked);
+  EXPECT_FALSE(items.back().checked);
+  SendCommand(kMenuFontDefault);
+  EXPECT_FALSE(items[0].checked);
+  EXPECT_TRUE(items.back().checked);
 }
 
 TEST_F(MenuBarTest, KillmenuRemovesTheItemAtThatPosition) {
