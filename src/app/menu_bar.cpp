@@ -159,7 +159,12 @@ void KillMenuItem(int32_t position) {
 void EnsureFontList() {
   if (menuBar.fontListBuilt) return;
   menuBar.fontListBuilt = true;
-  menuBar.fontList = ListJapaneseFontFaces(kFontEnumerationLimit);
+  // A listed face keeps the index it was seen at, so identifiers skip the faces that are not listed.
+  menuBar.fontList.clear();
+  for (const FontFamily& family : ListJapaneseFontFamilies(kFontEnumerationLimit)) {
+    bool listed = family.fixedPitchTrueType && !family.name.empty() && family.name[0] != '@';
+    menuBar.fontList.push_back(listed ? family.name : std::string());
+  }
   if (menuBar.fontList.size() > static_cast<size_t>(kFontListCapacity)) menuBar.fontList.resize(kFontListCapacity);
   ForEachItem(menuBar.bar, [](MenuItem& item) {
     if (IsFontSubmenu(item)) AddFontItems(item);

@@ -34,7 +34,8 @@ struct MenuBarState {
   bool cdEnabled = true;
   std::string menuFontName;    // Shift-JIS
   int32_t tickedFontCommand = 40004;
-  std::vector<std::string> fontList;  // UTF-8 face names; the index is the font item's identifier
+  // UTF-8 face names; the index is the font item's identifier, and faces seen but not listed are empty.
+  std::vector<std::string> fontList;
   bool fontListBuilt = false;
 };
 
@@ -59,8 +60,8 @@ InsertMenuResult InsertMenuItem(std::string_view textUtf8, std::string_view keyw
 // `killmenu`: removes the bar item at that position; positions outside the bar do nothing.
 void KillMenuItem(int32_t position);
 
-// The font list (fonts with Japanese coverage, at most kFontEnumerationLimit) and its items in every font
-// submenu; built once per run, on first need.
+// The font list (fixed-pitch TrueType faces among the fonts with Japanese coverage, indexed among at most
+// kFontEnumerationLimit seen) and its items in every font submenu; built once per run, on first need.
 void EnsureFontList();
 // The font list index of a face name (Shift-JIS), or -1.
 int32_t FindFontInList(std::string_view sjisName);

@@ -3,31 +3,38 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
+#include <map>
+#include <string_view>
 
-std::vector<std::string> ListJapaneseFontFaces(int limit) {
-  std::vector<std::string> names;
-  if (!FcInit()) return names;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
-  if (fonts != nullptr) {
-    for (int i = 0; i < fonts->nfont; ++i) {
+std::vector<FontFamily> ListJapaneseFontFamilies(int limit) {
+  std::map<std::string, bool> families;
+  if (FcInit()) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_FONTFORMAT, nullptr);
+    FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
       FcChar8* family = nullptr;
       // The first family name is the font's own (later ones are localised aliases).
       if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr) continue;
-      std::string name(reinterpret_cast<const char*>(family));
-      if (name.empty() || name[0] == '@') continue;
-      names.push_back(name);
+      int spacing = FC_PROPORTIONAL;
+      FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing);
+      FcChar8* format = nullptr;
+      bool trueType = FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                      format != nullptr && std::string_view(reinterpret_cast<const char*>(format)) == "TrueType";
+      // Japanese fixed-pitch faces are dual: half-width Latin beside full-width kana and kanji.
+      bool fixed = trueType && (spacing == FC_DUAL || spacing == FC_MONO);
+      families[reinterpret_cast<const char*>(family)] |= fixed;
     }
-    FcFontSetDestroy(fonts);
+    if (fonts) FcFontSetDestroy(fonts);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
   }
-  if (objects) FcObjectSetDestroy(objects);
-  if (pattern) FcPatternDestroy(pattern);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  if (names.size() > static_cast<size_t>(limit)) names.resize(static_cast<size_t>(limit));
-  return names;
+  std::vector<FontFamily> list;
+  for (const auto& [name, fixed] : families) {
+    if (static_cast<int>(list.size()) >= limit) break;
+    list.push_back({name, fixed});
+  }
+  return list;
 }
 
 std::string FindFontFile(std::string_view familyUtf8) {

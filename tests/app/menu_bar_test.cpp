@@ -121,15 +121,20 @@ TEST_F(MenuBarTest, FontSubmenuListsTheFontsBeforeDefaultAndTicksTheChoice) {
   EXPECT_EQ(items.back().text, "デフォルト");
   EXPECT_EQ(items.back().command, kMenuFontDefault);
   EXPECT_TRUE(items.back().checked);
-  ASSERT_EQ(items.size(), menuBar.fontList.size() + 1);
-  for (size_t i = 0; i + 1 < items.size(); ++i) {
-    EXPECT_EQ(items[i].command, static_cast<int32_t>(i));
-    EXPECT_EQ(items[i].text, menuBar.fontList[i]);
+  // One item per listed face, in list order, with the face's index as its identifier.
+  std::vector<int32_t> listed;
+  for (size_t i = 0; i < menuBar.fontList.size(); ++i) {
+    if (!menuBar.fontList[i].empty()) listed.push_back(static_cast<int32_t>(i));
+  }
+  ASSERT_EQ(items.size(), listed.size() + 1);
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(items[i].command, listed[i]);
+    EXPECT_EQ(items[i].text, menuBar.fontList[static_cast<size_t>(listed[i])]);
     EXPECT_FALSE(items[i].checked);
   }
-  if (items.size() < 2) GTEST_SKIP() << "no font with Japanese coverage is installed";
-  SendCommand(0);
-  EXPECT_EQ(menuBar.menuFontName, ToSjis(menuBar.fontList[0]));
+  if (listed.empty()) GTEST_SKIP() << "no fixed-pitch font with Japanese coverage is installed";
+  SendCommand(listed[0]);
+  EXPECT_EQ(menuBar.menuFontName, ToSjis(menuBar.fontList[static_cast<size_t>(listed[0])]));
   EXPECT_TRUE(items[0].checked);
   EXPECT_FALSE(items.back().checked);
   SendCommand(kMenuFontDefault);
