@@ -1,20 +1,11 @@
-// config.txt and the host state it feeds.
+// config.txt: the cdfadeoff switch.
 #include "app/config_file.h"
 
 #include <algorithm>
 #include <string>
 
 #include "app/host_state.h"
-#include "interaction/input.h"
 #include "platform/files.h"
-
-HostState host;
-
-void ResetHostSwitches() {
-  host.useWheel = false;
-  host.useEscSpc = false;
-  input.skipKeyNeedsAlt = false;
-}
 
 namespace {
 constexpr size_t kConfigLineLimit = 255;
