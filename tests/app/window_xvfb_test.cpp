@@ -148,12 +148,28 @@ bool ReadXwd(const std::string& path, Picture& picture) {
   return true;
 }
 
+// The exit status, or -1 when the engine had to be killed after 30 s.
+int WaitForExit(pid_t engine) {
+  int status = -1;
+  for (int i = 0; i < 3000; ++i) {
+    if (::waitpid(engine, &status, WNOHANG) == engine) return status;
+    ::usleep(10000);
+  }
+  ::kill(engine, SIGKILL);
+  ::waitpid(engine, nullptr, 0);
+  return -1;
+}
+
+bool ToolsInstalled() {
+  return Executable("/usr/bin/Xvfb") && Executable("/usr/bin/xwd") && Executable("/usr/bin/xwininfo");
+}
+
 // D-Bus, fontconfig and the X drivers that SDL loads keep small allocations until the process ends; a sanitized
 // build would count them as the engine's leaks. The engine's own code is leak-checked by the headless tests.
 constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 
 TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
-  if (!Executable("/usr/bin/Xvfb") || !Executable("/usr/bin/xwd") || !Executable("/usr/bin/xwininfo")) {
+  if (!ToolsInstalled()) {
     GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed (tools/setup-debian installs them)";
   }
   GameFolder game;
@@ -210,21 +226,37 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   EXPECT_GT(barPixelsNotBlack, shot.width * barHeight / 2);
   EXPECT_GE(barColours.size(), 3u);
 
-  int status = -1;
-  for (int i = 0; i < 3000; ++i) {
-    if (::waitpid(engine, &status, WNOHANG) == engine) break;
-    ::usleep(10000);
-    status = -1;
-  }
-  if (status == -1) {
-    ::kill(engine, SIGKILL);
-    ::waitpid(engine, nullptr, 0);
-  }
+  int status = WaitForExit(engine);
   ASSERT_NE(status, -1) << "the engine did not end";
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << "\n" << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
   // Full screen after FULL, windowed after the first Alt+Enter, full screen after the second.
   EXPECT_EQ(game.ReadFile(".run/vars.txt"), "%1=1\n%3=1\n");
+}
+
+TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
+  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  GameFolder game;
+  VirtualDisplay display(game.Path(".run/xvfb.log"));
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  game.WriteScript(";mode400\n*define\ndeletemenu\ngame\n*start\nclick\nend\n");
+  game.WriteFile(".run/events.txt", "after 4000 click\n");
+  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), game.dir()},
+                       {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
+                        "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
+                       -1, game.Path(".run/stderr"));
+  ASSERT_GT(engine, 0);
+  // Shown at the size of the ;mode400 header, with no room for a bar.
+  TopWindow window;
+  bool sized = false;
+  for (int i = 0; i < 80 && !sized; ++i) {
+    ::usleep(50000);
+    sized = FindEngineWindow(display.name, window) && window.width == 400 && window.height == 300;
+  }
+  EXPECT_TRUE(sized) << window.width << "x" << window.height;
+  int status = WaitForExit(engine);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
 }
 
 }  // namespace
