@@ -241,7 +241,7 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
   game.WriteScript(";mode400\n*define\ndeletemenu\ngame\n*start\nclick\nend\n");
   game.WriteFile(".run/events.txt", "after 4000 click\n");
-  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), game.dir()},
+  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000", game.dir()},
                        {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
                         "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
                        -1, game.Path(".run/stderr"));
