@@ -1,6 +1,7 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
@@ -11,12 +12,14 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetSoundForPass();
 }
 
 void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ClearPendingTrapLabels();
+  ResetSoundForStart();
 }
 
 void StartGameFromDefine() {}

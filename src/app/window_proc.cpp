@@ -2,6 +2,7 @@
 #include "app/window_proc.h"
 
 #include "app/shutdown.h"
+#include "audio/sound_system.h"
 #include "interaction/message_box.h"
 #include "platform/codepage.h"
 
@@ -48,6 +49,7 @@ void WindowProcedure(const WindowMessage& m) {
       }
       input.clickFlag = true;
       RecordPosition(m);
+      SoundOnClick();
       break;
     case MessageKind::RightUp:
       if (input.autoMode || input.skipMode) {

@@ -4,12 +4,14 @@
 #include "app/event_runner.h"
 #include "app/shutdown.h"
 #include "app/window_proc.h"
+#include "audio/sound_thread.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
 bool PumpMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
+  AdvanceSound();
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();
