@@ -43,6 +43,7 @@ bool DecodeAll(SoundDecoder* d, std::vector<int16_t>& out) {
       break;
     }
   }
+  if (!out.empty()) FlushResampler(r, out);
   CloseSoundDecoder(d);
   return !out.empty();
 }
@@ -60,6 +61,7 @@ bool DecodeWave(std::string_view file, std::vector<int16_t>& out) {
   Resampler r;
   StartResampler(r, static_cast<int32_t>(f.samplesPerSecond));
   ConvertFrames(r, samples.data(), frames, f.channels, out);
+  FlushResampler(r, out);
   return !out.empty();
 }
 

@@ -63,6 +63,15 @@ void ConvertFrames(Resampler& r, const int16_t* in, int frames, int channels, st
   StereoFrame(in + (limit - 1) * channels, channels, r.previous[0], r.previous[1]);
 }
 
+void FlushResampler(Resampler& r, std::vector<int16_t>& out) {
+  if (r.sourceRate == kMixRate) return;
+  while ((r.phase >> 32) == 0) {
+    out.push_back(r.previous[0]);
+    out.push_back(r.previous[1]);
+    r.phase += r.step;
+  }
+}
+
 bool WidenPcm(std::string_view data, int bitsPerSample, std::vector<int16_t>& out) {
   const auto* b = reinterpret_cast<const unsigned char*>(data.data());
   const size_t bytes = (bitsPerSample + 7) / 8;

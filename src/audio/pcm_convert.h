@@ -20,6 +20,9 @@ void StartResampler(Resampler& r, int32_t sourceRate);
 // (mono is doubled, channels after the second are dropped).
 void ConvertFrames(Resampler& r, const int16_t* in, int frames, int channels, std::vector<int16_t>& out);
 
+// The end of the sound: the frames that fall after its last source frame hold that frame's value.
+void FlushResampler(Resampler& r, std::vector<int16_t>& out);
+
 // Integer PCM wave data of 8 (unsigned), 16, 24 or 32 bits to 16-bit samples; false for other widths.
 bool WidenPcm(std::string_view data, int bitsPerSample, std::vector<int16_t>& out);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/sound_decoder.h"
 
@@ -20,12 +21,15 @@ bool OpenStreamDecoder(const std::string& path, SoundDecoder*& decoder) {
   } else {
     return false;
   }
-  // Ogg by its page signature; everything else is tried as a wave-like file first, then as MP3.
-  if (magic[0] == 'O' && magic[1] == 'g' && magic[2] == 'g' && magic[3] == 'S') {
+  // Ogg and the container formats by their signatures; anything else can only be MP3, which has none.
+  const std::string_view signature(magic, 4);
+  if (signature == "OggS") {
     decoder = OpenSoundDecoder(SoundCodec::Ogg, path);
-  } else {
+  } else if (signature == "RIFF" || signature == "RIFX" || signature == "RF64" || signature == "FORM" ||
+             signature == "fLaC" || signature == "riff" || signature == "caff" || signature == ".snd") {
     decoder = OpenSoundDecoder(SoundCodec::Sndfile, path);
-    if (!decoder) decoder = OpenSoundDecoder(SoundCodec::Mp3, path);
+  } else {
+    decoder = OpenSoundDecoder(SoundCodec::Mp3, path);
   }
   return decoder != nullptr;
 }
@@ -37,6 +41,7 @@ void StartStream(SoundStream& s, SoundDecoder* decoder) {
   s.pendingPos = 0;
   s.running = true;
   s.finished = false;
+  s.flushed = false;
 }
 
 void RestartStream(SoundStream& s) {
@@ -64,6 +69,11 @@ void MixStreamInto(SoundStream& s, int32_t* acc, int frames) {
       s.pending.clear();
       s.pendingPos = 0;
       int got = ReadSoundFrames(s.decoder, block, kBlockFrames);
+      if (got <= 0 && !s.flushed) {
+        s.flushed = true;
+        FlushResampler(s.resampler, s.pending);
+        continue;
+      }
       if (got <= 0) {
         s.running = false;
         s.finished = true;

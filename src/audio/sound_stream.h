@@ -17,6 +17,7 @@ struct SoundStream {
   int32_t gain = 32768;
   bool running = false;          // being mixed
   bool finished = false;         // played to its end (the completion a query sees)
+  bool flushed = false;          // the resampler's last frames have been taken
 };
 
 // Opens the file with the decoder its first bytes call for; false when no decoder reads it.

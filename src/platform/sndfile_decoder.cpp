@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/sound_decoder.h"
 
@@ -53,8 +54,15 @@ bool OpenSndfileDecoder(SoundDecoder& d, const std::string& path) {
   return true;
 }
 
+// Read as floats, because the library's own float-to-short path truncates floating-point data toward zero.
 int ReadSndfileFrames(SoundDecoder& d, int16_t* out, int frames) {
-  sf_count_t n = sf_readf_short(FileOf(d), out, frames);
+  const size_t samples = static_cast<size_t>(frames) * d.format.channels;
+  if (d.scratch.size() < samples) d.scratch.resize(samples);
+  sf_count_t n = sf_readf_float(FileOf(d), d.scratch.data(), frames);
+  for (size_t i = 0; i < static_cast<size_t>(n) * d.format.channels; ++i) {
+    float v = d.scratch[i] * 32768.0f;
+    out[i] = static_cast<int16_t>(v >= 32767.0f ? 32767 : v <= -32768.0f ? -32768 : std::lrint(v));
+  }
   if (n < frames && sf_error(FileOf(d)) != SF_ERR_NO_ERROR) d.failed = true;
   return static_cast<int>(n);
 }

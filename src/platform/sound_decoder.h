@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class SoundCodec : uint8_t { Ogg, Mp3, Sndfile };
 
@@ -21,6 +22,7 @@ struct SoundDecoder {
   std::string memory;     // the bytes of an in-memory source
   int64_t memoryPos = 0;
   bool failed = false;    // a decode error ended the stream early
+  std::vector<float> scratch;
 };
 
 // Opens a file for decoding; nullptr when it cannot be opened or is not of that codec.
