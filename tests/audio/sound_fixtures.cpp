@@ -130,7 +130,7 @@ SoundTestEnvironment::SoundTestEnvironment() {
   if (getcwd(cwd, sizeof cwd)) previousDir = cwd;
   if (chdir(folder.dir().c_str()) != 0) std::abort();
   runOptions.headless = true;
-  UseVirtualClock(true);
+  if (!IsVirtualClock()) UseVirtualClock(true);  // once: the sound schedule follows the clock
   input = InputState{};
   soundSystem.shuttingDown = false;
   soundSettings = SoundSettings{};
