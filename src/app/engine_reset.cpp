@@ -5,10 +5,14 @@
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
   textHooks = TextHooks{};
+  ResetMessageWindowForPass();
+  ResetPrinterForPass();
   traps = TrapState{};
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
@@ -18,8 +22,14 @@ void ResetSubsystemsForPass() {
 void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
+  ResetMessageWindowForStart();
+  ResetPrinterForStart();
+  ClearTextLog();
   ClearPendingTrapLabels();
   ResetSoundForStart();
 }
 
-void StartGameFromDefine() {}
+void StartGameFromDefine() {
+  messageWindow.fontName = messageWindow.defaultFontName;
+  messageWindow.pageFontName = messageWindow.fontName;
+}

@@ -13,7 +13,6 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 
-RunOptions runOptions;
 
 namespace {
 
