@@ -1,6 +1,8 @@
 // Ends, loops, fades, ducking and the loop-music hand-over at their times on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
@@ -11,6 +13,18 @@ namespace {
 
 
 std::string WaveOfMs(int ms) { return ConstantWave(ms * 441 / 10, 1000); }
+
+// The longest stretch, in 5 ms steps, over which `playing` was false.
+template <typename Playing>
+int LongestPauseMs(SoundTestEnvironment& env, int totalMs, Playing playing) {
+  int longest = 0, current = 0;
+  for (int t = 0; t < totalMs; t += 5) {
+    env.Advance(5);
+    current = playing() ? 0 : current + 5;
+    longest = std::max(longest, current);
+  }
+  return longest;
+}
 
 TEST(SoundTiming, OneShotChannelEndsAfterItsLength) {
   SoundTestEnvironment env;
@@ -95,11 +109,12 @@ TEST(SoundTiming, MusicDucksUnderAVoiceInStepsOfTwoAndComesBack) {
   SoundTestEnvironment env;
   env.folder.WriteFile("voice.wav", WaveOfMs(600));
   soundSystem.duckingEnabled = 1;
+  env.Advance(60);  // an idle thread looks again within 50 ms
   PlayChannel(0, "voice.wav", 0);
   int previous = soundSystem.musicAttenuation;
   int32_t reachedHalfAt = -1;
   const uint32_t start = ClockMs();
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 50; ++i) {
     env.Advance(10);
     int now = soundSystem.musicAttenuation;
     EXPECT_GE(now, previous);
@@ -109,9 +124,12 @@ TEST(SoundTiming, MusicDucksUnderAVoiceInStepsOfTwoAndComesBack) {
   }
   // 25 steps, each more than 8 ms after the last on a 5 ms pass: 10 ms apart.
   EXPECT_GE(reachedHalfAt, 240);
-  EXPECT_LE(reachedHalfAt, 270);
+  EXPECT_LE(reachedHalfAt, 260);
   EXPECT_EQ(soundSystem.musicAttenuation, 50);
-  env.Advance(300);
+  env.Advance(100);  // the voice's last 100 ms
+  env.Advance(230);
+  EXPECT_GT(soundSystem.musicAttenuation, 0);
+  env.Advance(60);
   EXPECT_EQ(soundSystem.musicAttenuation, 0);
 }
 
@@ -156,9 +174,8 @@ TEST(SoundTiming, MusicLoopsOnTheTickAndAOneShotKeepsItsName) {
   SoundTestEnvironment env;
   env.folder.WriteFile("short.wav", WaveOfMs(100));
   PlayMusic("short.wav", 1);
-  env.Advance(450);
-  EXPECT_TRUE(mixChannels.music.running);
-  EXPECT_FALSE(IsMusicFinished());
+  // The 30 ms tick restarts it: never silent for longer than one tick.
+  EXPECT_LE(LongestPauseMs(env, 450, [] { return mixChannels.music.running; }), 35);
   PlayMusic("short.wav", 0);
   env.Advance(150);
   EXPECT_TRUE(IsMusicFinished());
@@ -169,8 +186,7 @@ TEST(SoundTiming, WaveSlotLoopsAndAVoiceStopsOnAClick) {
   SoundTestEnvironment env;
   env.folder.WriteFile("w.wav", WaveOfMs(60));
   PlayWave("w.wav", 1);
-  env.Advance(400);
-  EXPECT_TRUE(IsWavePlaying());
+  EXPECT_LE(LongestPauseMs(env, 400, IsWavePlaying), 35);
   StopWave();
   PlayWave("w.wav", 0);
   env.Advance(100);
