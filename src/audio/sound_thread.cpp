@@ -29,6 +29,7 @@ struct SoundThreadState {
   uint64_t mixedFrames = 0;
   uint32_t nextPassMs = 0;
   uint32_t nextTickMs = kTickMs;
+  uint32_t lastAdvanceMs = 0;
   bool tickRunning = false;
 };
 SoundThreadState soundThread;
@@ -124,6 +125,14 @@ void StopSoundThread() {
 
 void AdvanceSound() {
   const uint32_t now = ClockMs();
+  if (now < soundThread.lastAdvanceMs) {
+    // The clock was started again (a new virtual clock): the schedule starts from here.
+    soundThread.mixedFrames = static_cast<uint64_t>(now) * kMixRate / 1000;
+    soundThread.nextPassMs = now;
+    soundThread.nextTickMs = now + kTickMs;
+    soundThread.lastDuckMs = now;
+  }
+  soundThread.lastAdvanceMs = now;
   if (runOptions.headless && mixChannels.initialised) {
     // Everything that happens between two pumps happens at its own virtual time, in order.
     for (;;) {

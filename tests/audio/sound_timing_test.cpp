@@ -1,9 +1,14 @@
 // Ends, loops, fades, ducking and the loop-music hand-over at their times on the virtual clock.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/run_options.h"
 #include "audio/mix_channels.h"
+#include "audio/sound_thread.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
@@ -196,6 +201,36 @@ TEST(SoundTiming, WaveSlotLoopsAndAVoiceStopsOnAClick) {
   SoundOnClick();
   EXPECT_FALSE(IsWavePlaying());
   EXPECT_TRUE(soundSystem.waveName.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// With a device, the device thread pulls the mixer and the sound thread runs on its own, both on real time.
+// SDL's dummy driver stands in for a sound card.
+TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("voice.wav", WaveOfMs(300));
+  ShutdownMixer();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  runOptions.headless = false;
+  UseVirtualClock(false);
+  ASSERT_TRUE(InitMixer());
+  StartSoundThread();
+  soundSystem.duckingEnabled = 1;
+  PlayChannel(0, "voice.wav", 0);
+  usleep(200 * 1000);
+  EXPECT_GT(soundSystem.musicAttenuation, 0);
+  for (int i = 0; i < 300 && (soundSystem.musicAttenuation != 0 || mixChannels.playing[0]); ++i) usleep(10 * 1000);
+  EXPECT_EQ(soundSystem.musicAttenuation, 0);
+  EXPECT_FALSE(IsChannelPlaying(0));
+  soundSystem.duckingEnabled = 0;
+  ShutdownMixer();
+  runOptions.headless = true;
+  UseVirtualClock(true);
+  InitMixer();
+  StartSoundThread();
 }
 
 }  // namespace
