@@ -27,7 +27,7 @@ bool EndsWithOgg(const std::string& path) { return path.size() >= 3 && path.comp
 // Decodes the whole of a decoder's output into mixer frames; false when it yields nothing or is too long.
 bool DecodeAll(SoundDecoder* d, std::vector<int16_t>& out) {
   if (!d) return false;
-  if (d->format.frames > 0 && d->format.frames * kMixRate / d->format.rate > kMaxChannelFrames) {
+  if (d->format.frames > 0 && static_cast<double>(d->format.frames) * kMixRate / d->format.rate > kMaxChannelFrames) {
     CloseSoundDecoder(d);
     return false;
   }

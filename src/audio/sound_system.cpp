@@ -54,6 +54,11 @@ void StopWave() {
 
 bool IsWavePlaying() { return SlotStreamRunning(StreamSlot::Wave); }
 
+bool VoiceHasFinished() {
+  if (soundSystem.mp3VoiceMode) return IsMusicFinished();
+  return !IsWavePlaying() && !IsChannelPlaying(0);
+}
+
 void PlayChannel(int ch, std::string_view name, int32_t loop) {
   if (!ValidScriptChannel(ch)) return;
   StopChannel(ch);

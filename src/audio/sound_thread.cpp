@@ -57,7 +57,13 @@ void DuckingPass(uint32_t nowMs) {
 void HandOverPass() {
   // In headless runs the pass runs on the script thread, which may be holding the lock in a fade.
   if (loopMusicLock.scriptDepth > 0 && runOptions.headless) return;
-  std::lock_guard<std::recursive_mutex> guard(loopMusicLock.mutex);
+  // Polled rather than waited for, so a script thread that ends the run while holding the lock can still join
+  // this thread.
+  while (!loopMusicLock.mutex.try_lock()) {
+    if (soundThread.quit) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::lock_guard<std::recursive_mutex> guard(loopMusicLock.mutex, std::adopt_lock);
   if (soundSystem.loopMusicState == 1 && HandOverLoopMusic()) soundSystem.loopMusicState = 2;
 }
 
