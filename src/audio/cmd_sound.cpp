@@ -159,7 +159,10 @@ void CmdDelBgmVol() { soundSystem.hideMusicSlider = true; }
 void CmdBgmFadeOut() { soundSystem.fadeOutMs = ReadNumber(); }
 void CmdBgmFadeIn() { soundSystem.fadeInMs = ReadNumber(); }
 void CmdCdFadeOut() { soundSystem.cdFadeOutMs = ReadNumber(); }
-void CmdBgmDownMode() { soundSystem.duckingEnabled = ReadNumber(); }
+void CmdBgmDownMode() {
+  soundSystem.duckingEnabled = ReadNumber();
+  HoldFollowOn(soundSystem.duckingEnabled != 0);
+}
 
 void CmdSoundPressPlugin() {
   StringBuffer registration = ReadName();

@@ -70,6 +70,8 @@ void ReleaseChannel(int ch) {
   mixChannels.playing[ch] = false;
   if (!mixChannels.loaded[ch]) return;
   mixChannels.loaded[ch] = false;
+  mixChannels.followOn[ch] = -1;
+  mixChannels.startOffset[ch] = 0;
   mixChannels.bufferRunning[ch] = false;
   mixChannels.bufferLooping[ch] = false;
   mixChannels.position[ch] = 0;
@@ -77,6 +79,17 @@ void ReleaseChannel(int ch) {
 }
 
 void ApplyGain(int ch) { mixChannels.gain[ch] = GainForAttenuation(mixChannels.attenuation[ch]); }
+
+// The loop part takes over from the introduction at the very frame where it ends, so the music has no gap;
+// the sound thread's hand-over then finds it already running.
+void StartFollowOn(int ch, int firstFrame) {
+  const int next = mixChannels.followOn[ch];
+  mixChannels.followOn[ch] = -1;
+  if (next < 0 || mixChannels.followOnHeld || !mixChannels.loaded[next] || mixChannels.bufferRunning[next]) return;
+  mixChannels.bufferRunning[next] = true;
+  mixChannels.bufferLooping[next] = true;
+  mixChannels.startOffset[next] = firstFrame;
+}
 
 void MixChannelInto(int ch, int32_t* acc, int frames) {
   const std::vector<int16_t>& buffer = mixChannels.buffers[ch];
@@ -87,7 +100,8 @@ void MixChannelInto(int ch, int32_t* acc, int frames) {
     mixChannels.bufferRunning[ch] = false;
     return;
   }
-  int done = 0;
+  int done = std::min(mixChannels.startOffset[ch], frames);
+  mixChannels.startOffset[ch] = 0;
   while (done < frames) {
     size_t run = std::min<size_t>(static_cast<size_t>(frames - done), total - pos);
     const int16_t* s = buffer.data() + 2 * pos;
@@ -101,6 +115,7 @@ void MixChannelInto(int ch, int32_t* acc, int frames) {
       // A one-shot buffer stops at its end and goes back to its first frame.
       mixChannels.bufferRunning[ch] = false;
       mixChannels.endEvent[ch] = true;
+      StartFollowOn(ch, done);
       break;
     }
   }
@@ -216,6 +231,17 @@ void ReleaseFinishedChannels(int lastChannel) {
       ReleaseChannel(ch);
     }
   }
+}
+
+void ArmFollowOn(int ch, int next) {
+  if (!ValidChannel(ch) || !ValidChannel(next) || next <= ch) return;
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  mixChannels.followOn[ch] = next;
+}
+
+void HoldFollowOn(bool held) {
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  mixChannels.followOnHeld = held;
 }
 
 bool HandOverLoopMusic() {

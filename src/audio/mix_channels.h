@@ -1,7 +1,9 @@
 // The engine's own mixer: 52 channels, each one complete sound in memory, plus the two streamed slots.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ struct MixChannels {
   std::vector<int16_t> buffers[kMixChannelCount];  // 44,100 Hz interleaved stereo
   size_t position[kMixChannelCount] = {};          // in frames
   int32_t gain[kMixChannelCount] = {};             // Q15, from attenuation
+  int followOn[kMixChannelCount];                  // started where this one-shot channel ends, or -1
+  int startOffset[kMixChannelCount] = {};          // frames of the current block before a follow-on starts
+  bool followOnHeld = false;                       // no follow-on starts while set
+  MixChannels() { std::fill(std::begin(followOn), std::end(followOn), -1); }
   SoundStream music;
   SoundStream wave;
   // Guards every field above against the device thread and the sound thread.
@@ -51,6 +57,10 @@ void ShutdownMixer();
 
 // Mixes `frames` stereo frames of every running channel and stream into out.
 void MixSound(int16_t* out, int frames);
+// Channel `next` (a higher number, loaded, not running) starts looping at the frame where `ch` ends.
+void ArmFollowOn(int ch, int next);
+// While held (ducking is on), an armed channel does not start: the introduction simply ends.
+void HoldFollowOn(bool held);
 // The sound thread's hand-over of the loop-music pair once the introduction has ended: true when the loop part
 // was started. The caller holds the loop-music lock.
 bool HandOverLoopMusic();

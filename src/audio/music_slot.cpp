@@ -161,6 +161,8 @@ void PlayLoopMusic(std::string_view intro, std::string_view loopPart) {
   SetChannelVolume(kLoopIntroChannel, soundSystem.musicAttenuation);
   SetChannelVolume(kLoopPartChannel, soundSystem.musicAttenuation);
   StartChannel(kLoopIntroChannel, false);
+  HoldFollowOn(soundSystem.duckingEnabled != 0);
+  ArmFollowOn(kLoopIntroChannel, kLoopPartChannel);
   soundSystem.loopMusicState = 1;
 }
 

@@ -104,6 +104,7 @@ ScopedLoopMusicLock::~ScopedLoopMusicLock() {
 }
 
 bool RunSoundThreadPass(uint32_t nowMs) {
+  HoldFollowOn(soundSystem.duckingEnabled != 0);
   if (soundSystem.duckingEnabled != 0 && !soundSystem.shuttingDown) {
     DuckingPass(nowMs);
     return true;

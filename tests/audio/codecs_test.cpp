@@ -148,7 +148,9 @@ TEST(Codecs, TruncatedWavesLoadWhatTheyHoldOrFail) {
     // The data chunk's header ends 8 bytes before its samples start.
     const size_t samplesStart = whole.size() - spec.data.size();
     EXPECT_EQ(loaded, length >= samplesStart + 4) << "length " << length;
-    if (loaded) EXPECT_EQ(LoadedFrames(2), (length - samplesStart) / 4) << "length " << length;
+    if (loaded) {
+      EXPECT_EQ(LoadedFrames(2), (length - samplesStart) / 4) << "length " << length;
+    }
   }
 }
 

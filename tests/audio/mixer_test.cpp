@@ -157,6 +157,22 @@ TEST(Mixer, StartingAPlayingChannelAgainContinuesFromItsPosition) {
   EXPECT_EQ(Mix(2), (std::vector<int16_t>{3, 3, 4, 4}));
 }
 
+TEST(Mixer, LoopPartFollowsTheIntroductionWithoutAGap) {
+  SoundTestEnvironment env;
+  WaveSpec intro, loop;
+  intro.data = Pcm16({10, 10, 20, 20, 30, 30});
+  loop.data = Pcm16({-1, -1, -2, -2});
+  env.folder.WriteFile("intro.wav", WaveBytes(intro));
+  env.folder.WriteFile("loop.wav", WaveBytes(loop));
+  PlayLoopMusic("intro.wav", "loop.wav");
+  EXPECT_EQ(Mix(9), (std::vector<int16_t>{10, 10, 20, 20, 30, 30, -1, -1, -2, -2, -1, -1, -2, -2, -1, -1, -2, -2}));
+  StopLoopMusic();
+  // With ducking on, the introduction just ends.
+  soundSystem.duckingEnabled = 1;
+  PlayLoopMusic("intro.wav", "loop.wav");
+  EXPECT_EQ(Mix(5), (std::vector<int16_t>{10, 10, 20, 20, 30, 30, 0, 0, 0, 0}));
+}
+
 TEST(Mixer, StartAppliesTheCategoryVolume) {
   SoundTestEnvironment env;
   soundSystem.voiceAttenuation = 20;
