@@ -2,8 +2,11 @@
 #include "app/engine_reset.h"
 
 #include "audio/sound_system.h"
+#include "interaction/click_cursor.h"
 #include "interaction/input.h"
+#include "interaction/key_reports.h"
 #include "interaction/traps.h"
+#include "interaction/wait_settings.h"
 #include "persist/logs.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
@@ -14,6 +17,8 @@ void ResetSubsystemsForPass() {
   ResetMessageWindowForPass();
   ResetPrinterForPass();
   traps = TrapState{};
+  ResetWaitSettings();
+  ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetSoundForPass();
@@ -27,6 +32,7 @@ void ResetSubsystemsForStart() {
   ClearTextLog();
   ClearPendingTrapLabels();
   ResetSoundForStart();
+  ResetClickCursors();
 }
 
 void StartGameFromDefine() {

@@ -1,8 +1,11 @@
 // Translation of window messages into input flags; menu commands and the close confirmation.
 #include "app/window_proc.h"
 
+#include "app/menu_commands.h"
 #include "app/shutdown.h"
 #include "audio/sound_system.h"
+#include "interaction/traps.h"
+#include "interaction/wait_settings.h"
 #include "interaction/message_box.h"
 #include "platform/codepage.h"
 
@@ -48,6 +51,7 @@ void WindowProcedure(const WindowMessage& m) {
         break;
       }
       input.clickFlag = true;
+      AnswerLrTrapValue(1);
       RecordPosition(m);
       SoundOnClick();
       break;
@@ -57,6 +61,7 @@ void WindowProcedure(const WindowMessage& m) {
         break;
       }
       input.cancelFlag = true;
+      AnswerLrTrapValue(-1);
       RecordPosition(m);
       break;
     case MessageKind::Wheel: input.lastParam = m.param; break;
@@ -71,7 +76,10 @@ void WindowProcedure(const WindowMessage& m) {
       input.lastParam = m.param;
       if (m.param == ' ' || m.param == '\r') input.clickFlag = true;
       break;
-    case MessageKind::Command: break;
+    case MessageKind::Command:
+      if (m.param == kMenuSkip) SwitchSkipModeOn();
+      if (m.param == kMenuAuto) SwitchAutoModeOn();
+      break;
     case MessageKind::Close: HandleClose(); break;
     case MessageKind::Timer: break;
   }

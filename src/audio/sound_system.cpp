@@ -54,7 +54,7 @@ void StopWave() {
 
 bool IsWavePlaying() { return SlotStreamRunning(StreamSlot::Wave); }
 
-bool VoiceHasFinished() {
+bool IsVoiceFinished() {
   if (soundSystem.mp3VoiceMode) return IsMusicFinished();
   return !IsWavePlaying() && !IsChannelPlaying(0);
 }

@@ -101,7 +101,7 @@ bool IsWavePlaying();
 bool IsMusicFinished();
 // The voice wait of automatic mode: the music slot's stream has ended when voices go through it (after which
 // the caller stops the music), else the wave slot is idle and channel 0 is not playing.
-bool VoiceHasFinished();
+bool IsVoiceFinished();
 
 // Start-up pass defaults; the game reset (ResetToStart); the end of the run.
 void ResetSoundForPass();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/run_log.h"
+#include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
 #include "interaction/waits.h"
@@ -25,8 +26,6 @@
 
 TextHooks textHooks;
 PrinterState printer;
-
-int32_t waitCursorKindForPrinter = 0;
 
 namespace {
 
@@ -347,11 +346,10 @@ WaitResult RunWait(LineState& s, bool page) {
     JumpToLabel(textHooks.textgosubLabel.view());
     return WaitResult::ReturnFromPrint;
   }
-  waitCursorKindForPrinter = page ? 2 : 1;
+  PlaceWaitCursor(page ? 2 : 1, s.penX, s.penY);
   printer.rightClickSubroutineStarted = false;
   printer.gameLoadedDuringWait = false;
   WaitForClick();
-  waitCursorKindForPrinter = 0;
   if (printer.rightClickSubroutineStarted || interpreter.resetPending || printer.gameLoadedDuringWait) {
     return WaitResult::ReturnFromPrint;
   }

@@ -122,7 +122,7 @@ TEST_F(SoundSlots, MusicVoiceModeFreezesTheMusicVolume) {
   SetMusicVolume(80);
   EXPECT_EQ(soundSystem.musicAttenuation, before);
   env.Advance(200);
-  EXPECT_TRUE(VoiceHasFinished());
+  EXPECT_TRUE(IsVoiceFinished());
 }
 
 TEST_F(SoundSlots, SoundOffAndSkippingPlayNothingButStopTheSlot) {
