@@ -9,6 +9,7 @@
 #include "audio/sound_thread.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
+#include "interaction/waits.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 bool ShuttingDown() { return soundSystem.shuttingDown || interpreter.closing; }
 
-bool SkippingNow() { return input.skipMode || input.keyDown[kKeyCtrl]; }
+bool SkippingNow() { return input.skipMode || IsSkipKeyDown(); }
 
 // The timing of a fade: a step of `step` units every `stepTime` ms, both doubled whenever a step overruns.
 struct FadeTiming {

@@ -7,6 +7,7 @@
 
 #include "archive/resources.h"
 #include "interaction/input.h"
+#include "interaction/wait_settings.h"
 #include "platform/temp_dir.h"
 #include "script/error.h"
 
@@ -86,4 +87,6 @@ void ReleaseSlotFile(SlotFile& file) {
   file = SlotFile{};
 }
 
-bool SoundSuppressed() { return !soundSettings.soundEnabled || (input.skipMode && !soundSettings.playWhileSkipping); }
+bool SoundSuppressed() {
+  return !soundSettings.soundEnabled || (input.skipMode && !waitSettings.playWhileSkipping);
+}

@@ -51,7 +51,6 @@ struct SoundSystem {
 // Settings the sound commands consult; their own commands and the window menu set them.
 struct SoundSettings {
   bool soundEnabled = true;        // the window menu's Volume On/Off
-  bool playWhileSkipping = false;  // mode_wave_demo
   bool ignoreMissingFiles = false; // noloaderror
   bool ignoreMissingVoices = false;  // nodv
   bool cdFadeOff = false;          // config.txt "cdfadeoff"

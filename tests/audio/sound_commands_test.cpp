@@ -93,6 +93,25 @@ TEST(SoundCommands, MusicDucksWhileAVoicePlaysAndComesBackAfterIt) {
   EXPECT_EQ(r.Var("%2"), "100");
 }
 
+TEST(SoundCommands, MusicChangeFadesTheOldMusicOutFirst) {
+  GameFolder game;
+  game.WriteFile("a.wav", WaveOfMs(3000));
+  game.WriteFile("b.wav", WaveOfMs(3000));
+  game.WriteScript(Script("bgmfadeout 1000\nbgm \"a.wav\"\n一@\nresettimer\nbgm \"b.wav\"\ngettimer %1\n"
+                          "wait 200\nbgm \"a.wav\"\ngettimer %2\n"));
+  // The first run clicks; the second holds the skip key, which also ends the click wait.
+  RunResult plain = game.Run("click\n");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_GE(std::stoi(plain.Var("%1")), 950);
+  EXPECT_LE(std::stoi(plain.Var("%1")), 1100);
+  RunResult skipping = game.Run("hold ctrl\n");
+  ASSERT_EQ(skipping.status, 0) << skipping.err;
+  EXPECT_GE(std::stoi(skipping.Var("%1")), 100);
+  EXPECT_LE(std::stoi(skipping.Var("%1")), 170);
+  // The wait between the two changes is cut short by the held skip key; the second fade is short again.
+  EXPECT_LE(std::stoi(skipping.Var("%2")) - std::stoi(skipping.Var("%1")), 400);
+}
+
 TEST(SoundCommands, EverySlotPlaysGeneratedWavesAndStopsCleanly) {
   GameFolder game;
   game.WriteFile("a.wav", WaveOfMs(200));

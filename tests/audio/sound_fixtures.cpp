@@ -14,6 +14,7 @@
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
 #include "interaction/input.h"
+#include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 
@@ -134,6 +135,7 @@ SoundTestEnvironment::SoundTestEnvironment() {
   input = InputState{};
   soundSystem.shuttingDown = false;
   soundSettings = SoundSettings{};
+  waitSettings.playWhileSkipping = false;
   ResetSoundForPass();
   interpreter.soundThreadStarted = false;
   ResetSoundForStart();

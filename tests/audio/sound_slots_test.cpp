@@ -5,6 +5,7 @@
 #include "audio/sound_system.h"
 #include "audio/voice_shortcut.h"
 #include "interaction/input.h"
+#include "interaction/wait_settings.h"
 #include "script/commands.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"
@@ -136,7 +137,7 @@ TEST_F(SoundSlots, SoundOffAndSkippingPlayNothingButStopTheSlot) {
   input.skipMode = true;
   Run("dwave", "5,\"a.wav\"");
   EXPECT_FALSE(mixChannels.loaded[5]);
-  soundSettings.playWhileSkipping = true;
+  waitSettings.playWhileSkipping = true;
   Run("dwave", "5,\"a.wav\"");
   EXPECT_TRUE(mixChannels.loaded[5]);
 }
