@@ -190,6 +190,9 @@ void StartChannel(int ch, bool loop) {
   if (mixChannels.loaded[ch]) {
     mixChannels.bufferRunning[ch] = true;
     mixChannels.bufferLooping[ch] = loop;
+  } else {
+    // Nothing to play: it counts as ended at once, so a voice wait or ducking never waits on an empty channel.
+    mixChannels.endEvent[ch] = true;
   }
 }
 

@@ -173,6 +173,13 @@ TEST(Mixer, LoopPartFollowsTheIntroductionWithoutAGap) {
   EXPECT_EQ(Mix(5), (std::vector<int16_t>{10, 10, 20, 20, 30, 30, 0, 0, 0, 0}));
 }
 
+TEST(Mixer, StartingAnEmptyChannelEndsAtOnce) {
+  SoundTestEnvironment env;
+  StopChannel(0);
+  StartChannel(0, false);
+  EXPECT_FALSE(IsChannelPlaying(0));
+}
+
 TEST(Mixer, StartAppliesTheCategoryVolume) {
   SoundTestEnvironment env;
   soundSystem.voiceAttenuation = 20;
