@@ -1,10 +1,14 @@
 // The slot rules of the sound commands, run in-process so the slot state can be inspected.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "audio/voice_shortcut.h"
 #include "interaction/input.h"
+#include "platform/temp_dir.h"
 #include "interaction/wait_settings.h"
 #include "script/commands.h"
 #include "sound_fixtures.h"
@@ -166,6 +170,44 @@ TEST_F(SoundSlots, StopAllStopsLoopsAndLetsOneShotsFinish) {
   EXPECT_FALSE(IsWavePlaying());
   EXPECT_FALSE(mixChannels.loaded[3]);
   EXPECT_TRUE(IsChannelPlaying(4));
+}
+
+// A converter as a sound press plug-in provides it: it copies a wave it was prepared with to the output path.
+std::string convertedWave;
+std::string lastConversionInput;
+int FakeExpand(const char* input, const char* output) {
+  lastConversionInput = input;
+  FILE* f = std::fopen(output, "wb");
+  if (!f) return 0;
+  std::fwrite(convertedWave.data(), 1, convertedWave.size(), f);
+  std::fclose(f);
+  return 1;
+}
+SoundPressExpand FindFakeExpand(std::string_view library) { return library == "conv.dll" ? FakeExpand : nullptr; }
+
+TEST_F(SoundSlots, SoundPressPluginConvertsForeignFormats) {
+  ASSERT_TRUE(CreateEngineTempDir());
+  convertedWave = ConstantWave(441, 1234);
+  env.folder.WriteFile("se.abc", "not a wave");
+  env.folder.WriteFile("se.xyz", "not a wave");
+  findSoundPressExpand = FindFakeExpand;
+  Run("soundpressplgin", "\"missing.dll|xyz\"");
+  Run("soundpressplgin", "\"conv.dll|abc\"");
+  Run("dwave", "6,\"se.abc\"");
+  EXPECT_EQ(lastConversionInput, "se.abc");
+  ASSERT_TRUE(mixChannels.loaded[6]);
+  EXPECT_EQ(mixChannels.buffers[6][0], 1234);
+  EXPECT_FALSE(std::filesystem::exists(EngineTempDir() + "/Quortmp.wav"));  // the sound is in memory now
+  // A registered library that cannot be found ends the command without a message.
+  Run("dwave", "7,\"se.xyz\"");
+  EXPECT_FALSE(mixChannels.loaded[7]);
+  // The wave slot folds the extension to lower case before it looks for a converter.
+  env.folder.WriteFile("se.ABC", "not a wave");
+  Run("wave", "\"se.ABC\"");
+  EXPECT_TRUE(IsWavePlaying());
+  StopWave();
+  findSoundPressExpand = nullptr;
+  RemoveEngineTempDir();
 }
 
 TEST_F(SoundSlots, SystemSoundPlaysOnChannelTen) {
