@@ -166,7 +166,9 @@ void CmdBgmDownMode() {
 
 void CmdSoundPressPlugin() {
   StringBuffer registration = ReadName();
-  if (soundSystem.soundPressCount >= kSoundPressCapacity) ReportError("エラー", "Sound press plug-in設定が多すぎます。");
+  if (soundSystem.soundPressCount >= kSoundPressCapacity) {
+    ReportError("エラー", "Sound press plug-in設定が多すぎます。");
+  }
   soundSystem.soundPressPlugins[soundSystem.soundPressCount++].Assign(registration.view());
 }
 

@@ -96,10 +96,12 @@ void PlayMusic(std::string_view name, int32_t loop) {
   soundSystem.musicFile = file;
   const bool fadeIn = soundSystem.fadeInMs != 0;
   const int32_t target = soundSystem.musicAttenuation;
-  // Silent before the stream starts, so a fade-in begins at silence.
-  SetSlotStreamVolume(StreamSlot::Music, fadeIn ? 100 : soundSystem.mp3VoiceMode ? soundSystem.voiceAttenuation : target);
+  const int32_t playVolume = soundSystem.mp3VoiceMode ? soundSystem.voiceAttenuation : target;
+  // Set before the stream starts, so a fade-in begins at silence.
+  SetSlotStreamVolume(StreamSlot::Music, fadeIn ? 100 : playVolume);
   if (!OpenSlotStream(StreamSlot::Music, file.path)) {
     std::fprintf(stderr, "quorin: cannot decode the music file %s\n", file.path.c_str());
+    ReleaseSlotFile(soundSystem.musicFile);
     soundSystem.musicLoop = loop;
     return;
   }
@@ -108,7 +110,7 @@ void PlayMusic(std::string_view name, int32_t loop) {
     SetMusicVolume(100);
     FadeInMusic(target, soundSystem.fadeInMs);
   } else {
-    SetMusicVolume(soundSystem.mp3VoiceMode ? soundSystem.voiceAttenuation : target);
+    SetMusicVolume(playVolume);
   }
   soundSystem.musicLoop = loop;
 }

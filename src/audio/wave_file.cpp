@@ -18,15 +18,16 @@ size_t SkipPast(std::string_view file, size_t from, const char tag[4]) {
   return std::string_view::npos;
 }
 
-bool ReadLength(std::string_view file, size_t at, uint32_t& value) {
-  if (at > file.size() || file.size() - at < 4) return false;
-  const auto* b = reinterpret_cast<const unsigned char*>(file.data() + at);
-  value = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-  return true;
+uint16_t Le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+uint32_t Le32(const unsigned char* b) {
+  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-uint16_t Le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
-uint32_t Le32(const unsigned char* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); }
+bool ReadLength(std::string_view file, size_t at, uint32_t& value) {
+  if (at > file.size() || file.size() - at < 4) return false;
+  value = Le32(reinterpret_cast<const unsigned char*>(file.data() + at));
+  return true;
+}
 
 void PutLe32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
