@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "audio/mix_channels.h"
@@ -35,15 +36,16 @@ void FillAllChannels() {
 void BM_MixOneSecondOf52Channels(benchmark::State& state) {
   FillAllChannels();
   std::vector<int16_t> out(2 * kDeviceBlock);
+  const std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
     for (int done = 0; done < kSecondFrames; done += kDeviceBlock) {
       MixSound(out.data(), std::min(kDeviceBlock, kSecondFrames - done));
     }
     benchmark::DoNotOptimize(out.data());
   }
-  // The share of one core that real-time playback takes.
-  state.counters["fraction_of_real_time"] = benchmark::Counter(
-      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // CPU seconds per second of sound: the share of one core that real-time playback takes.
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  state.counters["fraction_of_real_time"] = cpuSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MixOneSecondOf52Channels)->Unit(benchmark::kMillisecond);
 
