@@ -187,6 +187,26 @@ TEST(SoundTiming, MusicLoopsOnTheTickAndAOneShotKeepsItsName) {
   EXPECT_EQ(soundSystem.musicName, "short.wav");
 }
 
+TEST(SoundTiming, LoopingMusicRestartsWithItsFadeInButNoFadeOut) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("short.wav", WaveOfMs(100));
+  soundSystem.fadeOutMs = 1000;
+  soundSystem.fadeInMs = 100;
+  PlayMusic("short.wav", 1);
+  // Each restart blocks the pump for the fade-in only: the longest single step shows it.
+  uint32_t longestStep = 0;
+  for (int i = 0; i < 100; ++i) {
+    const uint32_t before = ClockMs();
+    env.Advance(5);
+    longestStep = std::max(longestStep, ClockMs() - before);
+  }
+  EXPECT_GE(longestStep, 90u);
+  EXPECT_LE(longestStep, 200u);
+  EXPECT_EQ(soundSystem.fadeOutMs, 1000);
+  EXPECT_EQ(soundSystem.musicName, "short.wav");
+  soundSystem.fadeOutMs = 0;
+}
+
 TEST(SoundTiming, WaveSlotLoopsAndAVoiceStopsOnAClick) {
   SoundTestEnvironment env;
   env.folder.WriteFile("w.wav", WaveOfMs(60));
