@@ -1,6 +1,7 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "archive/archive_set.h"
 #include "audio/sound_system.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
@@ -25,6 +26,7 @@ void ResetSubsystemsForPass() {
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
