@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "archive/archive_set.h"
+#include "archive/qra_writer.h"
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "audio/voice_shortcut.h"
@@ -213,6 +215,32 @@ TEST_F(SoundSlots, SoundPressPluginConvertsForeignFormats) {
 TEST_F(SoundSlots, SystemSoundPlaysOnChannelTen) {
   PlaySystemSound("a.wav");
   EXPECT_TRUE(IsChannelPlaying(10));
+}
+
+size_t FilesIn(const std::string& dir) {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) n += entry.is_regular_file() ? 1 : 0;
+  return n;
+}
+
+TEST_F(SoundSlots, SoundsComeFromArchivesAndTheirExtractionsAreDeleted) {
+  ASSERT_TRUE(CreateEngineTempDir());
+  env.folder.WriteFile("arc.qra", BuildQraArchive({LzssMember("se\\hit.wav", ConstantWave(441, 77)),
+                                                   StoredMember("bgm\\theme.wav", ConstantWave(4410, 88))}));
+  ClearArchiveSet();
+  archiveSet.archiveMode = true;
+  MountArchives();
+  Run("dwave", "1,\"se\\hit.wav\"");
+  ASSERT_TRUE(mixChannels.loaded[1]);
+  EXPECT_EQ(mixChannels.buffers[1][0], 77);
+  EXPECT_EQ(FilesIn(EngineTempDir()), 0u);  // the whole sound is in memory
+  Run("bgm", "\"bgm\\theme.wav\"");
+  EXPECT_TRUE(soundSystem.musicFile.temporary);
+  EXPECT_EQ(FilesIn(EngineTempDir()), 1u);  // the music streams from its extracted copy
+  Run("bgmstop");
+  EXPECT_EQ(FilesIn(EngineTempDir()), 0u);
+  ClearArchiveSet();
+  RemoveEngineTempDir();
 }
 
 }  // namespace
