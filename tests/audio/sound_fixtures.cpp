@@ -18,9 +18,6 @@
 #include "platform/clock.h"
 #include "script/interpreter.h"
 
-// The executable defines the run options; the in-process sound tests stand in for it.
-RunOptions runOptions;
-
 std::string Le16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 std::string Le32(uint32_t v) { return Le16(static_cast<uint16_t>(v & 0xFFFF)) + Le16(static_cast<uint16_t>(v >> 16)); }
 
