@@ -4,6 +4,7 @@
 #include "app/host_state.h"
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
+#include "audio/sound_system.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -24,6 +25,7 @@ void ResetSubsystemsForPass() {
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();
+  ResetSoundForPass();
 }
 
 void ResetSubsystemsForStart() {
@@ -34,6 +36,7 @@ void ResetSubsystemsForStart() {
   ResetPrinterForStart();
   ClearTextLog();
   ClearPendingTrapLabels();
+  ResetSoundForStart();
   ResetClickCursors();
 }
 

@@ -8,6 +8,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/subsystem_hooks.h"
+#include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "interaction/message_box.h"
 #include "interaction/pump.h"
@@ -91,12 +92,12 @@ void MenuTextMiddle() { SetMenuSpeed(1, kMenuTextMiddle); }
 void MenuTextFast() { SetMenuSpeed(2, kMenuTextFast); }
 
 void MenuWaveOn() {
-  menuBar.soundEnabled = true;
+  SetSoundEnabled(true);
   TickOneOf(kMenuWaveOn, {kMenuWaveOn, kMenuWaveOff});
 }
 
 void MenuWaveOff() {
-  menuBar.soundEnabled = false;
+  SetSoundEnabled(false);
   TickOneOf(kMenuWaveOff, {kMenuWaveOn, kMenuWaveOff});
 }
 
@@ -245,7 +246,7 @@ void ApplyMenuAtGameStart() {
   menuBar.menuFontName = std::string(messageWindow.defaultFontName.view());
   if (menuBar.menuCustom) {
     PostCommand(menuBar.fullScreen ? kMenuFull : kMenuWindow);
-    PostCommand(menuBar.soundEnabled ? kMenuWaveOn : kMenuWaveOff);
+    PostCommand(soundSettings.soundEnabled ? kMenuWaveOn : kMenuWaveOff);
     PostCommand(waitSettings.kidokuStops ? kMenuKidokuOn : kMenuKidokuOff);
     PostCommand(menuBar.cdEnabled ? kMenuCdOn : kMenuCdOff);
     PostCommand(printer.pageWaitOnly ? kMenuClickPage : kMenuClickDef);

@@ -28,9 +28,8 @@ struct MenuBarState {
   bool menuCustom = false;     // `resetmenu` rebuilt the bar
   bool resetmenuThisPass = false;
   bool switchingDisplay = false;
-  // The text speed and page mode the menu chooses are the message window's menuSpeed and the printer's
-  // pageWaitOnly.
-  bool soundEnabled = true;
+  // The text speed, page mode and sound switch the menu chooses are the message window's menuSpeed, the
+  // printer's pageWaitOnly and the sound settings' soundEnabled.
   bool cdEnabled = true;
   std::string menuFontName;    // Shift-JIS
   int32_t tickedFontCommand = 40004;

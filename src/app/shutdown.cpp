@@ -8,6 +8,7 @@
 #include "app/run_log.h"
 #include "app/run_options.h"
 #include "app/subsystem_hooks.h"
+#include "audio/sound_system.h"
 #include "graphics/screenshot.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
@@ -32,9 +33,8 @@ void EndEngine(int exitStatus) {
     std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
   }
   CloseTemporaryCsvFile();
-  ReleaseSoundOutput();
   SaveFilesKeptAcrossRuns();
-  StopAllMediaPlayback();
+  ShutdownSound();
   CloseTextLog();
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();

@@ -77,7 +77,7 @@ void StartOnce() {
   }
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());
-  InitialiseSoundOutput();
+  // (The sound output is the sound subsystem's, opened with its own start.)
   InitialiseVolumeMixer();
   ReadConfigFile();
   host.debugMarker = FileExists(build_settings::debugMarker);

@@ -5,7 +5,6 @@
 #include "platform/codepage.h"
 #include "script/variables.h"
 
-void InitialiseSoundOutput() {}
 void InitialiseVolumeMixer() {}
 
 void ReadSaveDirectoryFromEnvironment() {}
@@ -23,12 +22,10 @@ void RunPluginStartHooks() {}
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
-void StopShortcutVoice() {}
 void PollPlaybackOnTimer() {}
 bool PageWaitInProgress() { return false; }
 void ClearPageWaitState() {}
 void RunPluginEndHooks() {}
-void ReleaseSoundOutput() {}
 
 void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}

@@ -7,7 +7,6 @@
 #include <string_view>
 
 // One-time start-up.
-void InitialiseSoundOutput();
 void InitialiseVolumeMixer();
 
 // Start-up pass, in the order of the steps.
@@ -28,12 +27,10 @@ void RunPluginStartHooks();
 // The window procedure.
 void KeepScriptCursor();                 // the script's mouse cursor while the pointer is inside the window
 void OpenDebugWindow();
-void StopShortcutVoice();                // the voice started by the `v` shortcut
 void PollPlaybackOnTimer();              // ends of sound channels, CD and MIDI looping, movie ends
 bool PageWaitInProgress();
 void ClearPageWaitState();
 void RunPluginEndHooks();
-void ReleaseSoundOutput();
 
 // Menu items whose dialogs belong to the settings dialogs and the input dialog.
 void OpenVolumeDialog();

@@ -7,6 +7,7 @@
 #include "app/shutdown.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
+#include "audio/sound_system.h"
 #include "interaction/key_reports.h"
 #include "interaction/message_box.h"
 #include "interaction/traps.h"
@@ -57,7 +58,7 @@ void OnLeftUp(const WindowMessage& m) {
   input.leftButtonDown = false;
   if (EndAutoOrSkip()) return;
   input.clickFlag = true;
-  StopShortcutVoice();
+  SoundOnClick();
   AnswerLrTrapValue(1);
   RecordPosition(m);
 }
@@ -102,8 +103,7 @@ void OnClose() {
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
-  ReleaseSoundOutput();
-  EndEngine(0);
+  EndEngine(0);  // which shuts the sound down
 }
 
 }  // namespace

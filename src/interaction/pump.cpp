@@ -7,6 +7,7 @@
 #include "app/shutdown.h"
 #include "app/window_proc.h"
 #include "app/window_timer.h"
+#include "audio/sound_thread.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -33,6 +34,7 @@ void TranslateAccelerator(WindowMessage& m) {
 
 bool PumpMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
+  AdvanceSound();
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();

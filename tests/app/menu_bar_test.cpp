@@ -7,6 +7,7 @@
 #include "app/menu_commands.h"
 #include "app/window_proc.h"
 #include "app/window_timer.h"
+#include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
 #include "interaction/wait_settings.h"
@@ -41,6 +42,7 @@ protected:
     input = InputState{};
     waitSettings = WaitSettings{};
     messageWindow.menuSpeed = 1;
+    soundSettings.soundEnabled = true;
     printer.pageWaitOnly = false;
     messageQueue.clear();
   }
@@ -186,7 +188,7 @@ TEST_F(MenuBarTest, MenuCommandsChangeSettingsAndTicks) {
   EXPECT_TRUE(FindMenuCommand(kMenuClickPage)->checked);
   EXPECT_FALSE(FindMenuCommand(kMenuClickDef)->checked);
   SendCommand(kMenuWaveOff);
-  EXPECT_FALSE(menuBar.soundEnabled);
+  EXPECT_FALSE(soundSettings.soundEnabled);
   EXPECT_TRUE(FindMenuCommand(kMenuWaveOff)->checked);
   EXPECT_FALSE(FindMenuCommand(kMenuWaveOn)->checked);
   SendCommand(kMenuCdOff);
@@ -260,7 +262,7 @@ TEST_F(MenuBarTest, GameTicksACustomisedMenuToMatchTheSettings) {
     RunCommand("insertmenu", item);
   }
   messageWindow.menuSpeed = 0;
-  menuBar.soundEnabled = false;
+  soundSettings.soundEnabled = false;
   ApplyMenuAtGameStart();
   while (!messageQueue.empty()) {
     WindowMessage m = messageQueue.front();
@@ -276,7 +278,7 @@ TEST_F(MenuBarTest, GameTicksACustomisedMenuToMatchTheSettings) {
             "  普通 [40015]\n"
             "  高速 [40016]\n");
   EXPECT_EQ(messageWindow.menuSpeed, 0);
-  EXPECT_FALSE(menuBar.soundEnabled);
+  EXPECT_FALSE(soundSettings.soundEnabled);
 }
 
 TEST(WindowTimer, PostsOneTimerMessagePerPeriodAndNeverPilesUp) {
