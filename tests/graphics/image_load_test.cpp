@@ -233,6 +233,12 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
   std::string jpeg = Jpeg(8, 8, 0x808080);
   BmpSpec zeroWide;
   zeroWide.width = 0;
+  // The frame header of a small JPEG made to claim 60000 x 60000 pixels.
+  std::string huge = jpeg;
+  size_t frame = huge.find("\xff\xc0");
+  ASSERT_NE(frame, std::string::npos);
+  huge[frame + 5] = huge[frame + 7] = static_cast<char>(0xea);
+  huge[frame + 6] = huge[frame + 8] = static_cast<char>(0x60);
   const FailureCase cases[] = {
       {nullptr, "", "none.bmp", "ロードエラー", "ファイルnone.bmpを開けません。"},
       {nullptr, "", ":l/2,10,0;none.jpg", "ロードエラー", "ファイルnone.jpgを開けません。"},
@@ -242,6 +248,7 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
       {"short.spb", "\x00\x04", "short.spb", "エラー", "ロード失敗!"},
       {"bad.jpg", "not a jpeg at all", "bad.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
       {"cut.jpg", jpeg.substr(0, 20), "cut.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+      {"huge.jpg", huge, "huge.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
   };
   for (const FailureCase& c : cases) {
     if (c.file != nullptr) folder.WriteFile(c.file, c.bytes);
