@@ -1,6 +1,8 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "archive/archive_set.h"
+#include "audio/sound_system.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
 #include "interaction/click_cursor.h"
@@ -23,15 +25,18 @@ void ResetSubsystemsForPass() {
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetImageLoadSettings();
+  ResetSoundForPass();
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ClearTextLog();
   ClearPendingTrapLabels();
+  ResetSoundForStart();
   ResetClickCursors();
   ResetScene();
 }
