@@ -5,6 +5,8 @@
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
 #include "audio/sound_system.h"
+#include "graphics/image_loader.h"
+#include "graphics/scene.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -25,6 +27,7 @@ void ResetSubsystemsForPass() {
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();
+  ResetImageLoadSettings();
   ResetSoundForPass();
 }
 
@@ -38,6 +41,7 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();
+  ResetScene();
 }
 
 void StartGameFromDefine() {
