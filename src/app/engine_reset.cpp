@@ -1,6 +1,10 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "app/host_state.h"
+#include "app/menu_actions.h"
+#include "archive/archive_set.h"
+#include "audio/sound_system.h"
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
@@ -23,16 +27,20 @@ void ResetSubsystemsForPass() {
   ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetHostSwitches();
   ResetImageLoadSettings();
+  ResetSoundForPass();
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ClearTextLog();
   ClearPendingTrapLabels();
+  ResetSoundForStart();
   ResetClickCursors();
   ResetScene();
   EnsureEffectSurfaces();
@@ -41,4 +49,5 @@ void ResetSubsystemsForStart() {
 void StartGameFromDefine() {
   messageWindow.fontName = messageWindow.defaultFontName;
   messageWindow.pageFontName = messageWindow.fontName;
+  ApplyMenuAtGameStart();
 }
