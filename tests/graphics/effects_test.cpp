@@ -158,6 +158,16 @@ struct FrameCase {
 
 bool EvenColumnsOf16(int x) { return x % 16 <= 3; }
 
+// Whether one of the first four reverse sweeps (limit, limit − 24, …) copied line v: v = sweep − 23 k.
+bool SweptBack(int v, int limit) {
+  for (int f = 0; f < 4; ++f) {
+    for (int k = 0; k < 24; ++k) {
+      if (limit - 24 * f - 23 * k == v) return true;
+    }
+  }
+  return false;
+}
+
 TEST(EffectRun, IntermediateFramesFollowTheirRules) {
   const FrameCase cases[] = {
       // Blinds: frames i = 0…3 copied the columns 16k + i.
@@ -175,6 +185,17 @@ TEST(EffectRun, IntermediateFramesFollowTheirRules) {
       // Push from the bottom: four 6-row scrolls up, the first 24 rows of the new picture at the bottom.
       {"14,16000", 250,
        [](int x, int y) { return y >= kH - 24 ? NewPixel(x, y - (kH - 24)) : OldPixel(x, y + 24); }},
+      {"5,1600", 250, [](int x, int y) { return y % 16 >= 12 ? NewPixel(x, y) : OldPixel(x, y); }},
+      // Reverse curtain: sweeps 584, 560, 536, 512 (1170 x 320 / 640 − 1, down by 24).
+      {"7,9600", 250, [](int x, int y) { return SweptBack(x, 584) ? NewPixel(x, y) : OldPixel(x, y); }},
+      {"9,8400", 250, [](int x, int y) { return SweptBack(y, 504) ? NewPixel(x, y) : OldPixel(x, y); }},
+      // Push from the right: the first 32 columns of the new picture at the right edge.
+      {"12,16000", 250,
+       [](int x, int y) { return x >= kW - 32 ? NewPixel(x - (kW - 32), y) : OldPixel(x + 32, y); }},
+      // Push from the top: the last 24 rows of the new picture at the top.
+      {"13,16000", 250, [](int x, int y) { return y < 24 ? NewPixel(x, y + kH - 24) : OldPixel(x, y - 24); }},
+      // Mosaic out: blocks 5, 10, 20, 40 of the old picture; the new one is not shown.
+      {"16,500", 250, [](int x, int y) { return OldPixel(x / 40 * 40, y / 40 * 40); }},
       // Mosaic in at 320 wide: blocks 80, 40, 20, 10 shown.
       {"17,500", 250, [](int x, int y) { return NewPixel(x / 10 * 10, y / 10 * 10); }},
       // Hard rule wipe: t = 1 + n, so t = 4.
@@ -186,7 +207,9 @@ TEST(EffectRun, IntermediateFramesFollowTheirRules) {
     RunResult r = game.Run("after " + std::to_string(c.shotMs) + " shot " + game.Path("frame.bmp") + "\n");
     ASSERT_EQ(r.status, 0) << c.part << r.err;
     ExpectPicture(game.Path("frame.bmp"), c.expected, std::string("frame of ") + c.part);
-    ExpectPicture(game.Path("final.bmp"), NewPixel, std::string("end of ") + c.part);
+    if (std::string(c.part).rfind("16,", 0) != 0) {
+      ExpectPicture(game.Path("final.bmp"), NewPixel, std::string("end of ") + c.part);
+    }
   }
 }
 
@@ -330,7 +353,8 @@ TEST(EffectRun, PluginEffectGetsItsParametersAndTheSceneIsShownAfterwards) {
       {"effectcut\nclick\n", "hold ctrl\n", ""},
   };
   for (const Case& c : cases) {
-    EffectGame game(kShowOld + c.settings + "bg \"new.bmp\",0\nresettimer\nprint 99,800,\"fx.dll/abc/def\"\ngettimer %1\n");
+    EffectGame game(kShowOld + c.settings +
+                    "bg \"new.bmp\",0\nresettimer\nprint 99,800,\"fx.dll/abc/def\"\ngettimer %1\n");
     std::string plugin = ReadBytes(EFFECTS_TEST_PLUGIN);
     ASSERT_FALSE(plugin.empty());
     std::FILE* f = std::fopen(game.Path("fx.so").c_str(), "wb");
