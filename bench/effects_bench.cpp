@@ -1,10 +1,11 @@
-// One frame of each transition effect's pixel work at 800 x 600 (the window upload is the platform's).
+// One frame of each transition effect's pixel work at 800 x 600, and the conversion that hands a frame to the window.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "graphics/effect_frames.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -108,8 +109,15 @@ void BM_FlushOut(benchmark::State& state) {
   for (auto _ : state) FlushOutFrame(p.next, p.old, p.front, 4 + k++ % 28);
 }
 
+void BM_PresentConversion(benchmark::State& state) {  // every frame of every effect, with a window
+  Pictures p;
+  std::vector<uint8_t> texture(static_cast<size_t>(kWidth) * kHeight * 4);
+  for (auto _ : state) ConvertPictureForTexture(p.front.bits, kWidth, kHeight, texture.data(), kWidth * 4);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PresentConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinishCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blinds_2_3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blinds_4_5)->Unit(benchmark::kMillisecond);
