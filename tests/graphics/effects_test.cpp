@@ -576,4 +576,32 @@ TEST(EffectFrames, FlushOutStretchesTheCentreBrightensAndMixesAQuarterIn) {
   }
 }
 
+TEST(EffectFrames, RuleValuesTileFromTheTopLeftAndTakeTheBlueOfColourTables) {
+  DibImage rule;
+  rule.Create(2, 2, 24);
+  const uint8_t blues[2][2] = {{10, 20}, {30, 40}};  // top row first
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) rule.Row(y)[x * 3] = blues[y][x];
+  }
+  uint8_t values[3 * 5];
+  TileRuleValues(rule, 5, 3, values);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(values[y * 5 + x], blues[y % 2][x % 2]) << x << "," << y;
+  }
+
+  DibImage indexed;
+  ASSERT_TRUE(indexed.Create(1, 1, 8));
+  ASSERT_GT(indexed.paletteCount, 3);
+  indexed.colours[4 * 3] = 99;  // entry 3: blue 99
+  indexed.Row(0)[0] = 3;
+  TileRuleValues(indexed, 2, 1, values);
+  EXPECT_EQ(values[0], 99);
+  EXPECT_EQ(values[1], 99);
+
+  DibImage none;
+  values[0] = 5;
+  TileRuleValues(none, 2, 1, values);
+  EXPECT_EQ(values[0], 0) << "no picture: every pixel passes at once";
+}
+
 }  // namespace
