@@ -4,6 +4,7 @@
 #include "interaction/input.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
+#include "script/right_click.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
@@ -11,6 +12,7 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetRightClickAction();
 }
 
 void ResetSubsystemsForStart() {

@@ -16,6 +16,7 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/loader.h"
+#include "script/random.h"
 #include "script/variables.h"
 
 namespace {
@@ -24,6 +25,7 @@ void RunStartupPass() {
   ResetSubsystemsForPass();
   ResetInterpreterForPass();
   ResetVariableDeclarations();
+  SeedRandom(ClockMs());
   if (LoadScript()) ResizeMainWindow(screenWidth, screenHeight);
   PrepareReadFlags(script.length);
   ClearLocalVariables();
@@ -40,6 +42,7 @@ void RunStartupPass() {
 }  // namespace
 
 void RunEngine() {
+  SeedRandom(ClockMs());
   BuildCommandTable();
   if (!CreateEngineTempDir()) {
     std::fprintf(stderr, "quorin: cannot create a private temporary directory\n");

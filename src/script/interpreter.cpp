@@ -237,7 +237,7 @@ void RunInterpreter(bool defineMode) {
       case '*': {
         StringBuffer label;
         ReadLabel(label);
-        if (playLogs.labelLogOn) RecordLabel(label.view());
+        LogPassedLabel(label.view());
         continue;
       }
       case ';': {

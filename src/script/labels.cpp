@@ -46,21 +46,42 @@ void BuildLabelIndex() {
   }
 }
 
-int32_t FindLabel(std::string_view name) {
+namespace {
+
+LabelEntry* FindEntry(std::string_view name) {
   char buffer[kJoinedStringLimit + 1];
   auto it = labelIndex.byName.find(LowerInto(name, buffer));
-  return it == labelIndex.byName.end() ? -1 : labelIndex.entries[it->second].offset;
+  return it == labelIndex.byName.end() ? nullptr : &labelIndex.entries[it->second];
+}
+
+// Every jump and every label line lands here, so an indexed label reaches the log only once per pass.
+void LogEntry(LabelEntry& entry) {
+  if (entry.logged) return;
+  RecordLabel(entry.name.view());
+  entry.logged = true;
+}
+
+}  // namespace
+
+int32_t FindLabel(std::string_view name) {
+  const LabelEntry* entry = FindEntry(name);
+  return entry == nullptr ? -1 : entry->offset;
 }
 
 void JumpToLabel(std::string_view name) {
-  int32_t offset = FindLabel(name);
-  if (offset < 0) {
+  LabelEntry* entry = FindEntry(name);
+  if (entry == nullptr) {
     std::string given(name);
     ReportErrorF("ラベルエラー", "ラベル*%sは存在しません", given.c_str());
   }
-  scriptCursor = offset;
-  if (playLogs.labelLogOn) {
-    char buffer[kJoinedStringLimit + 1];
-    RecordLabel(LowerInto(name, buffer));
+  scriptCursor = entry->offset;
+  LogEntry(*entry);
+}
+
+void LogPassedLabel(std::string_view name) {
+  if (LabelEntry* entry = FindEntry(name)) {
+    LogEntry(*entry);
+  } else {
+    RecordLabel(name);
   }
 }
