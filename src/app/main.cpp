@@ -13,8 +13,6 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 
-RunOptions runOptions;
-
 namespace {
 
 // Output files named on the command line are relative to where quorin was started, not to the game folder.

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "persist/logs.h"
 #include "script/error.h"
@@ -28,13 +29,6 @@ void StringBuffer::Append(std::string_view value) {
   text[length] = '\0';
 }
 
-void SkipBlanks() {
-  const char* text = ScriptText();
-  int32_t c = scriptCursor;
-  while (text[c] == ' ' || text[c] == '\t') ++c;
-  scriptCursor = c;
-}
-
 void ExpectComma() {
   SkipBlanks();
   if (CursorByte() != ',') ReportError("構文エラー", "コンマが必要なところにコンマが有りません。");
@@ -42,30 +36,70 @@ void ExpectComma() {
   SkipBlanks();
 }
 
+namespace {
+
+// Lower-case form of each byte that may continue a token (letters, '_', digits), else 0.
+struct TokenByteTable {
+  char lower[256] = {};
+  constexpr TokenByteTable() {
+    for (int c = 'a'; c <= 'z'; ++c) lower[c] = static_cast<char>(c), lower[c - 'a' + 'A'] = static_cast<char>(c);
+    for (int c = '0'; c <= '9'; ++c) lower[c] = static_cast<char>(c);
+    lower[static_cast<int>('_')] = '_';
+  }
+};
+constexpr TokenByteTable kTokenBytes;
+
+}  // namespace
+
 char ReadToken(TokenBuffer& out) {
   SkipBlanks();
   const char* text = ScriptText();
   int32_t c = scriptCursor;
   int n = 0;
-  for (;;) {
-    char l = LowerAscii(text[c]);
-    bool letter = (l >= 'a' && l <= 'z') || l == '_';
-    bool digit = n > 0 && l >= '0' && l <= '9';
-    if (!letter && !digit) break;
-    out.text[n++] = l;
-    ++c;
-    if (n == kTokenCapacity - 1) {
-      out.text[n] = '\0';
-      scriptCursor = c;
-      ReportErrorF("命令エラー", "長すぎるトークンです:%s", out.text);
+  uint32_t hash = kNameHashSeed;
+  // A token cannot begin with a digit.
+  if (!IsDigit(text[c])) {
+    while (char l = kTokenBytes.lower[static_cast<unsigned char>(text[c])]) {
+      hash = HashNameStep(hash, l);
+      out.text[n++] = l;
+      ++c;
+      if (n == kTokenCapacity - 1) {
+        out.text[n] = '\0';
+        scriptCursor = c;
+        ReportErrorF("命令エラー", "長すぎるトークンです:%s", out.text);
+      }
     }
   }
   out.text[n] = '\0';
   out.length = n;
+  out.hash = hash;
+  while (text[c] == ' ' || text[c] == '\t') ++c;
   scriptCursor = c;
-  SkipBlanks();
-  return CursorByte();
+  return text[c];
 }
+
+namespace {
+
+// Decimal digits at the cursor, converted as they are read; at most 18 are accepted, so the sum cannot overflow
+// 64 bits, and values beyond 32 bits saturate as the standard conversion does.
+int32_t ReadDigits() {
+  const char* text = ScriptText();
+  const int32_t start = scriptCursor;
+  int32_t c = start;
+  int64_t value = 0;
+  while (IsDigit(text[c])) {
+    value = value * 10 + (text[c] - '0');
+    if (++c - start == 19) {
+      scriptCursor = c;
+      std::string digits(text + start, 19);
+      ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits.c_str());
+    }
+  }
+  scriptCursor = c;
+  return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+}  // namespace
 
 void CheckVariableNumber(int32_t number) {
   if (number < 0 || number >= kVariableCount) {
@@ -74,30 +108,11 @@ void CheckVariableNumber(int32_t number) {
 }
 
 int32_t ReadVariableNumber() {
-  int32_t number = ReadNumberTerm();
+  int32_t number = IsDigit(CursorByte()) ? ReadDigits() : ReadNumberTerm();
   CheckVariableNumber(number);
   return number;
 }
 
-namespace {
-
-// Decimal digits at the cursor; at most 18 are accepted.
-int32_t ReadDigits() {
-  const char* text = ScriptText();
-  char digits[20];
-  int n = 0;
-  while (text[scriptCursor] >= '0' && text[scriptCursor] <= '9') {
-    digits[n++] = text[scriptCursor++];
-    if (n == 19) {
-      digits[n] = '\0';
-      ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits);
-    }
-  }
-  digits[n] = '\0';
-  return DecimalPrefixValue(digits);
-}
-
-}  // namespace
 
 int32_t DecimalPrefixValue(const char* text) {
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
@@ -113,32 +128,15 @@ int32_t DecimalPrefixValue(const char* text) {
   return static_cast<int32_t>(value);
 }
 
-int32_t ReadNumberTerm() {
-  SkipBlanks();
-  char c = CursorByte();
-  if (c == '?') {
-    ++scriptCursor;
-    ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
-    return GetElement(ref);
-  }
-  if (c == '%') {
-    ++scriptCursor;
-    int32_t number = ReadVariableNumber();
-    SkipBlanks();
-    return variables.numeric[number];
-  }
-  if (c >= '0' && c <= '9') {
-    int32_t value = ReadDigits();
-    SkipBlanks();
-    return value;
-  }
-  if (c == '-') {
-    ++scriptCursor;
-    int32_t value = ReadDigits();
-    SkipBlanks();
-    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
-  }
-  if (c == '+') return 0;
+namespace {
+
+[[gnu::noinline]] int32_t ReadArrayTerm() {
+  ++scriptCursor;
+  ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
+  return GetElement(ref);
+}
+
+[[gnu::noinline]] int32_t ReadAliasTerm() {
   TokenBuffer token;
   ReadToken(token);
   if (const NumericAlias* alias = FindNumericAlias(token.view())) {
@@ -146,6 +144,35 @@ int32_t ReadNumberTerm() {
     return alias->value;
   }
   ReportError("構文エラー", "数字がくるべきところに数字がありません。");
+}
+
+}  // namespace
+
+int32_t ReadNumberTerm() {
+  SkipBlanks();
+  char c = CursorByte();
+  if (IsDigit(c)) {
+    int32_t value = ReadDigits();
+    SkipBlanks();
+    return value;
+  }
+  if (c == '%') {
+    ++scriptCursor;
+    // %n with a literal n is the common case: no second descent for the number.
+    int32_t number = IsDigit(CursorByte()) ? ReadDigits() : ReadNumberTerm();
+    CheckVariableNumber(number);
+    SkipBlanks();
+    return variables.numeric[number];
+  }
+  if (c == '?') return ReadArrayTerm();
+  if (c == '-') {
+    ++scriptCursor;
+    int32_t value = ReadDigits();
+    SkipBlanks();
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+  }
+  if (c == '+') return 0;
+  return ReadAliasTerm();
 }
 
 namespace {

@@ -16,6 +16,7 @@ inline constexpr int kJoinedStringLimit = 2079;  // a joined string (ReadString)
 struct TokenBuffer {
   char text[kTokenCapacity];
   int length = 0;
+  uint32_t hash = 0;  // FNV-1a of the text, computed while reading, for the command table
   std::string_view view() const { return {text, static_cast<size_t>(length)}; }
 };
 
@@ -35,7 +36,12 @@ inline const char* ScriptText() { return script.text.c_str(); }
 inline char CursorByte() { return script.text.c_str()[scriptCursor]; }
 inline char ByteAt(int32_t offset) { return script.text.c_str()[offset]; }
 
-void SkipBlanks();
+inline void SkipBlanks() {
+  const char* text = ScriptText();
+  int32_t c = scriptCursor;
+  while (text[c] == ' ' || text[c] == '\t') ++c;
+  scriptCursor = c;
+}
 void ExpectComma();
 // Reads an identifier in lower case into out (empty when none) and returns the byte at the cursor afterwards.
 char ReadToken(TokenBuffer& out);
@@ -55,6 +61,9 @@ int32_t ReadVariableNumber();
 // Throws the range error for a variable number outside 0..4095.
 void CheckVariableNumber(int32_t number);
 
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+inline constexpr uint32_t kNameHashSeed = 2166136261u;
+inline uint32_t HashNameStep(uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
 // True when the byte is a blank (space or tab).
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -51,13 +51,19 @@ void ResetToStart() {
   callStack.depth = 0;
 }
 
-void DispatchCommand(std::string_view name) {
+namespace {
+
+// `hash` is the name's hash when the caller has it (a token just read), else 0.
+void Dispatch(std::string_view name, uint32_t hash) {
   if (interpreter.resetPending) {
     ResetToStart();
     return;
   }
   bool builtinOnly = !name.empty() && name[0] == '_';
-  if (builtinOnly) name.remove_prefix(1);
+  if (builtinOnly) {
+    name.remove_prefix(1);
+    hash = 0;
+  }
   if (!builtinOnly && !interpreter.userCommandIndex.empty()) {
     auto it = interpreter.userCommandIndex.find(name);
     if (it != interpreter.userCommandIndex.end()) {
@@ -67,7 +73,8 @@ void DispatchCommand(std::string_view name) {
       return;
     }
   }
-  if (CommandHandler handler = FindBuiltinCommand(name)) {
+  CommandHandler handler = hash != 0 ? FindBuiltinCommand(name, hash) : FindBuiltinCommand(name);
+  if (handler != nullptr) {
     handler();
     return;
   }
@@ -75,6 +82,10 @@ void DispatchCommand(std::string_view name) {
   std::string shown(name);
   ReportErrorF("構文エラー", "不正な命令\"%s\"です。", shown.c_str());
 }
+
+}  // namespace
+
+void DispatchCommand(std::string_view name) { Dispatch(name, 0); }
 
 namespace {
 
@@ -259,7 +270,7 @@ void RunInterpreter(bool defineMode) {
     } else if (IsTokenStart(c)) {
       TokenBuffer name;
       ReadToken(name);
-      DispatchCommand(name.view());
+      Dispatch(name.view(), name.hash);
       if (defineMode && interpreter.defineEnded) return;
       if (interpreter.closing) return;
     } else {

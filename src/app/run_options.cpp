@@ -1,0 +1,4 @@
+// The options of the current run.
+#include "app/run_options.h"
+
+RunOptions runOptions;
