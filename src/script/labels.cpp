@@ -1,6 +1,8 @@
 // Label indexing and the one jump operation every jump of the engine goes through.
 #include "script/labels.h"
 
+#include <cstring>
+
 #include "persist/logs.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -23,13 +25,16 @@ void BuildLabelIndex() {
   labelIndex.byName.clear();
   labelIndex.entries.reserve(1024);
   const char* text = ScriptText();
+  // The scan ends at the first NUL, which is the buffer's end unless the script itself holds one.
+  const char* end = text + std::strlen(text);
   scriptCursor = 0;
   for (;;) {
     while (text[scriptCursor] == ' ' || text[scriptCursor] == '\t' || text[scriptCursor] == '\n') ++scriptCursor;
     char c = text[scriptCursor];
     if (c == '\0') break;
     if (c != '*') {
-      while (text[scriptCursor] != '\n' && text[scriptCursor] != '\0') ++scriptCursor;
+      const void* feed = std::memchr(text + scriptCursor, '\n', static_cast<size_t>(end - (text + scriptCursor)));
+      scriptCursor = static_cast<int32_t>((feed != nullptr ? static_cast<const char*>(feed) : end) - text);
       continue;
     }
     StringBuffer name;
