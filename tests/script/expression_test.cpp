@@ -53,60 +53,40 @@ TEST_F(ExpressionTest, ValuesFollowTwoPrecedenceLevelsLeftToRight) {
   }
 }
 
-TEST_F(ExpressionTest, ZeroDivisorsReportTheDivisionErrors) {
-  struct {
-    const char* text;
-    const char* error;
-  } cases[] = {
-      {"1/0\n", "０で除算しました。"},
-      {"10/-2\n", "０で除算しました。"},  // read as (10/0)-2
-      {"1 mod 0\n", "０で剰余演算しました。"},
-      {"%1/(%3-1)\n", "０で除算しました。"},
-      {"%5 mod -3\n", "０で剰余演算しました。"},  // read as (%5 mod 0)-3
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    try {
-      Evaluate(c.text);
-      ADD_FAILURE() << "no error";
-    } catch (const ScriptErrorThrown& e) {
-      EXPECT_EQ(e.title, "０除算エラー");
-      EXPECT_EQ(e.text, c.error);
-    }
-  }
-}
-
 TEST_F(ExpressionTest, SmallestValueDividedByMinusOneWraps) {
   variables.numeric[7] = INT32_MIN;
   EXPECT_EQ(Evaluate("%7/(0-1)\n"), INT32_MIN);
   EXPECT_EQ(Evaluate("%7 mod (0-1)\n"), 0);
 }
 
-TEST_F(ExpressionTest, MalformedExpressionsReportTheirErrors) {
+TEST_F(ExpressionTest, ZeroDivisorsAndMalformedExpressionsReportTheirErrors) {
   struct {
     const char* text;
+    const char* title;
     const char* error;
   } cases[] = {
-      {"1++2\n", "式が間違っています"},
-      {"*2\n", "式が間違っています"},
-      {"mod 2\n", "式が間違っています"},
-      {"1 mod mod 2\n", "式が間違っています"},
-      {"1)\n", "式のカッコの対応が間違っています"},
-      {"(1+2,3\n", "式のカッコの対応が間違っています"},
-      {"(1+2\n", "式のカッコの対応が間違っています"},
-      {"1+\n", "数字がくるべきところに数字がありません。"},
-      {"\"a\"\n", "数字がくるべきところに数字がありません。"},
-      {"1234567890123456789\n", "数字が長すぎます。:1234567890123456789"},
-      {"%4096\n", "変数番号4096は範囲外です（0～4095）"},
+      {"1/0\n", "０除算エラー", "０で除算しました。"},
+      {"10/-2\n", "０除算エラー", "０で除算しました。"},  // read as (10/0)-2
+      {"1 mod 0\n", "０除算エラー", "０で剰余演算しました。"},
+      {"%1/(%3-1)\n", "０除算エラー", "０で除算しました。"},
+      {"%5 mod -3\n", "０除算エラー", "０で剰余演算しました。"},  // read as (%5 mod 0)-3
+      {"1++2\n", "エラー", "式が間違っています"},
+      {"*2\n", "エラー", "式が間違っています"},
+      {"mod 2\n", "エラー", "式が間違っています"},
+      {"1 mod mod 2\n", "エラー", "式が間違っています"},
+      {"1)\n", "エラー", "式のカッコの対応が間違っています"},
+      {"(1+2,3\n", "エラー", "式のカッコの対応が間違っています"},
+      {"(1+2\n", "エラー", "式のカッコの対応が間違っています"},
+      {"1+\n", "構文エラー", "数字がくるべきところに数字がありません。"},
+      {"\"a\"\n", "構文エラー", "数字がくるべきところに数字がありません。"},
+      {"1234567890123456789\n", "構文エラー", "数字が長すぎます。:1234567890123456789"},
+      {"%4096\n", "エラー", "変数番号4096は範囲外です（0～4095）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      Evaluate(c.text);
-      ADD_FAILURE() << "no error";
-    } catch (const ScriptErrorThrown& e) {
-      EXPECT_EQ(e.text, c.error);
-    }
+    ScriptErrorThrown e = CatchScriptError([&] { Evaluate(c.text); });
+    EXPECT_EQ(e.title, c.title);
+    EXPECT_EQ(e.text, c.error);
   }
 }
 

@@ -110,13 +110,9 @@ TEST(LabelLog, JumpToLabelRecordsTheLowerCaseName) {
   EXPECT_EQ(std::string(ScriptText() + scriptCursor), "x\n*beta\ny\n");
   EXPECT_TRUE(LabelLogHolds("alpha"));
   EXPECT_FALSE(LabelLogHolds("beta"));
-  try {
-    JumpToLabel("Gamma");
-    ADD_FAILURE() << "no error";
-  } catch (const ScriptErrorThrown& e) {
-    EXPECT_EQ(e.title, "ラベルエラー");
-    EXPECT_EQ(e.text, "ラベル*Gammaは存在しません");
-  }
+  ScriptErrorThrown e = CatchScriptError([] { JumpToLabel("Gamma"); });
+  EXPECT_EQ(e.title, "ラベルエラー");
+  EXPECT_EQ(e.text, "ラベル*Gammaは存在しません");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "script/error.h"
+
 RunResult RunStartBody(const std::string& body, const std::string& define, const std::string& events) {
   std::string script = "*define\n" + define + (define.empty() || define.back() == '\n' ? "" : "\n") + "game\n*start\n" +
                        body + (body.empty() || body.back() == '\n' ? "" : "\n") + "end\n";
@@ -22,4 +24,23 @@ void CheckScriptCase(const ScriptCase& c) {
     EXPECT_EQ(r.status, 0) << r.err;
   }
   for (const auto& [name, value] : c.vars) EXPECT_EQ(r.Var(name), value) << name;
+}
+
+ScriptErrorThrown CatchScriptError(const std::function<void()>& f) {
+  // A test may already throw errors; leave its setting as it was.
+  auto* previousHook = reportErrorHook;
+  ScriptErrorThrown caught;
+  bool reported = false;
+  {
+    ThrowOnScriptError throwErrors;
+    try {
+      f();
+    } catch (const ScriptErrorThrown& e) {
+      caught = e;
+      reported = true;
+    }
+  }
+  reportErrorHook = previousHook;
+  if (!reported) ADD_FAILURE() << "no script error was reported";
+  return caught;
 }

@@ -1,11 +1,13 @@
 // Table-driven headless runs of small scripts: expected variables, display lines or a reported error.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/game_fixture.h"
+#include "support/script_errors.h"
 
 struct ScriptCase {
   const char* name;
@@ -20,3 +22,6 @@ struct ScriptCase {
 void CheckScriptCase(const ScriptCase& c);
 // The same script layout, for tests that inspect more than variables.
 RunResult RunStartBody(const std::string& body, const std::string& define = "", const std::string& events = "");
+
+// In-process: runs f under ThrowOnScriptError and returns the error it reported (a test failure when none).
+ScriptErrorThrown CatchScriptError(const std::function<void()>& f);

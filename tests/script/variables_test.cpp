@@ -104,16 +104,10 @@ TEST(Variables, ResetClearsLocalsAndKeepsGlobals) {
 
 // A record looked up directly (as saved games and plug-ins do) reports an undeclared array.
 TEST(Variables, ElementOfAnUndeclaredArrayIsAnError) {
-  ThrowOnScriptError throwErrors;
   ResetVariableDeclarations();
   ArrayRef ref;
   ref.arrayNumber = 42;
-  try {
-    GetElement(ref);
-    ADD_FAILURE() << "no error";
-  } catch (const ScriptErrorThrown& e) {
-    EXPECT_EQ(e.text, "未宣言の配列変数を使いました。");
-  }
+  EXPECT_EQ(CatchScriptError([&] { GetElement(ref); }).text, "未宣言の配列変数を使いました。");
 }
 
 }  // namespace
