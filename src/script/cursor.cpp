@@ -11,6 +11,27 @@
 
 int32_t scriptCursor = 0;
 
+namespace {
+
+// Operands nest through %%..., ?n[?m[...]] and conditional strings; a hostile line must not exhaust the stack.
+constexpr int kReaderNestingLimit = 100;
+int readerNesting = 0;
+
+class NestedRead {
+public:
+  NestedRead() {
+    if (readerNesting == kReaderNestingLimit) {
+      ReportErrorF("構文エラー", "引数の入れ子が深すぎます（最大%d段）", kReaderNestingLimit);
+    }
+    ++readerNesting;
+  }
+  ~NestedRead() { --readerNesting; }
+  NestedRead(const NestedRead&) = delete;
+  NestedRead& operator=(const NestedRead&) = delete;
+};
+
+}  // namespace
+
 void StringBuffer::Set(std::string_view value) {
   length = 0;
   Append(value);
@@ -108,7 +129,13 @@ void CheckVariableNumber(int32_t number) {
 }
 
 int32_t ReadVariableNumber() {
-  int32_t number = IsDigit(CursorByte()) ? ReadDigits() : ReadNumberTerm();
+  int32_t number;
+  if (IsDigit(CursorByte())) {
+    number = ReadDigits();
+  } else {
+    NestedRead nested;
+    number = ReadNumberTerm();
+  }
   CheckVariableNumber(number);
   return number;
 }
@@ -131,6 +158,7 @@ int32_t DecimalPrefixValue(const char* text) {
 namespace {
 
 [[gnu::noinline]] int32_t ReadArrayTerm() {
+  NestedRead nested;
   ++scriptCursor;
   ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
   return GetElement(ref);
@@ -159,8 +187,7 @@ int32_t ReadNumberTerm() {
   if (c == '%') {
     ++scriptCursor;
     // %n with a literal n is the common case: no second descent for the number.
-    int32_t number = IsDigit(CursorByte()) ? ReadDigits() : ReadNumberTerm();
-    CheckVariableNumber(number);
+    int32_t number = ReadVariableNumber();
     SkipBlanks();
     return variables.numeric[number];
   }
@@ -218,6 +245,7 @@ void ReadStringItem(StringBuffer& out) {
     return;
   }
   if (c == '(' || c == '[') {
+    NestedRead nested;
     ++scriptCursor;
     StringBuffer key;
     bool holds;

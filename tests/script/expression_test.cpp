@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "script/cursor.h"
 #include "script/variables.h"
@@ -103,6 +104,26 @@ TEST_F(ExpressionTest, NumericAliasesAndArrayElementsAreOperands) {
   SetElement(element, 30);
   EXPECT_EQ(Evaluate("chara*2+?1[1+1]\n"), 40);
   EXPECT_EQ(Evaluate("%chara\n"), -7);
+}
+
+// Operands nest through %%..., array subscripts and conditional strings; 100 levels are accepted.
+TEST_F(ExpressionTest, DeeplyNestedOperandsAreRefusedBeforeTheStackRunsOut) {
+  variables.numeric[0] = 0;
+  EXPECT_EQ(Evaluate((std::string(100, '%') + "0\n").c_str()), 0);
+  const std::string tooDeep[] = {
+      std::string(5000, '%') + "0\n",
+      [] {
+        std::string s;
+        for (int i = 0; i < 5000; ++i) s += "?1[";
+        return s + "0" + std::string(5000, ']') + "\n";
+      }(),
+  };
+  for (const std::string& text : tooDeep) {
+    EXPECT_EQ(CatchScriptError([&] { Evaluate(text.c_str()); }).text, "引数の入れ子が深すぎます（最大100段）");
+  }
+  UseScriptText(std::string(5000, '(') + "\"a\")\"b\"\"c\"\n");
+  StringBuffer out;
+  EXPECT_EQ(CatchScriptError([&] { ReadString(out); }).text, "引数の入れ子が深すぎます（最大100段）");
 }
 
 // End to end: the expression ends at a comma, so `mov %0,1,2` stores 1 and the rest is a display line.
