@@ -1,15 +1,24 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "interaction/click_cursor.h"
 #include "interaction/input.h"
+#include "interaction/key_reports.h"
 #include "interaction/traps.h"
+#include "interaction/wait_settings.h"
 #include "persist/logs.h"
 #include "script/right_click.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 
 void ResetSubsystemsForPass() {
   textHooks = TextHooks{};
+  ResetMessageWindowForPass();
+  ResetPrinterForPass();
   traps = TrapState{};
+  ResetWaitSettings();
+  ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetRightClickAction();
@@ -18,7 +27,14 @@ void ResetSubsystemsForPass() {
 void ResetSubsystemsForStart() {
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
+  ResetMessageWindowForStart();
+  ResetPrinterForStart();
+  ClearTextLog();
   ClearPendingTrapLabels();
+  ResetClickCursors();
 }
 
-void StartGameFromDefine() {}
+void StartGameFromDefine() {
+  messageWindow.fontName = messageWindow.defaultFontName;
+  messageWindow.pageFontName = messageWindow.fontName;
+}

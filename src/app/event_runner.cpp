@@ -17,11 +17,10 @@ struct EventRunner {
   bool active = false;
   std::vector<EventLine> lines;
   size_t next = 0;
-  uint32_t lastLineTime = 0;  // when the previous line was carried out
+  uint32_t lastLineTime = 0;  // when the previous line was carried out (a `wait` line: when it ended)
   bool idling = false;        // inside a `wait` line
   uint32_t idleUntil = 0;
-  unsigned idleWaitSerial = 0;
-  unsigned waitSerial = 0;
+  bool altHeld = false;       // keys typed with Alt held give no character message, as in a window
 };
 EventRunner runner;
 
@@ -33,7 +32,7 @@ void PostKey(int32_t key) {
   if (key >= kKeyA && key < kKeyA + 26) character = 'a' + (key - kKeyA);
   else if (key >= kKey0 && key < kKey0 + 10) character = key;
   else if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape || key == kKeyTab) character = key;
-  if (character) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
+  if (character && !runner.altHeld) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
   PostWindowMessage({MessageKind::KeyUp, 0, 0, key, 0});
 }
 
@@ -52,13 +51,17 @@ void CarryOut(const EventLine& e) {
     }
     case EventKind::Move: PostMouse(MessageKind::MouseMove, x, y); break;
     case EventKind::Key: PostKey(e.key); break;
-    case EventKind::Hold: PostWindowMessage({MessageKind::KeyDown, 0, 0, e.key, 0}); break;
-    case EventKind::Release: PostWindowMessage({MessageKind::KeyUp, 0, 0, e.key, 0}); break;
+    case EventKind::Hold:
+    case EventKind::Release: {
+      bool hold = e.kind == EventKind::Hold;
+      if (e.key == kKeyAlt) runner.altHeld = hold;
+      PostWindowMessage({hold ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, e.key, 0});
+      break;
+    }
     case EventKind::Wheel: PostWindowMessage({MessageKind::Wheel, x, y, 0, e.wheel}); break;
     case EventKind::Wait:
       runner.idling = true;
       runner.idleUntil = ClockMs() + static_cast<uint32_t>(e.ms);
-      runner.idleWaitSerial = runner.waitSerial;
       break;
     case EventKind::Menu: {
       int32_t id = MenuCommandForKeyword(e.text);
@@ -85,6 +88,20 @@ void CarryOut(const EventLine& e) {
 
 bool NextIsTimed() { return runner.next < runner.lines.size() && runner.lines[runner.next].afterMs >= 0; }
 
+// A `wait` line is carried out until its time has passed; the line after it counts from then.
+void EndIdle(uint32_t at) {
+  runner.idling = false;
+  runner.lastLineTime = at;
+}
+
+// True while a `wait` line still holds back the lines after it.
+bool StillIdling() {
+  if (!runner.idling) return false;
+  if (static_cast<int32_t>(ClockMs() - runner.idleUntil) < 0) return true;
+  EndIdle(runner.idleUntil);
+  return false;
+}
+
 }  // namespace
 
 void StartEventRunner(std::vector<EventLine> lines) {
@@ -96,23 +113,25 @@ void StartEventRunner(std::vector<EventLine> lines) {
 
 bool EventRunnerActive() { return runner.active; }
 
-void BeginPlayerWait() { ++runner.waitSerial; }
+// The engine moved on to another wait: the rest of a `wait` line is dropped.
+void BeginPlayerWait() {
+  if (runner.idling) EndIdle(ClockMs());
+}
 
-void FeedPlayerWait() {
-  if (!runner.active) return;
-  if (runner.idling) {
-    if (runner.idleWaitSerial == runner.waitSerial && ClockMs() < runner.idleUntil) return;
-    runner.idling = false;
-  }
+void FeedPlayerWait(bool waitEndsByItself) {
+  if (!runner.active || StillIdling()) return;
   // Messages of the previous line are still on their way to the wait.
   if (!messageQueue.empty()) return;
   if (NextIsTimed()) return;  // the `after` line fires by itself at its time
-  if (runner.next >= runner.lines.size()) EndEngine(0);
+  if (runner.next >= runner.lines.size()) {
+    if (waitEndsByItself) return;
+    EndEngine(0);
+  }
   CarryOut(runner.lines[runner.next++]);
 }
 
 void RunDueTimedEvents() {
-  while (runner.active && NextIsTimed()) {
+  while (runner.active && !StillIdling() && NextIsTimed()) {
     const EventLine& e = runner.lines[runner.next];
     if (ClockMs() - runner.lastLineTime < static_cast<uint32_t>(e.afterMs)) return;
     ++runner.next;

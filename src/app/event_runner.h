@@ -12,8 +12,8 @@ bool EventRunnerActive();
 // A wait for the player has begun: the rest of a `wait` line belongs to the wait before it and is dropped.
 void BeginPlayerWait();
 // At a wait for the player whose picture is up to date: carries out the next line when it is due; ends the run
-// with status 0 when no line is left.
-void FeedPlayerWait();
+// with status 0 when no line is left, unless the wait ends by itself (automatic mode, autoclick).
+void FeedPlayerWait(bool waitEndsByItself);
 // At every message pump: carries out an `after` line whose time has come.
 void RunDueTimedEvents();
 // A message box takes the next line when it is an `answer`.

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 
+
 namespace {
 
 // Output files named on the command line are relative to where quorin was started, not to the game folder.

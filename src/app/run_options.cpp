@@ -1,4 +1,4 @@
-// The options of the current run.
+// The options of this run.
 #include "app/run_options.h"
 
 RunOptions runOptions;

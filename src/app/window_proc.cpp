@@ -1,7 +1,10 @@
 // Translation of window messages into input flags; menu commands and the close confirmation.
 #include "app/window_proc.h"
 
+#include "app/menu_commands.h"
 #include "app/shutdown.h"
+#include "interaction/traps.h"
+#include "interaction/wait_settings.h"
 #include "interaction/message_box.h"
 #include "platform/codepage.h"
 
@@ -47,6 +50,7 @@ void WindowProcedure(const WindowMessage& m) {
         break;
       }
       input.clickFlag = true;
+      AnswerLrTrapValue(1);
       RecordPosition(m);
       break;
     case MessageKind::RightUp:
@@ -55,6 +59,7 @@ void WindowProcedure(const WindowMessage& m) {
         break;
       }
       input.cancelFlag = true;
+      AnswerLrTrapValue(-1);
       RecordPosition(m);
       break;
     case MessageKind::Wheel: input.lastParam = m.param; break;
@@ -69,7 +74,10 @@ void WindowProcedure(const WindowMessage& m) {
       input.lastParam = m.param;
       if (m.param == ' ' || m.param == '\r') input.clickFlag = true;
       break;
-    case MessageKind::Command: break;
+    case MessageKind::Command:
+      if (m.param == kMenuSkip) SwitchSkipModeOn();
+      if (m.param == kMenuAuto) SwitchAutoModeOn();
+      break;
     case MessageKind::Close: HandleClose(); break;
     case MessageKind::Timer: break;
   }

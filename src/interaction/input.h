@@ -50,6 +50,10 @@ struct InputState {
   bool leftButtonDown = false;
   bool keyDown[256] = {};
   bool windowFocused = true;
+  // What a right click does during a click wait: 0 hide the message window, 1 custom menu, 2 subroutine,
+  // -1 lookback, -2 nothing.
+  int32_t rightClickMode = 0;
+  bool skipKeyNeedsAlt = false;  // `ctrlalt`: the skip key is Ctrl and Alt together
 };
 
 extern InputState input;
@@ -58,5 +62,10 @@ extern std::deque<WindowMessage> messageQueue;
 void PostWindowMessage(const WindowMessage& message);
 // Removes pending left-button releases and character messages (what a new wait must not see).
 void RemovePendingClicksAndCharacters();
-// True when a left-button release waits in the queue; removes it when asked.
+// True when a left-button release waits in the queue; removes it.
 bool TakePendingLeftRelease();
+
+// A key's state, as far as the engine's window has the focus (a key held elsewhere is not pressed).
+bool IsKeyDown(int32_t key);
+// The skip key: Ctrl, or Ctrl with Alt after `ctrlalt`.
+bool IsSkipKeyDown();

@@ -1,23 +1,63 @@
-// PumpMessages: platform events and scripted events become window messages; one message per call is handled.
+// PumpMessages: platform events, the window timer and scripted events become window messages; one message per
+// call is handled.
 #include "interaction/pump.h"
 
 #include "app/event_runner.h"
+#include "app/menu_commands.h"
 #include "app/shutdown.h"
 #include "app/window_proc.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
+namespace {
+
+constexpr uint32_t kWindowTimerMs = 30;
+
+// The engine's accelerator table: a key pressed with Alt becomes a menu command instead of a key message.
+struct Accelerator {
+  int32_t key;
+  int32_t command;
+};
+const Accelerator kAltAccelerators[] = {
+    {kKeyReturn, kMenuToggleFull},
+};
+
+void TranslateAccelerator(WindowMessage& m) {
+  if (m.kind != MessageKind::KeyDown || !IsKeyDown(kKeyAlt)) return;
+  for (const Accelerator& a : kAltAccelerators) {
+    if (m.key == a.key) m = {MessageKind::Command, 0, 0, 0, a.command};
+  }
+}
+
+struct PumpState {
+  uint32_t lastTimerTick = 0;
+};
+PumpState pump;
+
+// The 30 ms window timer: like a window system's timer message it is produced only when nothing else is waiting,
+// and ticks that fell due meanwhile come as one message.
+void PostDueTimerTick() {
+  uint32_t now = ClockMs();
+  if (!messageQueue.empty() || now - pump.lastTimerTick < kWindowTimerMs) return;
+  pump.lastTimerTick = now;
+  PostWindowMessage({MessageKind::Timer, 0, 0, 0, 0});
+}
+
+}  // namespace
+
 bool PumpMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();
+  PostDueTimerTick();
   if (messageQueue.empty()) return false;
   WindowMessage message = messageQueue.front();
   messageQueue.pop_front();
+  TranslateAccelerator(message);
   WindowProcedure(message);
   return true;
 }
 
-void OfferPlayerWait() { FeedPlayerWait(); }
+void OfferPlayerWait(bool waitEndsByItself) { FeedPlayerWait(waitEndsByItself); }

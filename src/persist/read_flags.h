@@ -1,4 +1,4 @@
-// Read flags: one bit per script byte, set as statements are reached.
+// Read flags: one bit per script byte, set as statements are reached, once `kidokuskip` has enabled them.
 #pragma once
 
 #include <cstddef>
@@ -6,13 +6,18 @@
 #include <vector>
 
 struct ReadFlags {
-  std::vector<uint8_t> bits;  // bit (offset mod 8) of byte (offset / 8), least significant first
+  // Bit (offset mod 8) of byte (offset / 8), least significant first. length / 8 bytes, so the last
+  // length mod 8 bytes of the script have no flag; empty while the flags are not enabled.
+  std::vector<uint8_t> bits;
 };
 
 extern ReadFlags readFlags;
 
-// Sizes the bitmap for the loaded script (keeps what was read when the size is unchanged).
+// Start of a pass: the flags are off until `kidokuskip` enables them again.
 void PrepareReadFlags(int32_t scriptLength);
+// `kidokuskip`: the bitmap for a script of this length, filled from the read-flag file.
+void EnableReadFlags(int32_t scriptLength);
+inline bool ReadFlagsEnabled() { return !readFlags.bits.empty(); }
 bool IsOffsetRead(int32_t offset);
 // Called for every statement: stops read-only skipping at unread text, then marks the offset read.
 void NoteStatementRead(int32_t offset);

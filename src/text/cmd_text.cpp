@@ -1,11 +1,445 @@
-// Commands: message window and text printer commands.
+// Commands: the message window and the text printer.
+#include <algorithm>
+#include <string>
+
 #include "script/commands.h"
+#include "script/cursor.h"
+#include "script/error.h"
+#include "script/interpreter.h"
+#include "script/variables.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
+#include "text/printer.h"
+#include "text/shift_jis.h"
 
 namespace {
 
-// Placeholder entry until the family's first command lands; the empty name is never a token.
+int32_t ReadNumberArg() { return ReadNumber(); }
+int32_t NextNumber() {
+  ExpectComma();
+  return ReadNumber();
+}
+
+// A numeric-variable operand with the command's own error message.
+int32_t ReadNumericTarget(const char* titleUtf8, const char* textUtf8) {
+  SkipBlanks();
+  if (CursorByte() != '%') ReportError(titleUtf8, textUtf8);
+  ++scriptCursor;
+  return ReadVariableNumber();
+}
+
+void StoreNumber(int32_t variable, int32_t value) {
+  variables.numeric[variable] = value;
+  ApplyLimits();
+}
+
+void ReadFrameBackground(bool keepRectangle) {
+  MessageWindow& w = messageWindow;
+  SkipBlanks();
+  if (CursorByte() == '#') {
+    w.frameColour = static_cast<int32_t>(ParseColor(ScriptText() + scriptCursor + 1));
+    scriptCursor += 7;
+    w.framePictureTag.Assign({});
+    if (keepRectangle) return;
+    w.frameLeft = NextNumber();
+    w.frameTop = NextNumber();
+    w.frameRight = NextNumber();
+    w.frameBottom = NextNumber();
+    return;
+  }
+  StringBuffer tag;
+  ReadString(tag);
+  w.framePictureTag.Assign(tag.view());
+  w.frameColour = -1;
+  if (keepRectangle) return;
+  w.frameLeft = NextNumber();
+  w.frameTop = NextNumber();
+  // The picture's cell size arrives with picture loading; until then the rectangle is what was last known.
+  w.frameRight = w.frameLeft + std::max(w.framePictureWidth, 1) - 1;
+  w.frameBottom = w.frameTop + std::max(w.framePictureHeight, 1) - 1;
+}
+
+void SetWindow(bool keepLookback) {
+  MessageWindow& w = messageWindow;
+  EraseMessageWindow(true);
+  ClearPage();
+  if (!keepLookback) ClearTextLog();
+  int32_t x = ReadNumberArg();
+  int32_t y = NextNumber();
+  int32_t cpl = NextNumber();
+  int32_t lines = NextNumber();
+  if (cpl < 0 || lines < 0) ReportError("エラー", "setwindowの縦横文字数指定が間違っています。");
+  int32_t fw = NextNumber();
+  int32_t fh = NextNumber();
+  int32_t px = NextNumber();
+  int32_t py = NextNumber();
+  int32_t speed = NextNumber();
+  int32_t bold = NextNumber();
+  int32_t shadow = NextNumber();
+  w.textLeft = x, w.textTop = y, w.charsPerLine = cpl, w.lineCount = lines;
+  w.fontWidth = fw, w.fontHeight = fh, w.cellWidth = fw + px, w.cellHeight = fh + py;
+  w.textSpeed = speed, w.bold = bold, w.shadow = shadow;
+  ExpectComma();
+  ReadFrameBackground(false);
+}
+
+void CmdSetwindow() { SetWindow(false); }
+void CmdSetwindow3() { SetWindow(true); }
+
+void CmdSetwindow2() {
+  MessageWindow& w = messageWindow;
+  w.composed = false;
+  w.windowShown = false;
+  ReadFrameBackground(true);
+  w.composed = true;
+  w.windowShown = true;
+  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+}
+
+void CmdLocate() {
+  int32_t column = ReadNumberArg();
+  int32_t line = NextNumber();
+  messageWindow.column = column;
+  messageWindow.line = line;
+}
+
+void CmdIndent() { messageWindow.indent = ReadNumberArg(); }
+
+void CmdTateyoko() {
+  MessageWindow& w = messageWindow;
+  w.verticalRequested = ReadNumberArg();
+  if (w.column == 0 && w.line == 0) w.vertical = w.verticalRequested;
+}
+
+void CmdTextspeed() { messageWindow.textSpeed = ReadNumberArg(); }
+
+void CmdDefaultspeed() {
+  MessageWindow& w = messageWindow;
+  w.speedTable[0] = ReadNumberArg();
+  w.speedTable[1] = NextNumber();
+  w.speedTable[2] = NextNumber();
+}
+
+void CmdTextspeeddefault() {
+  MessageWindow& w = messageWindow;
+  w.textSpeed = w.speedItemInMenu ? w.speedTable[0] : -1;
+}
+
+void CmdSettextspeed() {
+  messageWindow.speedRange[0] = ReadNumberArg();
+  messageWindow.speedRange[1] = NextNumber();
+}
+
+void CmdSetfont() {
+  StringBuffer face;
+  ReadString(face);
+  messageWindow.fontName.Assign(face.view());
+}
+
+void CmdDefaultfont() {
+  StringBuffer face;
+  ReadString(face);
+  messageWindow.defaultFontName.Assign(face.view());
+}
+
+void CmdShadedistance() {
+  MessageWindow& w = messageWindow;
+  w.shadeOffsetX = ReadNumberArg();
+  w.shadeOffsetY = NextNumber();
+  w.shadeOffsetSet = true;
+}
+
+void CmdMojitype() { messageWindow.mojiType = ReadNumberArg(); }
+
+void CmdSetcolor() {
+  int32_t n = ReadNumberArg();
+  SkipBlanks();
+  // The byte after the comma is skipped unexamined; the six after it are the colour.
+  ++scriptCursor;
+  if (n < 0 || n > 255) ReportError("エラー", "setcolorの番号は0-255です");
+  messageWindow.colourTable[n] = static_cast<int32_t>(ParseColor(ScriptText() + scriptCursor + 1));
+  scriptCursor += 7;
+}
+
+void CmdTextoff() { EraseMessageWindow(true); }
+
+void CmdTexton() {
+  MessageWindow& w = messageWindow;
+  w.composed = true;
+  w.windowShown = true;
+  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 1, w.frameBottom + 1);
+}
+
+void CmdTextclear() {
+  MessageWindow& w = messageWindow;
+  CommitPage();
+  w.column = w.line = 0;
+  bool shown = w.windowShown;
+  bool composed = w.composed;
+  w.windowShown = false;  // ClearPage's redraw is done here once
+  ClearPage();
+  w.windowShown = shown;
+  w.composed = composed;
+  if (shown) {
+    w.composed = true;
+    ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2);
+  }
+}
+
+void CmdTextcommit() { CommitPage(); }
+
+void CmdTextmode() {
+  if (messageWindow.windowShown) EraseMessageWindow();
+  messageWindow.textMode = ReadNumberArg();
+}
+
+void CmdTexthide() {
+  MessageWindow& w = messageWindow;
+  w.textHidden = 1;
+  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 1, w.frameBottom + 1);
+}
+
+void CmdTextshow() {
+  MessageWindow& w = messageWindow;
+  w.textHidden = 0;
+  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 1, w.frameBottom + 1);
+}
+
+void CmdErasetextwindow() {
+  int32_t n = ReadNumberArg();
+  messageWindow.eraseMode = n == 2 ? 1 : n;
+  messageWindow.keepForStanding = n == 2;
+}
+
+void CmdWindowback() { messageWindow.behindSprites = true; }
+void CmdNoteraseman() { messageWindow.keepStandingOnHide = true; }
+void CmdBtnnowindowerase() { messageWindow.buttonWaitKeepsWindow = true; }
+
+void CmdGetcursorpos() {
+  const MessageWindow& w = messageWindow;
+  int32_t x = ReadNumericTarget("構文エラー", "getcurposの第１，２引数は数字変数です。");
+  ExpectComma();
+  int32_t y = ReadNumericTarget("構文エラー", "getcurposの第１，２引数は数字変数です。");
+  variables.numeric[x] = CellX(w.column, w.line);
+  variables.numeric[y] = CellY(w.column, w.line);
+  ApplyLimits();
+}
+
+void CmdGetnextline() {
+  const MessageWindow& w = messageWindow;
+  int32_t x = ReadNumericTarget("構文エラー", "getnextlineの第１，２引数は数字変数です。");
+  ExpectComma();
+  int32_t y = ReadNumericTarget("構文エラー", "getnextlineの第１，２引数は数字変数です。");
+  variables.numeric[x] = w.textLeft;
+  variables.numeric[y] = w.textTop + (w.line + 1) * w.cellHeight;
+  ApplyLimits();
+}
+
+void CmdPuttext() {
+  StringBuffer text;
+  ReadString(text);
+  PrintText(text.view());
+  if (interpreter.resetPending) ResetToStart();
+}
+
+void CmdBr() { LineFeed(); }
+
+void CmdClickstr() {
+  StringBuffer chars;
+  ReadString(chars);
+  printer.clickstrChars.Assign(chars.view());
+  printer.pageMargin = NextNumber();
+}
+
+void CmdLinepage() { textHooks.linepage = true; }
+
+void CmdLinepage2() {
+  textHooks.linepage2 = true;
+  printer.pageMargin = ReadNumberArg();
+}
+
+void CmdClickskippage() { printer.clickPageSkip = true; }
+
+void CmdKinsoku() {
+  TokenBuffer word;
+  ReadToken(word);
+  if (word.view() == "on") printer.kinsokuOff = false;
+  else if (word.view() == "off") printer.kinsokuOff = true;
+  else ReportError("エラー", "kinsoku命令にはonかoffを指定してください。");
+}
+
+void ReadKinsokuLists(bool append) {
+  StringBuffer noStart, noEnd;
+  ReadString(noStart);
+  ExpectComma();
+  ReadString(noEnd);
+  if (append) {
+    printer.noStartChars.Append(noStart.view());
+    printer.noEndChars.Append(noEnd.view());
+  } else {
+    printer.noStartChars.Assign(noStart.view());
+    printer.noEndChars.Assign(noEnd.view());
+  }
+}
+
+void CmdAddkinsoku() { ReadKinsokuLists(true); }
+void CmdSetkinsoku() { ReadKinsokuLists(false); }
+
+void ReadRubyArguments() {
+  while (IsBlank(CursorByte()) || CursorByte() == ':' || CursorByte() == ';') ++scriptCursor;
+  printer.rubyWidth = printer.rubyHeight = -1;
+  printer.rubyFontName.Assign({});
+  if (CursorByte() == '\n' || CursorByte() == '\0') return;
+  printer.rubyWidth = ReadNumber();
+  printer.rubyHeight = NextNumber();
+  SkipBlanks();
+  if (CursorByte() == ',') {
+    ExpectComma();
+    StringBuffer face;
+    ReadString(face);
+    printer.rubyFontName.Assign(face.view());
+  }
+}
+
+void CmdRubyon() {
+  printer.rubyAlways = true;
+  ReadRubyArguments();
+}
+
+void CmdRubyon2() {
+  printer.rubyPerLine = true;
+  ReadRubyArguments();
+}
+
+void CmdRubyoff() { printer.rubyAlways = printer.rubyPerLine = false; }
+
+void CmdZenkakko() { textHooks.zenkakko = true; }
+
+void CmdTextgosub() {
+  StringBuffer label;
+  ReadLabel(label);
+  textHooks.textgosubLabel.Assign(label.view());
+}
+
+void CmdPretextgosub() {
+  StringBuffer label;
+  ReadLabel(label);
+  textHooks.pretextgosubLabel.Assign(label.view());
+}
+
+void CmdTexec() { FinishHookWait(); }
+
+void CmdIspage() {
+  int32_t n = ReadNumericTarget("構文エラー", "ispageの引数は数字変数です。");
+  StoreNumber(n, printer.hookWaitWasPage ? 1 : 0);
+}
+
+// Targets are read from the command; the tag is read at the position saved on the call stack.
+void CmdGettag() {
+  int32_t tagPos = callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : -1;
+  bool hasTag = tagPos >= 0 && tagPos < script.length && ByteAt(tagPos) == '[';
+  int32_t pos = hasTag ? tagPos + 1 : -1;
+  bool ended = !hasTag;
+  for (;;) {
+    SkipBlanks();
+    char kind = CursorByte();
+    if (kind != '$' && kind != '%') ReportError("エラー", "gettag指定が間違っています。");
+    ++scriptCursor;
+    int32_t number = ReadVariableNumber();
+    if (kind == '$') {
+      std::string part;
+      if (!ended) {
+        while (ByteAt(pos) != '/' && ByteAt(pos) != ']' && ByteAt(pos) != '\0' && ByteAt(pos) != '\n') {
+          if (IsSjisLeadByte(ByteAt(pos)) && ByteAt(pos + 1) != '\0' && ByteAt(pos + 1) != '\n') part += ByteAt(pos++);
+          part += ByteAt(pos++);
+        }
+      }
+      variables.text[number].Assign(part);
+    } else {
+      int32_t value = 0;
+      if (!ended) {
+        int32_t saved = scriptCursor;
+        scriptCursor = pos;
+        value = ReadNumberTerm();
+        pos = scriptCursor;
+        scriptCursor = saved;
+      }
+      variables.numeric[number] = value;
+    }
+    if (!ended) {
+      if (ByteAt(pos) == '/') ++pos;
+      else ended = true;
+    }
+    SkipBlanks();
+    if (CursorByte() != ',') break;
+    ExpectComma();
+  }
+  if (hasTag) {
+    while (ByteAt(pos) != ']' && ByteAt(pos) != '\0' && ByteAt(pos) != '\n') ++pos;
+    while (ByteAt(pos) == ']') ++pos;
+    callStack.entries[callStack.depth - 1] = pos;
+  }
+}
+
+void CmdLinkcolor() {
+  printer.linkColour = static_cast<int32_t>(ReadLiteralColor("エラー", "linkcolor命令の第一引数はリンク部分の#カラー指定です。"));
+  ExpectComma();
+  printer.linkActiveColour =
+      static_cast<int32_t>(ReadLiteralColor("エラー", "linkcolor命令の第ニ引数はアクティブ時の#カラー指定です。"));
+}
+
+void CmdTextbtnstart() { printer.textButtonFirst = printer.nextTextButton = ReadNumberArg(); }
+
 const CommandEntry kCommands[] = {
-    {"", nullptr},
+    {"setwindow", CmdSetwindow},
+    {"setwindow2", CmdSetwindow2},
+    {"setwindow3", CmdSetwindow3},
+    {"locate", CmdLocate},
+    {"indent", CmdIndent},
+    {"tateyoko", CmdTateyoko},
+    {"textspeed", CmdTextspeed},
+    {"defaultspeed", CmdDefaultspeed},
+    {"textspeeddefault", CmdTextspeeddefault},
+    {"settextspeed", CmdSettextspeed},
+    {"setfont", CmdSetfont},
+    {"font", CmdSetfont},
+    {"defaultfont", CmdDefaultfont},
+    {"shadedistance", CmdShadedistance},
+    {"mojitype", CmdMojitype},
+    {"setcolor", CmdSetcolor},
+    {"textoff", CmdTextoff},
+    {"texton", CmdTexton},
+    {"textclear", CmdTextclear},
+    {"textcommit", CmdTextcommit},
+    {"textmode", CmdTextmode},
+    {"texthide", CmdTexthide},
+    {"textshow", CmdTextshow},
+    {"erasetextwindow", CmdErasetextwindow},
+    {"windowback", CmdWindowback},
+    {"noteraseman", CmdNoteraseman},
+    {"btnnowindowerase", CmdBtnnowindowerase},
+    {"getcursorpos", CmdGetcursorpos},
+    {"getnextline", CmdGetnextline},
+    {"puttext", CmdPuttext},
+    {"br", CmdBr},
+    {"clickstr", CmdClickstr},
+    {"linepage", CmdLinepage},
+    {"linepage2", CmdLinepage2},
+    {"clickskippage", CmdClickskippage},
+    {"kinsoku", CmdKinsoku},
+    {"addkinsoku", CmdAddkinsoku},
+    {"setkinsoku", CmdSetkinsoku},
+    {"rubyon", CmdRubyon},
+    {"rubyon2", CmdRubyon2},
+    {"rubyoff", CmdRubyoff},
+    {"zenkakko", CmdZenkakko},
+    {"textgosub", CmdTextgosub},
+    {"pretextgosub", CmdPretextgosub},
+    {"texec", CmdTexec},
+    {"ispage", CmdIspage},
+    {"gettag", CmdGettag},
+    {"linkcolor", CmdLinkcolor},
+    {"textbtnstart", CmdTextbtnstart},
 };
 
 }  // namespace

@@ -1,8 +1,584 @@
-// The text printer. Until the message window exists, a display line goes to the text log only.
+// PrintText: one display line into the message window, in two-byte units, with waits, ruby, colours and hooks.
 #include "text/printer.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
 #include "app/run_log.h"
+#include "interaction/click_cursor.h"
+#include "interaction/input.h"
+#include "interaction/pump.h"
+#include "interaction/waits.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "script/cursor.h"
+#include "script/error.h"
+#include "script/interpreter.h"
+#include "script/labels.h"
+#include "script/loader.h"
+#include "script/variables.h"
+#include "text/glyphs.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
+#include "text/shift_jis.h"
 
 TextHooks textHooks;
+PrinterState printer;
 
-void PrintText(std::string_view line) { LogDisplayedText(line); }
+namespace {
+
+constexpr int kLookAheadUnits = 128;
+
+// One call of PrintText: the pen and the flags that live for one display line.
+struct LineState {
+  const char* text = nullptr;
+  int32_t length = 0;
+  int32_t index = 0;
+  int32_t penX = 0, penY = 0;
+  bool instant = false;       // display mode of this line
+  bool lineInstant = false;   // the rest of this line without delays
+  bool pageCleared = false;
+  bool underscore = false;
+  bool rubyApplies = false;
+  int32_t rubyW = 0, rubyH = 0;
+  int rubyState = 0;          // 0 normal, 1 base, 2 ruby text, 3 after a group
+  int32_t rubyStartIndex = 0, rubyStartX = 0, rubyStartY = 0;
+  int32_t rubySpread = 0;
+  int32_t rubyArea = 0;
+  bool drewGlyph = false;
+};
+
+struct LookAhead {
+  char chars[kLookAheadUnits][2];
+  int count = 0;
+  bool waitFollows = false;
+};
+
+int32_t SpeedNow() {
+  const MessageWindow& w = messageWindow;
+  return w.textSpeed == -1 ? w.speedTable[std::clamp(w.menuSpeed, 0, 2)] : w.textSpeed;
+}
+
+bool ContainsUnit(const OwnedString& list, const char unit[2]) {
+  const char* s = list.c_str();
+  size_t n = list.size();
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    if (s[i] == unit[0] && s[i + 1] == unit[1]) return true;
+  }
+  return false;
+}
+
+void PlacePenAfterWrap(LineState& s) {
+  const MessageWindow& w = messageWindow;
+  if (!w.vertical) {
+    s.penX = w.textLeft + w.column * w.cellWidth;
+    if (s.rubyApplies && printer.rubyPerLine) {
+      s.penY = w.textTop + w.line * (w.cellHeight + s.rubyH) + s.rubyH;
+    } else {
+      s.penY = w.textTop + w.line * w.cellHeight + (s.rubyApplies ? w.cellHeight - w.fontHeight : 0);
+    }
+  } else {
+    s.penY = w.textTop + w.column * w.cellHeight;
+    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
+  }
+}
+
+void Wrap(LineState& s) {
+  WrapLine();
+  ApplyIndent();
+  PlacePenAfterWrap(s);
+}
+
+LookAhead LookAheadFrom(const LineState& s, int32_t from) {
+  LookAhead ahead;
+  int ruby = s.rubyState == 3 ? 0 : s.rubyState;
+  int units = 0;
+  for (int32_t i = from; i < s.length && units < kLookAheadUnits; ++units) {
+    unsigned char c = static_cast<unsigned char>(s.text[i]);
+    if (c == '\0') break;
+    if ((c == '@' || c == '\\') && ahead.count == 0) ahead.waitFollows = true;
+    if (c == '(') ruby = 1;
+    else if (c == '/' && ruby == 1) ruby = 2;
+    else if (c == ')') ruby = 0;
+    if (IsSjisLeadByte(c) && i + 1 < s.length) {
+      if (ruby == 1) {
+        const char* noEnd = printer.noEndChars.c_str();
+        if (printer.noEndChars.size() >= 2) std::memcpy(ahead.chars[ahead.count++], noEnd, 2);
+      } else if (ruby != 2) {
+        std::memcpy(ahead.chars[ahead.count++], s.text + i, 2);
+      }
+      i += 2;
+      if (ahead.count == kLookAheadUnits) break;
+    } else {
+      ++i;
+    }
+  }
+  return ahead;
+}
+
+void BreakLineIfNeeded(LineState& s, const LookAhead& ahead) {
+  const MessageWindow& w = messageWindow;
+  int k = 0;
+  if (!printer.kinsokuOff) {
+    while (k + 1 < ahead.count &&
+           (ContainsUnit(printer.noEndChars, ahead.chars[k]) || ContainsUnit(printer.noStartChars, ahead.chars[k + 1]))) {
+      ++k;
+    }
+  }
+  if (!w.vertical) {
+    if (s.penX + k * w.cellWidth > w.textLeft + (w.charsPerLine - 1) * w.cellWidth) Wrap(s);
+  } else {
+    if (s.penY + k * w.cellHeight > w.textTop + (w.lineCount - 1) * w.cellHeight) Wrap(s);
+  }
+}
+
+// Character delay of timed mode; a click, the skip key or Enter makes the rest of the line instant.
+void CharacterDelay(LineState& s, uint32_t t0) {
+  uint32_t deadline = t0 + static_cast<uint32_t>(SpeedNow());
+  while (static_cast<int32_t>(deadline - ClockMs()) > 0 && !s.lineInstant && !input.skipMode) {
+    bool handled = PumpMessages(5);
+    bool enter = input.lastMessage == MessageKind::Char && input.lastParam == '\r';
+    if ((handled && input.clickFlag) || IsSkipKeyDown() || (handled && enter)) {
+      if (printer.clickPageSkip) printer.pageSkip = true;
+      s.lineInstant = true;
+    }
+  }
+}
+
+void PrintUnit(LineState& s, const char unit[2]) {
+  MessageWindow& w = messageWindow;
+  if (w.textMode == 0) ReportError("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
+  int32_t x = s.penX, y = s.penY;
+  if (x < 0 || y < 0 || x + w.fontWidth >= screenWidth || y + w.fontHeight >= screenHeight || x < w.frameLeft ||
+      y < w.frameTop || x + w.fontWidth >= w.frameRight || y + w.fontHeight >= w.frameBottom) {
+    ReportError("エラー！", "文字がウィンドウからはみ出ました");
+  }
+  RecordPageText(std::string_view(unit, 2));
+  bool timed = !s.instant && !input.skipMode && !IsSkipKeyDown();
+  uint32_t t0 = ClockMs();
+  const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), w.fontWidth, w.fontHeight, w.bold > 0,
+                                          w.vertical != 0, unit);
+  DrawGlyph(x, y, w.fontWidth, w.fontHeight, coverage);
+  textHooks.pageHasText = true;
+  s.drewGlyph = true;
+  if (timed) {
+    ShowScreenArea(x, y, x + w.fontWidth, y + w.fontHeight);
+    if (!printer.pageSkip) CharacterDelay(s, t0);
+  }
+}
+
+void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
+  MessageWindow& w = messageWindow;
+  int32_t r = (rubyTo - rubyFrom) / 2;
+  if (r <= 0) return;
+  std::string_view face = printer.rubyFontName.empty() ? w.pageFontName.view() : printer.rubyFontName.view();
+  if (!w.vertical) {
+    int32_t p = 2 * s.rubyArea / (2 * r + 1);
+    int32_t top = s.rubyStartY - s.rubyH;
+    for (int32_t k = 0; k < r; ++k) {
+      int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0) + p / 2;
+      const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
+      DrawGlyph(x, top, s.rubyW, s.rubyH, cov);
+    }
+  } else {
+    int32_t step = std::max(s.rubyH, r > 0 ? s.rubyArea / r / 2 : s.rubyH);
+    for (int32_t k = 0; k < r; ++k) {
+      const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, true, s.text + rubyFrom + 2 * k);
+      DrawGlyph(s.rubyStartX + w.fontWidth, s.rubyStartY + step * k, s.rubyW, s.rubyH, cov);
+    }
+  }
+}
+
+void StartRuby(LineState& s) {
+  MessageWindow& w = messageWindow;
+  RecordPageText("(");
+  int32_t slash = s.index + 1;
+  while (slash < s.length && s.text[slash] != '/' && s.text[slash] != ')') ++slash;
+  int32_t close = slash;
+  while (close < s.length && s.text[close] != ')') ++close;
+  int32_t b = (slash - s.index - 1) / 2;
+  int32_t r = (close - slash - 1) / 2;
+  if (!w.vertical) {
+    int32_t width = r * s.rubyW;
+    int32_t lineEnd = w.textLeft + w.cellWidth * w.charsPerLine;
+    if (width <= b * w.cellWidth) {
+      if (s.penX + (b + 1) * w.cellWidth >= lineEnd) Wrap(s);
+      s.rubySpread = 0;
+    } else {
+      if (s.penX + w.cellWidth + width >= lineEnd) Wrap(s);
+      s.rubySpread = width - b * w.fontWidth;
+    }
+    s.rubyStartX = s.penX;
+    s.rubyStartY = s.penY;
+    s.penX += s.rubySpread / 2;
+  } else {
+    s.rubySpread = std::max(0, r * s.rubyH - b * w.fontHeight);
+    s.rubyStartX = s.penX;
+    s.rubyStartY = s.penY;
+    s.penY += s.rubySpread / 2;
+  }
+  s.rubyStartIndex = s.index;
+  s.rubyState = 1;
+  ++s.index;
+}
+
+void EndRuby(LineState& s) {
+  MessageWindow& w = messageWindow;
+  RecordPageText(")");
+  int32_t slash = s.rubyStartIndex;
+  while (slash < s.index && s.text[slash] != '/') ++slash;
+  if (w.cellWidth > 0) w.column += s.rubySpread / w.cellWidth;
+  if (!w.vertical) s.penX += s.rubySpread / 2;
+  else s.penY += s.rubySpread / 2;
+  s.rubyState = 3;
+  if (slash < s.index) DrawRubyText(s, slash + 1, s.index);
+  s.rubySpread = 0;
+  ++s.index;
+}
+
+int32_t ReadDigitsAt(LineState& s) {
+  int64_t value = 0;
+  while (s.index < s.length && s.text[s.index] >= '0' && s.text[s.index] <= '9') {
+    value = std::min<int64_t>(value * 10 + (s.text[s.index] - '0'), INT32_MAX);
+    ++s.index;
+  }
+  return static_cast<int32_t>(value);
+}
+
+[[noreturn]] void BadBraces() { ReportError("エラー", "表示文中の{}の指定が間違っています。"); }
+
+void RunInlineAssignments(LineState& s) {
+  ++s.index;  // '{'
+  auto skipSpace = [&] {
+    while (s.index < s.length && (s.text[s.index] == ' ' || s.text[s.index] == '\t' || s.text[s.index] == '\n')) {
+      ++s.index;
+    }
+  };
+  for (;;) {
+    skipSpace();
+    if (s.index >= s.length) BadBraces();
+    char kind = s.text[s.index];
+    if (kind == '}') {
+      ++s.index;
+      return;
+    }
+    if (kind != '%' && kind != '$') BadBraces();
+    ++s.index;
+    int32_t number = ReadDigitsAt(s);
+    if (number < 0 || number >= kVariableCount) BadBraces();
+    skipSpace();
+    if (s.index >= s.length || s.text[s.index] != ',') BadBraces();
+    ++s.index;
+    skipSpace();
+    if (kind == '%') {
+      bool negative = s.index < s.length && s.text[s.index] == '-';
+      if (negative) ++s.index;
+      int32_t value = ReadDigitsAt(s);
+      variables.numeric[number] = negative ? -value : value;
+    } else {
+      int32_t start = s.index;
+      while (s.index < s.length && s.text[s.index] != ',' && s.text[s.index] != '}') {
+        s.index += IsSjisLeadByte(s.text[s.index]) && s.index + 1 < s.length ? 2 : 1;
+      }
+      variables.text[number].Assign(std::string_view(s.text + start, static_cast<size_t>(s.index - start)));
+    }
+    skipSpace();
+    if (s.index < s.length && s.text[s.index] == ',') ++s.index;
+  }
+}
+
+void StartTextButton(LineState& s) {
+  ++s.index;
+  bool hasNumber = s.index < s.length && s.text[s.index] >= '0' && s.text[s.index] <= '9';
+  int32_t number = hasNumber ? ReadDigitsAt(s) : printer.nextTextButton++;
+  if (printer.textButtonCount >= kTextButtonLimit) return;
+  TextButtonRecord& record = printer.textButtons[printer.textButtonCount];
+  record = TextButtonRecord{};
+  record.number = number;
+  record.left = s.penX;
+  record.top = s.penY;
+  int n = 0;
+  for (int32_t i = s.index; i + 1 < s.length && s.text[i] != '>' && n + 2 < static_cast<int>(sizeof record.text); i += 2) {
+    record.text[n++] = s.text[i];
+    record.text[n++] = s.text[i + 1];
+  }
+  record.text[n] = '\0';
+  int32_t c = printer.linkColour;
+  messageWindow.textColour[0] = static_cast<uint8_t>(c >> 16);
+  messageWindow.textColour[1] = static_cast<uint8_t>(c >> 8);
+  messageWindow.textColour[2] = static_cast<uint8_t>(c);
+}
+
+void EndTextButton(LineState& s, const uint8_t savedColour[3]) {
+  ++s.index;
+  const MessageWindow& w = messageWindow;
+  if (printer.textButtonCount < kTextButtonLimit) {
+    TextButtonRecord& record = printer.textButtons[printer.textButtonCount];
+    record.right = s.penX - 1 < w.textLeft ? w.textLeft + w.cellWidth * w.charsPerLine - 1 : s.penX - 1;
+    record.text[0] = '\0';
+    ++printer.textButtonCount;
+  }
+  std::memcpy(messageWindow.textColour, savedColour, 3);
+}
+
+enum class WaitResult { Continue, ReturnFromPrint };
+
+WaitResult RunWait(LineState& s, bool page) {
+  MessageWindow& w = messageWindow;
+  if (page) {
+    printer.pageSkip = false;
+    w.vertical = w.verticalRequested;
+  } else if (printer.pageSkip) {
+    return WaitResult::Continue;
+  }
+  if (s.instant) ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+  if (w.textMode == 0 || (!page && printer.pageWaitOnly)) return WaitResult::Continue;
+  s.lineInstant = false;
+  if (TextgosubActive()) {
+    printer.hookWaitPending = true;
+    printer.hookWaitWasPage = page;
+    if (!page) printer.clickAtLineEnd = CursorByte() == '\n';
+    if (callStack.depth > 999) ReportError("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
+    PushCallStack(scriptCursor);
+    interpreter.savePointFlag = false;
+    JumpToLabel(textHooks.textgosubLabel.view());
+    return WaitResult::ReturnFromPrint;
+  }
+  PlaceWaitCursor(page ? 2 : 1, s.penX, s.penY);
+  printer.rightClickSubroutineStarted = false;
+  printer.gameLoadedDuringWait = false;
+  WaitForClick();
+  if (printer.rightClickSubroutineStarted || interpreter.resetPending || printer.gameLoadedDuringWait) {
+    return WaitResult::ReturnFromPrint;
+  }
+  if (page) {
+    CommitPage();
+    s.penX = w.textLeft;
+    s.penY = w.textTop;
+    ClearPage();
+    s.pageCleared = true;
+  }
+  return WaitResult::Continue;
+}
+
+void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead, bool& waitNow, bool& pageWait) {
+  waitNow = false;
+  if (printer.clickstrChars.empty()) return;
+  if ((ahead.count > 0 && ContainsUnit(printer.clickstrChars, ahead.chars[0])) || ahead.waitFollows) return;
+  if (!ContainsUnit(printer.clickstrChars, unit) || s.underscore) return;
+  const MessageWindow& w = messageWindow;
+  waitNow = true;
+  pageWait = !(w.line < w.lineCount - printer.pageMargin);
+  if (TextgosubActive()) scriptCursor += s.index - s.length;
+}
+
+}  // namespace
+
+void ResetPrinterForPass() {
+  printer = PrinterState{};
+  printer.noStartChars.Assign(Utf8ToSjis("、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』"));
+  printer.noEndChars.Assign(Utf8ToSjis("（［｛「『"));
+}
+
+void ResetPrinterForStart() {
+  printer.kinsokuOff = false;
+  printer.pageSkip = false;
+  printer.hookWaitPending = false;
+  printer.textButtonCount = 0;
+  printer.nextTextButton = printer.textButtonFirst;
+}
+
+void ResetPageTextState() {
+  printer.textButtonCount = 0;
+  printer.nextTextButton = printer.textButtonFirst;
+  printer.pageSkip = false;
+  textHooks.pageHasText = false;
+}
+
+void LineFeed() {
+  RecordPageText("\n");
+  WrapLine();
+}
+
+void WrapLine() {
+  MessageWindow& w = messageWindow;
+  ++w.line;
+  w.column = 0;
+  textHooks.linesOnPage = w.line;
+  if (w.line >= (w.vertical ? w.charsPerLine : w.lineCount)) {
+    ReportError("エラー", "文字が枠をはみ出してしまいました。");
+  }
+}
+
+void ApplyIndent() {
+  MessageWindow& w = messageWindow;
+  if (w.indent <= 0) return;
+  RecordPageText("\n");
+  for (int32_t i = 0; i < w.indent; ++i) RecordPageText("\x81\x40");
+  w.column += w.indent;
+}
+
+void FinishHookWait() {
+  if (!printer.hookWaitPending) return;
+  printer.hookWaitPending = false;
+  MessageWindow& w = messageWindow;
+  if (printer.hookWaitWasPage) {
+    w.column = w.line = 0;
+    CommitPage();
+    ClearPage();
+  } else if (printer.clickAtLineEnd && w.column != 0) {
+    LineFeed();
+  }
+}
+
+void PrintText(std::string_view line) {
+  LogDisplayedText(line);
+  MessageWindow& w = messageWindow;
+  textHooks.lineCapacity = w.lineCount - printer.pageMargin;
+
+  std::string buffer(line);  // a private copy: waits may run script code that changes the caller's text
+  LineState s;
+  s.text = buffer.c_str();
+  s.length = static_cast<int32_t>(buffer.size());
+  s.rubyApplies = printer.rubyAlways || (printer.rubyPerLine && buffer.find('(') != std::string::npos);
+  if (s.rubyApplies) {
+    s.rubyW = printer.rubyWidth == -1 ? w.fontWidth / 2 : printer.rubyWidth;
+    s.rubyH = printer.rubyWidth == -1 ? w.fontHeight / 2 : printer.rubyHeight;
+  }
+  if (w.column == 0 && w.line == 0) w.vertical = w.verticalRequested;
+  printer.lineCharCount = s.length / 2;
+  if (!w.vertical) {
+    s.penX = w.textLeft + w.column * w.cellWidth;
+    s.penY = w.textTop + w.line * w.cellHeight;
+    if (s.rubyApplies) s.penY += w.cellHeight - w.fontHeight + (printer.rubyPerLine ? s.rubyH : 0);
+  } else {
+    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
+    s.penY = w.textTop + w.column * w.cellHeight;
+  }
+  if (std::max(w.frameLeft, 0) > std::min(w.frameRight, screenWidth - 1) ||
+      std::max(w.frameTop, 0) > std::min(w.frameBottom, screenHeight - 1)) {
+    return;
+  }
+  if (!w.windowShown) ShowMessageWindow();
+  s.instant = SpeedNow() == 0;
+  uint8_t buttonSavedColour[3];
+  std::memcpy(buttonSavedColour, w.textColour, 3);
+
+  for (;;) {
+    unsigned char c = s.index < s.length ? static_cast<unsigned char>(s.text[s.index]) : 0;
+    if (c == 0) {
+      if (!s.pageCleared && w.column != 0) LineFeed();
+      break;
+    }
+    if (s.rubyState == 2 && c != ')' && c != '/') {
+      // Ruby text is recorded, not drawn: the group's end draws it.
+      int32_t n = IsSjisLeadByte(c) || c >= 0x20 ? 2 : 1;
+      if (s.index + n > s.length) n = s.length - s.index;
+      RecordPageText(std::string_view(s.text + s.index, static_cast<size_t>(n)));
+      s.index += n;
+      continue;
+    }
+    switch (c) {
+      case '\t':
+      case ' ':
+        ++s.index;
+        continue;
+      case '!': {
+        char next = s.index + 1 < s.length ? s.text[s.index + 1] : '\0';
+        if (next == 's' && s.index + 2 < s.length && s.text[s.index + 2] == 'd') {
+          w.textSpeed = w.speedItemInMenu ? w.speedTable[0] : -1;
+          s.index += 3;
+        } else if (next == 's' || next == 'w' || next == 'd') {
+          s.index += 2;
+          int32_t n = ReadDigitsAt(s);
+          if (next == 's') w.textSpeed = n;
+          else WaitMilliseconds(n, next == 'd');
+        } else {
+          ++s.index;
+        }
+        if (next == 's') s.instant = SpeedNow() == 0;
+        continue;
+      }
+      case '#': {
+        char hex[7] = {};
+        for (int i = 0; i < 6; ++i) hex[i] = s.index + 1 + i < s.length ? s.text[s.index + 1 + i] : '\0';
+        uint32_t colour = ParseColor(hex);
+        w.textColour[0] = static_cast<uint8_t>(colour >> 16);
+        w.textColour[1] = static_cast<uint8_t>(colour >> 8);
+        w.textColour[2] = static_cast<uint8_t>(colour);
+        std::memcpy(buttonSavedColour, w.textColour, 3);
+        s.index += 7;
+        continue;
+      }
+      case '&': {
+        ++s.index;
+        int32_t n = std::min(ReadDigitsAt(s), 255);
+        uint32_t colour = static_cast<uint32_t>(w.colourTable[n]);
+        w.textColour[0] = static_cast<uint8_t>(colour >> 16);
+        w.textColour[1] = static_cast<uint8_t>(colour >> 8);
+        w.textColour[2] = static_cast<uint8_t>(colour);
+        std::memcpy(buttonSavedColour, w.textColour, 3);
+        continue;
+      }
+      case '(':
+        StartRuby(s);
+        continue;
+      case '/':
+        if (s.rubyState == 1) {
+          RecordPageText("/");
+          s.rubyArea = ((s.index - s.rubyStartIndex) * w.cellWidth) / 2 + s.rubySpread;
+          s.rubyState = 2;
+          ++s.index;
+          continue;
+        }
+        if (s.index + 1 < s.length) ReportError("エラー", "表示文中の、/の次は改行文字でなければなりません。");
+        if (s.instant && s.drewGlyph) ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+        return;
+      case ')':
+        EndRuby(s);
+        continue;
+      case '<':
+        StartTextButton(s);
+        continue;
+      case '>':
+        EndTextButton(s, buttonSavedColour);
+        continue;
+      case '@':
+      case '\\':
+        ++s.index;
+        if (RunWait(s, c == '\\') == WaitResult::ReturnFromPrint) return;
+        continue;
+      case '_': {
+        s.underscore = true;
+        ++s.index;
+        if (s.index < s.length && (s.text[s.index] == '@' || s.text[s.index] == '\\')) ++s.index;
+        continue;
+      }
+      case '{':
+        RunInlineAssignments(s);
+        continue;
+      default:
+        break;
+    }
+    if (s.index + 1 >= s.length) {
+      // An unpaired last byte is not drawn; the line still ends as every line does.
+      if (w.column != 0) LineFeed();
+      break;
+    }
+    char unit[2] = {s.text[s.index], s.text[s.index + 1]};
+    PrintUnit(s, unit);
+    LookAhead ahead = LookAheadFrom(s, s.index + 2);
+    if (!w.vertical) s.penX += w.cellWidth;
+    else s.penY += w.cellHeight;
+    ++w.column;
+    BreakLineIfNeeded(s, ahead);
+    s.index += 2;
+    bool waitNow = false, pageWait = false;
+    MaybeAutomaticWait(s, unit, ahead, waitNow, pageWait);
+    s.underscore = false;
+    if (waitNow && RunWait(s, pageWait) == WaitResult::ReturnFromPrint) return;
+  }
+  if (s.instant && s.drewGlyph) ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+}

@@ -1,4 +1,4 @@
-// The text printer's entry point and the text hooks the interpreter consults for every display line.
+// The text printer: display lines into the message window, character by character, with its inline controls.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,7 @@
 
 #include "script/owned_string.h"
 
+// What the interpreter loop consults for every display line.
 struct TextHooks {
   OwnedString textgosubLabel;     // `textgosub`: @ and \ end a display line and call this label
   OwnedString pretextgosubLabel;  // `pretextgosub`: called before each display line and for tag lines
@@ -24,5 +25,52 @@ extern TextHooks textHooks;
 inline bool TextgosubActive() { return !textHooks.textgosubLabel.empty(); }
 inline bool PretextgosubActive() { return !textHooks.pretextgosubLabel.empty(); }
 
+inline constexpr int kTextButtonLimit = 256;
+
+struct TextButtonRecord {
+  int32_t number = 0;
+  int32_t left = 0, top = 0, right = 0;
+  char text[256] = {};
+};
+
+struct PrinterState {
+  bool pageSkip = false;
+  bool clickPageSkip = false;
+  OwnedString clickstrChars;
+  int32_t pageMargin = 0;
+  OwnedString noStartChars;
+  OwnedString noEndChars;
+  bool kinsokuOff = false;
+  bool rubyAlways = false;
+  bool rubyPerLine = false;
+  int32_t rubyWidth = -1, rubyHeight = -1;
+  OwnedString rubyFontName;
+  bool hookWaitPending = false;
+  bool hookWaitWasPage = false;
+  bool clickAtLineEnd = false;
+  int32_t lineCharCount = 0;
+  bool pageWaitOnly = false;  // the menu's page-at-a-time mode: only page waits stop
+  bool rightClickSubroutineStarted = false;  // set by the right-click action during a wait
+  bool gameLoadedDuringWait = false;
+  TextButtonRecord textButtons[kTextButtonLimit];
+  int32_t textButtonCount = 0;
+  int32_t textButtonFirst = 1;
+  int32_t nextTextButton = 1;
+  int32_t linkColour = 0xffff00, linkActiveColour = 0x88ffff;
+};
+
+extern PrinterState printer;
+
+// Start-up defaults (the prohibition sets, no hooks) and the reset of a new play.
+void ResetPrinterForPass();
+void ResetPrinterForStart();
+// The page-level state ClearPage resets: text buttons, page skip.
+void ResetPageTextState();
+
 // Prints one expanded display line (Shift-JIS).
 void PrintText(std::string_view line);
+void LineFeed();
+void WrapLine();
+void ApplyIndent();
+// Ends a wait handed to the textgosub subroutine.
+void FinishHookWait();

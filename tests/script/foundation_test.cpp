@@ -1,26 +1,347 @@
-// End-to-end behaviour of script loading, the interpreter loop and error reports.
+// End-to-end behaviour of script loading, the argument readers, the interpreter loop and error reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
+#include <string>
+
+#include "build_settings.h"
+#include "script/cursor.h"
+#include "script/loader.h"
 #include "support/game_fixture.h"
+#include "support/script_errors.h"
 
 namespace {
 
-TEST(Foundation, DefineBlockThenStartWithExpandedDisplayLines) {
-  GameFolder game;
-  game.WriteScript("*define\nmov %300,7\ngame\n", "0.txt");
-  game.WriteScript("*start\nmov %3,-45\n値は%3です\n{%3と$1}\nmov $1,\"abc\":名前は$1\n残り%300\nend\n", "01.txt");
-  RunResult r = game.Run();
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"値は－４５です", "{%3と$1}", "名前はabc", "残り７"}));
-  EXPECT_EQ(r.Var("%3"), "-45");
-  EXPECT_EQ(r.Var("$1"), "abc");
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
 }
 
-TEST(Foundation, MissingStartLabelIsAnError) {
+std::string Packed(const std::string& utf8, unsigned char key) {
+  std::string bytes = ToSjis(utf8);
+  for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+  return bytes;
+}
+
+// --- Interpreter loop ---------------------------------------------------------------------------------------
+
+TEST(Interpreter, DefineBlockThenStartWithExpandedDisplayLines) {
+  GameFolder game;
+  game.WriteScript("*define\nmov %300,7\ngame\n", "0.txt");
+  game.WriteScript("*start\nmov %3,-45\n値は%3です\n{%9,5}と$1\nmov $1,\"abc\":名前は$1\n残り%300\nend\n", "01.txt");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"値は－４５です", "{%9,5}と", "名前はabc", "残り７"}));
+  EXPECT_EQ(r.Var("%3"), "-45");
+  EXPECT_EQ(r.Var("$1"), "abc");
+  EXPECT_EQ(r.Var("%9"), "5");  // the printer ran the inline assignment
+}
+
+TEST(Interpreter, DisplayLineExpansionRules) {
+  struct Case {
+    const char* line;
+    const char* printed;
+  } cases[] = {
+      {"零%0", "零０"},
+      {"負%2", "負－２１４７４８３６４８"},
+      {"!s%1", "!s%1"},            // left for the printer
+      {"!w%1の後%1", "!w%1の後１２"},
+      {"{$7,a%1}と$1", "{$7,a%1}とab"},
+      {"配列?5[1]", "配列９"},
+      {"結合$1+\"c\"", "結合abc"},
+  };
+  for (const Case& c : cases) {
+    std::string s = "*define\ngame\n*start\nmov %1,12:mov %2,-2147483647-1:mov $1,\"ab\"\ndim ?5[2]:mov ?5[1],9\n";
+    s += std::string(c.line) + "\nend\n";
+    RunResult r = RunScript(s);
+    ASSERT_EQ(r.status, 0) << c.line << "\n" << r.err;
+    ASSERT_EQ(r.TextLines().size(), 1u) << c.line;
+    EXPECT_EQ(r.TextLines()[0], c.printed) << c.line;
+  }
+}
+
+TEST(Interpreter, StatementsSeparatorsCommentsAndLabelLines) {
+  RunResult r = RunScript(
+      "; a comment line\n*define\ngame\n*start\nmov %1,1:mov %2,2 ; trailing comment\n"
+      "  *here mov %3,3\n~mov %4,4\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_EQ(r.Var("%2"), "2");
+  EXPECT_EQ(r.Var("%3"), "3");
+  EXPECT_EQ(r.Var("%4"), "4");
+}
+
+TEST(Interpreter, UserCommandsComeFirstAndUnderscoreReachesTheBuiltin) {
+  RunResult r = RunScript(
+      "*define\ndefsub mov\ngame\n*start\n_mov %2,5\nmov\n*mov\n_mov %1,99\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "99");  // `mov` ran the user command's label
+  EXPECT_EQ(r.Var("%2"), "5");
+}
+
+TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
+  RunResult r = RunScript("*define\ngame\n*start\nvsample\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(Interpreter, TextAfterGameIsNotReached) {
+  RunResult r = RunScript("*define\ngame\nmov %300,1\n*start\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%300"), "0");
+}
+
+// --- Errors: every message of the loop and the readers, with its location -----------------------------------
+
+struct ErrorCase {
+  const char* script;  // placed after *define / game / *start
+  const char* title;
+  const char* text;
+};
+
+TEST(Errors, EveryReaderAndLoopMessageIsReported) {
+  std::string longToken(255, 'a');
+  std::string longLiteral(2047, 'x');
+  std::string okLiteral(2046, 'x');
+  std::string longLine;
+  for (int i = 0; i < 250; ++i) longLine += "あ";
+  const std::string cases[][3] = {
+      {"mov %1 5", "構文エラー", "コンマが必要なところにコンマが有りません。"},
+      {longToken, "命令エラー", "長すぎるトークンです:" + longToken},
+      {"mov %1,1234567890123456789", "構文エラー", "数字が長すぎます。:1234567890123456789"},
+      {"mov %1,\"a\"", "構文エラー", "数字がくるべきところに数字がありません。"},
+      {"mov $1,\"abc", "構文エラー", "文字列中に改行が有ります。"},
+      {"mov $1,\"" + longLiteral + "\"", "構文エラー", "文字列が長すぎます。:" + longLiteral},
+      {"mov $1,5", "構文エラー", "文字列が来るべきところに文字列がありません。"},
+      {"mov $1,(\"a.bmp\"\"x\"\"y\"", "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。"},
+      {"mov $1,[*start \"x\"\"y\"", "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。"},
+      {"labelexist %1,\"abc\"", "実行時エラー",
+       "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*ではありません。"},
+      {"labelexist %1,abc", "構文エラー", "ラベル名が来るべきところにラベル名が来ませんでした。"},
+      {"abc123", "構文エラー", "不正な命令\"abc123\"です。"},
+      {"mov %1,1", "スクリプトエラー", "ファイルの終端に達しました。"},
+      {"defsub _x", "エラー", "defsubサブルーチンの一文字目に_は使えません。"},
+      {"mov %4096,1", "エラー", "変数番号4096は範囲外です（0～4095）"},
+      {"mov $1,$-1", "エラー", "変数番号-1は範囲外です（0～4095）"},
+      {"mov $1,\"" + okLiteral + "\"\nmov $2,$1+$1", "構文エラー", "文字列が長すぎます。"},
+      {longLine, "エラー", "表示文が長すぎます（展開後499バイトまで）"},
+  };
+  for (const auto& c : cases) {
+    bool endsWithEnd = c[1] != "スクリプトエラー";
+    RunResult r = RunScript("*define\ngame\n*start\n" + c[0] + (endsWithEnd ? "\nend\n" : "\n"));
+    EXPECT_EQ(r.status, 1) << c[2];
+    EXPECT_TRUE(Contains(r.err, c[1] + "\n" + c[2])) << "expected: " << c[2] << "\ngot: " << r.err.substr(0, 300);
+  }
+}
+
+TEST(Errors, LongestAcceptedTokenNumberAndLiteral) {
+  std::string token(254, 'a');
+  RunResult r = RunScript("*define\ngame\n*start\n" + token + "\n");
+  EXPECT_TRUE(Contains(r.err, "不正な命令\"" + token + "\"です。")) << r.err.substr(0, 200);
+  r = RunScript("*define\ngame\n*start\nmov %1,000000000000000042\nmov $1,\"" + std::string(2046, 'y') + "\"\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+  EXPECT_EQ(r.Var("%1"), "42");
+  EXPECT_EQ(r.Var("$1").size(), 2046u);
+}
+
+TEST(Errors, DisplayLineInsideDefineBlock) {
+  RunResult r = RunScript("*define\nこんにちは\ngame\n*start\nend\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "定義ブロックエラー\n*defineブロックには、表示文はおけません。")) << r.err;
+}
+
+TEST(Errors, UserCommandRecursionOverflowsTheStack) {
+  RunResult r = RunScript("*define\ndefsub deep\ngame\n*start\ndeep\n*deep\ndeep\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "スタックエラー\ndefsub文のせいでスタックが溢れました。")) << r.err;
+}
+
+TEST(Errors, LocationLineAndExcerpt) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\ngoto_nowhere\n", "0.txt");
+  game.WriteScript("line1\nline2\nline3\nline4\nline5\nmov %1,1\nmov %1 2\n", "02.txt");
+  game.WriteScript("*define\ngame\n*start\nmov %1,1\nmov %1 2\n", "0.txt");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 1);
+  // The error is in 0.txt line 5; the excerpt shows the two lines before it and the current line up to the error.
+  EXPECT_TRUE(Contains(r.err, "0.txt line:5\n\n|*start\n|mov %1,1\n>mov %1 ")) << r.err;
+}
+
+TEST(Errors, LocationNamesTheZeroPaddedFileWhenOnlyItExists) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\ngoto_slot2\n", "0.txt");
+  game.WriteScript("*define2\n", "1.txt");
+  game.WriteScript("a1\na2\na3\na4\na5\na6\nbad7\n", "02.txt");
+  // Reach 02.txt by falling through: 0.txt ends with a command that runs into 1.txt and 2.txt.
+  game.WriteScript("*define\ngame\n*start\nmov %1,1\n", "0.txt");
+  game.WriteScript("mov %1,2\n", "1.txt");
+  game.WriteScript("mov %1,3\n\n\n\n\n\nmov %1 7\n", "02.txt");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "02.txt line:7")) << r.err;
+  game.WriteScript("mov %1,3\n\n\n\n\n\nmov %1 7\n", "2.txt");
+  r = game.Run();
+  EXPECT_TRUE(Contains(r.err, "\n2.txt line:7")) << r.err;  // 2.txt takes precedence and is named
+}
+
+TEST(Errors, MissingStartLabel) {
   RunResult r = RunScript("*define\ngame\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("ラベルエラー"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("ラベル*startは存在しません"), std::string::npos) << r.err;
+  EXPECT_TRUE(Contains(r.err, "ラベルエラー\nラベル*startは存在しません")) << r.err;
+}
+
+TEST(Errors, NoScriptAtAllReportsTheMissingDefineLabel) {
+  GameFolder game;
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+}
+
+// --- Script sources and headers -----------------------------------------------------------------------------
+
+TEST(Loading, PackedScriptsAndTheirPrecedence) {
+  const std::string body = "*define\ngame\n*start\nmov %1,%d\nend\n";
+  auto withValue = [&](int v) {
+    std::string s = body;
+    s.replace(s.find("%d"), 2, std::to_string(v));
+    return s;
+  };
+  {
+    GameFolder game;  // both packed files: .zat wins
+    game.WriteFile("qscript.zat", Packed(withValue(1), build_settings::keyZat));
+    game.WriteFile("qscript.dat", Packed(withValue(2), build_settings::keyDat));
+    EXPECT_EQ(game.Run().Var("%1"), "1");
+  }
+  {
+    GameFolder game;  // 00.txt present: text files win over qscript.dat
+    game.WriteScript(withValue(3), "00.txt");
+    game.WriteFile("qscript.dat", Packed(withValue(2), build_settings::keyDat));
+    EXPECT_EQ(game.Run().Var("%1"), "3");
+  }
+  {
+    GameFolder game;  // a packed script's error names the line counted from its start
+    game.WriteFile("qscript.dat", Packed("*define\ngame\n*start\n\nmov %1 1\n", build_settings::keyDat));
+    RunResult r = game.Run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "qscript.dat line:5")) << r.err;
+  }
+}
+
+class LoaderInFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    oldDir = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    ASSERT_EQ(::chdir(game.dir().c_str()), 0);
+    screenWidth = 640, screenHeight = 480, globalBorder = 200;
+  }
+  void TearDown() override {
+    if (::chdir(oldDir.c_str()) != 0) {
+    }
+  }
+  GameFolder game;
+  std::string oldDir;
+};
+
+TEST_F(LoaderInFolder, SlotsAreJoinedWithOneLineFeedEach) {
+  game.WriteFile("0.txt", "a\r\nb");
+  game.WriteFile("1.txt", "c\x1a" "ignored");
+  game.WriteFile("05.txt", "e\n");
+  LoadScript();
+  std::string expected = "a\nb\nc\n\n\n\ne\n\n" + std::string(94, '\n');
+  EXPECT_EQ(script.text, expected);
+  EXPECT_TRUE(script.fromTextFiles);
+  EXPECT_EQ(script.fileEnd[0], 3);
+  EXPECT_EQ(script.fileEnd[5], 11);
+  EXPECT_EQ(LocateOffset(2).line, 2);
+  EXPECT_EQ(LocateOffset(8).slot, 4);
+  EXPECT_EQ(LocateOffset(9).slot, 5);
+}
+
+TEST_F(LoaderInFolder, NothingAtAllGivesOneHundredLineFeeds) {
+  LoadScript();
+  EXPECT_EQ(script.text, std::string(100, '\n'));
+}
+
+TEST_F(LoaderInFolder, PackedBytesKeepTheirLineEnds) {
+  game.WriteFile("qscript.dat", Packed("a\r\nb", build_settings::keyDat));
+  LoadScript();
+  EXPECT_EQ(script.text, "a\r\nb\n");
+  EXPECT_FALSE(script.fromTextFiles);
+}
+
+TEST_F(LoaderInFolder, HeaderLines) {
+  struct Case {
+    const char* firstLine;
+    int width, height, border;
+  } cases[] = {
+      {";mode800,value300", 800, 600, 300}, {";mode640,value300", 640, 480, 200}, {";value500", 640, 480, 500},
+      {";mode400", 400, 300, 200},          {";mode320,value10", 320, 240, 10},  {"; mode800", 640, 480, 200},
+  };
+  for (const Case& c : cases) {
+    screenWidth = 640, screenHeight = 480, globalBorder = 200;
+    game.WriteFile("0.txt", std::string(c.firstLine) + "\n*define\n");
+    LoadScript();
+    EXPECT_EQ(screenWidth, c.width) << c.firstLine;
+    EXPECT_EQ(screenHeight, c.height) << c.firstLine;
+    EXPECT_EQ(globalBorder, c.border) << c.firstLine;
+  }
+}
+
+TEST(Loading, GlobalBorderDecidesWhatTheResetClears) {
+  for (auto [header, cleared] : {std::pair{";value300", true}, std::pair{";value200", false}}) {
+    RunResult r = RunScript(std::string(header) + "\n*define\nmov %250,5:mov $250,\"k\"\ngame\n*start\nend\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%250"), cleared ? "0" : "5") << header;
+    EXPECT_EQ(r.Var("$250"), cleared ? "" : "k") << header;
+  }
+}
+
+// --- Readers in process -------------------------------------------------------------------------------------
+
+TEST(Readers, ColoursInBothCasesAndTheirError) {
+  ThrowOnScriptError guard;
+  EXPECT_EQ(ParseColor("75FE1B"), 0x75FE1Bu);
+  EXPECT_EQ(ParseColor("75fe1b"), 0x75FE1Bu);
+  try {
+    ParseColor("75fg1b");
+    FAIL() << "no error";
+  } catch (const ScriptErrorThrown& e) {
+    EXPECT_EQ(e.title, "構文エラー");
+    EXPECT_EQ(e.text, "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
+  }
+}
+
+TEST(Readers, TokensBlanksAndCommas) {
+  ThrowOnScriptError guard;
+  UseScriptText("  MoV\t %0 ,5");
+  TokenBuffer token;
+  EXPECT_EQ(ReadToken(token), '%');
+  EXPECT_EQ(token.view(), "mov");
+  UseScriptText("9abc");
+  EXPECT_EQ(ReadToken(token), '9');
+  EXPECT_EQ(token.length, 0);
+  UseScriptText(" ,  x");
+  ExpectComma();
+  EXPECT_EQ(CursorByte(), 'x');
+}
+
+// --- The packing tool --------------------------------------------------------------------------------------
+
+TEST(PackTool, PacksAFolderThatThenRunsAndUnpacksAgain) {
+  GameFolder source;
+  source.WriteScript("*define\ngame\n", "0.txt");
+  source.WriteScript("*start\nmov %1,7\nend\n", "1.txt");
+  GameFolder packed;
+  std::string tool = std::string(QUORIN_TOOLS_DIR) + "/quorin-pack";
+  std::string pack = tool + " pack " + source.dir() + " " + packed.Path("qscript.zat");
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+  RunResult r = packed.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "7");
+  GameFolder unpacked;
+  std::string unpack = tool + " unpack " + packed.Path("qscript.zat") + " " + unpacked.dir();
+  ASSERT_EQ(std::system(unpack.c_str()), 0);
+  EXPECT_EQ(unpacked.ReadFile("0.txt"), ToSjis("*define\ngame\n\n*start\nmov %1,7\nend\n") + std::string(98, '\n'));
 }
 
 }  // namespace

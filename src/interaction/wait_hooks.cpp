@@ -1,0 +1,33 @@
+// Hook bodies for the subsystems the waits call. Each does nothing (or the headless behaviour) until its
+// subsystem provides the operation named in the comment.
+#include "interaction/wait_hooks.h"
+
+#include "interaction/input.h"
+#include "text/printer.h"
+
+void AdvanceWaitAnimations() {}            // AdvanceAnimations
+void WaitForSpriteAnimation(int32_t) {}    // the sprite wait: needs the sprite table
+
+void LoadClickCursorPicture(int32_t) {}    // LoadImage of clickCursors.cursor[n].imageTag
+void ShowWaitCursor() {}                   // save the area under the cursor cell (cell size + 1), draw cell 0
+void StepWaitCursor() {}                   // next cell once its interval has passed; restore, draw, copy
+void HideWaitCursor() {}                   // restore the saved area on the screen and in the window
+
+void PlayWaitSound(std::string_view) {}    // PlaySystemSound
+bool VoiceHasFinished() { return true; }   // wave slot idle and mixing channel 0 silent
+int32_t DisplayLineUnits() { return printer.lineCharCount; }
+
+void RunRightClickAction() {}              // SystemMenu(-1)
+void ClearRightClickSubroutineMarker() {}
+void OpenLookbackFromWheel() {}
+bool GameLoadedDuringWait() { return false; }
+void AcknowledgeGameLoad() {}
+void SaveGlobalsDuringWait() {}            // SaveGlobals
+
+bool IsFullScreen() { return false; }
+
+void MovePointer(int32_t x, int32_t y) {
+  input.pointerX = x;
+  input.pointerY = y;
+  PostWindowMessage({MessageKind::MouseMove, x, y, 0, 0});
+}

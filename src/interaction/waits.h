@@ -1,0 +1,15 @@
+// The waits every command and the text printer use: the click or page wait and the timed waits.
+#pragma once
+
+#include <cstdint>
+
+// The click or page wait (the cursor of clickCursors.waitCursorKind, if any). Ends by a click, the skip key,
+// skip mode, automatic mode, autoclick, or a right-click action that leaves the wait.
+void WaitForClick();
+// Waits ms milliseconds; a clickable wait also ends by a left click, the skip key or skip mode. Enter pressed and
+// released ends every timed wait.
+void WaitMilliseconds(int32_t ms, bool clickable);
+// `lrclick`: waits for a left click (true) or a right click (false).
+bool WaitForLeftOrRightClick();
+// `waittimer`: waits until the clock reaches deadline; clicks do not end it.
+void WaitUntilClock(uint32_t deadline);

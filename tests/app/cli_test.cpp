@@ -1,0 +1,102 @@
+// The command line and the event-file grammar: a contract that authors' tests rely on.
+#include <gtest/gtest.h>
+
+#include "app/event_file.h"
+#include "interaction/input.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+TEST(CommandLine, VersionAndHelp) {
+  GameFolder game;
+  RunResult version = game.RunRaw({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(Contains(version.out, "qscript.dat key: 0x"));
+  EXPECT_TRUE(Contains(version.out, "qscript.zat key: 0x"));
+  RunResult help = game.RunRaw({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(Contains(help.out, "--dump-vars FILE"));
+}
+
+TEST(CommandLine, BadCommandLinesExitWithStatusTwo) {
+  GameFolder game;
+  const std::vector<std::vector<std::string>> bad = {
+      {"--no-such-option"}, {"--time-limit"},         {"--time-limit", "soon"}, {"--scale", "0"},
+      {"--events"},         {"--screenshot", "a.gif"}, {"one", "two"},
+  };
+  for (const auto& args : bad) {
+    RunResult r = game.RunRaw(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_TRUE(Contains(r.err, "Usage: quorin")) << args[0];
+  }
+}
+
+TEST(CommandLine, BadEventLineIsAUsageErrorWithItsLineNumber) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nend\n");
+  RunResult r = game.Run("# comment\nclick 10 20\n\nwiggle\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.err, "events.txt:4: unknown event 'wiggle'")) << r.err;
+}
+
+TEST(CommandLine, VariableDumpFormatAndOrder) {
+  RunResult r = RunScript(
+      "*define\ngame\n*start\nmov %7,-1:mov %2,3\nmov $4,\"a\\b\":mov $1,\"日本\"\n"
+      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nend\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%2"), "3");
+  EXPECT_EQ(r.Var("$4"), "a\\\\b");
+  EXPECT_EQ(r.Var("$1"), "日本");
+  EXPECT_EQ(r.Var("?3[1][0]"), "5");
+  EXPECT_EQ(r.Var("?1"), "8");
+}
+
+TEST(CommandLine, DumpLinesComeNumericThenStringThenArraysInAscendingOrder) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nmov %7,-1:mov %2,3:mov $4,\"x\":dim ?3[1]:mov ?3[1],5\nend\n");
+  RunResult r = game.Run({}, {"--dump-vars", game.Path("ordered.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n?3[1]=5\n");
+}
+
+TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
+  GameFolder game;
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+}
+
+TEST(EventFile, EveryLineOfTheGrammarParses) {
+  EventParseResult parsed = ParseEventText(
+      "click\nclick 3 4\nrclick 5 6\nmove 7 8\nkey return\nkey f12\nkey z\nkey 9\nhold ctrl\nrelease alt\n"
+      "wheel up\nwait 250\nafter 100 click 1 2\nmenu skip\nanswer no\ninput 山田 太郎\nshot a.png\ndump v.txt\nquit\n",
+      "e");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.lines.size(), 19u);
+  EXPECT_TRUE(parsed.lines[1].hasPosition);
+  EXPECT_EQ(parsed.lines[1].x, 3);
+  EXPECT_EQ(parsed.lines[4].key, kKeyReturn);
+  EXPECT_EQ(parsed.lines[5].key, kKeyF12);
+  EXPECT_EQ(parsed.lines[10].wheel, 120);
+  EXPECT_EQ(parsed.lines[11].ms, 250);
+  EXPECT_EQ(parsed.lines[12].afterMs, 100);
+  EXPECT_EQ(parsed.lines[12].kind, EventKind::Click);
+  EXPECT_EQ(parsed.lines[13].text, "SKIP");
+  EXPECT_EQ(parsed.lines[14].answer, BoxAnswer::No);
+  EXPECT_EQ(parsed.lines[15].text, "山田 太郎");
+}
+
+TEST(EventFile, BadLinesNameTheirLine) {
+  const char* bad[] = {"click 1", "move 1", "key f13", "key shift", "hold a", "wheel left", "wait -5",
+                       "after click", "after 10 after 5 click", "answer maybe", "shot", "quit now"};
+  for (const char* line : bad) {
+    EventParseResult parsed = ParseEventText(std::string("click\n") + line + "\n", "f.txt");
+    EXPECT_TRUE(Contains(parsed.error, "f.txt:2: ")) << line << " -> " << parsed.error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Where the printer puts each character, its inline controls, waits and hooks, seen through the headless runner.
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+// A 5-cell, 4-line window of 26-pixel glyphs at (21, 16), line advance 28, instant text.
+const char* kSmallWindow = "setwindow 21,16,5,4,26,26,0,2,0,0,0,#999999,0,0,639,479\n";
+
+RunResult RunPage(const std::string& body, const std::string& events = "") {
+  return RunScript(std::string("*define\ngame\n*start\n") + kSmallWindow + body + "\nend\n", events);
+}
+
+struct Where {
+  const char* body;  // printed, then the position is read
+  int x, y;
+};
+
+TEST(Printer, PositionsAfterPrinting) {
+  const Where cases[] = {
+      {"あいう/", 21 + 3 * 26, 16},              // a final / keeps the line open
+      {"あいう", 21, 16 + 28},                    // a line end moves to the next line
+      {"あab/", 21 + 2 * 26, 16},                 // two single bytes share a cell
+      {"あいうえおか/", 21 + 26, 16 + 28},        // wrap after five cells
+      {"あいうえお。/", 21 + 2 * 26, 16 + 28},    // 。 may not start a line: お moves down with it
+      {"あいうえ「お/", 21 + 2 * 26, 16 + 28},    // 「 may not end a line
+      {"kinsoku off\nあいうえお。/", 21 + 26, 16 + 28},
+      {"あい/\nう/", 21 + 3 * 26, 16},             // the next display line continues the open line
+      {"locate 2,1\nあ/", 21 + 3 * 26, 16 + 28},
+      {"indent 1\nあいうえおか/", 21 + 2 * 26, 16 + 28},
+      {"あ　 \tい/", 21 + 3 * 26, 16},            // blanks are skipped, the full-width space is a character
+  };
+  for (const Where& c : cases) {
+    RunResult r = RunPage(std::string(c.body) + "\ngetcursorpos %1,%2");
+    ASSERT_EQ(r.status, 0) << c.body << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), std::to_string(c.x)) << c.body;
+    EXPECT_EQ(r.Var("%2"), std::to_string(c.y)) << c.body;
+  }
+}
+
+TEST(Printer, RubyGroupThatDoesNotFitMovesWhole) {
+  // Four ruby characters of 13 pixels fit over two 26-pixel cells; at cell 4 the group needs two more cells.
+  RunResult r = RunPage("rubyon\nあいうえ(漢字/かんじ)/\ngetcursorpos %1,%2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), std::to_string(21 + 2 * 26));
+  EXPECT_EQ(r.Var("%2"), std::to_string(16 + 28));
+}
+
+TEST(Printer, InlineAssignmentsAndColours) {
+  RunResult r = RunPage("setcolor 3,#102030\n{%5,12,$6,かな}#ff0000あ&3い/");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%5"), "12");
+  EXPECT_EQ(r.Var("$6"), "かな");
+}
+
+TEST(Printer, ClickWaitsStopUntilTheEventFileClicks) {
+  RunResult none = RunPage("あ@い\nmov %1,1");
+  EXPECT_EQ(none.status, 0) << none.err;  // the events ran out at the wait
+  EXPECT_EQ(none.Var("%1"), "0");
+  RunResult clicked = RunPage("あ@い\nmov %1,1", "click\n");
+  EXPECT_EQ(clicked.status, 0) << clicked.err;
+  EXPECT_EQ(clicked.Var("%1"), "1");
+}
+
+TEST(Printer, ClickstrInsertsWaitsButNotAfterAnUnderscore) {
+  RunResult r = RunPage("clickstr \"。\",1\nあ_。い。\nmov %1,1", "");
+  EXPECT_EQ(r.Var("%1"), "0");  // the second 。 waits
+  r = RunPage("clickstr \"。\",1\nあ_。い\nmov %1,1", "");
+  EXPECT_EQ(r.Var("%1"), "1");
+}
+
+TEST(Printer, PageWaitClearsThePage) {
+  RunResult r = RunPage("あいう\\\ngetcursorpos %1,%2", "click\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "21");
+  EXPECT_EQ(r.Var("%2"), "16");
+}
+
+TEST(Printer, ErrorMessages) {
+  const std::string cases[][3] = {
+      {"textmode 0\nあ", "エラー！", "textmodeが非表示設定なのに文字を書こうとしました。"},
+      {"locate 30,0\nあ", "エラー！", "文字がウィンドウからはみ出ました"},
+      {"br\nbr\nbr\nbr", "エラー", "文字が枠をはみ出してしまいました。"},
+      {"あ/い", "エラー", "表示文中の、/の次は改行文字でなければなりません。"},
+      {"{%1}あ", "エラー", "表示文中の{}の指定が間違っています。"},
+      {"kinsoku maybe", "エラー", "kinsoku命令にはonかoffを指定してください。"},
+      {"linkcolor 1,#000000", "エラー", "linkcolor命令の第一引数はリンク部分の#カラー指定です。"},
+      {"linkcolor #000000,1", "エラー", "linkcolor命令の第ニ引数はアクティブ時の#カラー指定です。"},
+      {"setwindow 0,0,-1,4,26,26,0,2,0,0,0,#999999,0,0,639,479", "エラー",
+       "setwindowの縦横文字数指定が間違っています。"},
+      {"setcolor 256,#000000", "エラー", "setcolorの番号は0-255です"},
+      {"getcursorpos $1,%2", "構文エラー", "getcurposの第１，２引数は数字変数です。"},
+      {"getnextline %1,2", "構文エラー", "getnextlineの第１，２引数は数字変数です。"},
+      {"ispage $1", "構文エラー", "ispageの引数は数字変数です。"},
+      {"gettag ?1", "エラー", "gettag指定が間違っています。"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = RunPage(c[0]);
+    EXPECT_EQ(r.status, 1) << c[0];
+    EXPECT_NE(r.err.find(c[1] + "\n" + c[2]), std::string::npos) << c[0] << "\n" << r.err.substr(0, 200);
+  }
+}
+
+}  // namespace
