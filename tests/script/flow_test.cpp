@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "interaction/input.h"
+#include "platform/clock.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"
@@ -215,7 +217,11 @@ TEST_F(FlowInProcess, ReturnFromARightClickSubroutineClearsItsMark) {
   scriptCursor = 6;
   PushCallStack(7);
   rightClick.subroutineCallMarked = true;
+  // The wait shown again passes at once in skip mode.
+  UseVirtualClock(true);
+  input.skipMode = true;
   DispatchCommand("return");
+  input.skipMode = false;
   EXPECT_EQ(scriptCursor, 7);
   EXPECT_FALSE(rightClick.subroutineCallMarked);
 }
