@@ -46,6 +46,8 @@ void BM_InterpreterTightLoop(benchmark::State& state) {
   if (variables.numeric[1] != kIterations + 1 || variables.numeric[3] != 1) state.SkipWithError("wrong result");
   state.counters["statements/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * (kIterations * kStatementsPerIteration + 2), benchmark::Counter::kIsRate);
+  state.counters["loops/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kIterations, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InterpreterTightLoop)->Unit(benchmark::kMillisecond);
 
@@ -71,9 +73,11 @@ void BM_CPythonSameLoop(benchmark::State& state) {
     }
     state.SetIterationTime(seconds);
   }
-  // Two statements per iteration (the addition and the if), as the engine's count counts add and if (and next).
+  // Three statements per iteration, as for the engine: the loop step, the addition and the if.
   state.counters["statements/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kIterations * 2, benchmark::Counter::kIsRate);
+      static_cast<double>(state.iterations()) * kIterations * kStatementsPerIteration, benchmark::Counter::kIsRate);
+  state.counters["loops/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kIterations, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CPythonSameLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
