@@ -101,26 +101,27 @@ char ReadToken(TokenBuffer& out) {
 
 namespace {
 
-// Decimal digits at the cursor, converted as they are read; at most 18 are accepted, so the sum cannot overflow
-// 64 bits, and values beyond 32 bits saturate as the standard conversion does.
-int32_t ReadDigits() {
+[[noreturn, gnu::noinline, gnu::cold]] void NumberTooLong(int32_t start) {
+  scriptCursor = start + 19;
+  std::string digits(ScriptText() + start, 19);
+  ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits.c_str());
+}
+
+}  // namespace
+
+// Decimal digits at the cursor, converted as they are read. At most 18 are accepted; 64 bits hold any 19, so
+// the length is checked once at the end. Values beyond 32 bits saturate as the standard conversion does.
+int32_t ReadDecimalDigits() {
   const char* text = ScriptText();
   const int32_t start = scriptCursor;
   int32_t c = start;
-  int64_t value = 0;
-  while (IsDigit(text[c])) {
-    value = value * 10 + (text[c] - '0');
-    if (++c - start == 19) {
-      scriptCursor = c;
-      std::string digits(text + start, 19);
-      ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits.c_str());
-    }
-  }
+  uint64_t value = 0;
+  for (unsigned digit; (digit = static_cast<unsigned char>(text[c]) - '0') <= 9; ++c) value = value * 10 + digit;
+  if (c - start >= 19) NumberTooLong(start);
   scriptCursor = c;
   return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 
-}  // namespace
 
 void CheckVariableNumber(int32_t number) {
   if (number < 0 || number >= kVariableCount) {
@@ -131,7 +132,7 @@ void CheckVariableNumber(int32_t number) {
 int32_t ReadVariableNumber() {
   int32_t number;
   if (IsDigit(CursorByte())) {
-    number = ReadDigits();
+    number = ReadDecimalDigits();
   } else {
     NestedRead nested;
     number = ReadNumberTerm();
@@ -180,7 +181,7 @@ int32_t ReadNumberTerm() {
   SkipBlanks();
   char c = CursorByte();
   if (IsDigit(c)) {
-    int32_t value = ReadDigits();
+    int32_t value = ReadDecimalDigits();
     SkipBlanks();
     return value;
   }
@@ -194,7 +195,7 @@ int32_t ReadNumberTerm() {
   if (c == '?') return ReadArrayTerm();
   if (c == '-') {
     ++scriptCursor;
-    int32_t value = ReadDigits();
+    int32_t value = ReadDecimalDigits();
     SkipBlanks();
     return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
   }

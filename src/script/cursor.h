@@ -56,6 +56,8 @@ uint32_t ParseColor(const char* sixChars);
 // A colour written literally after '#' at the cursor: checks the '#' with the command's own message.
 uint32_t ReadLiteralColor(const char* missingHashTitleUtf8, const char* missingHashTextUtf8);
 
+// Decimal digits at the cursor as one number (at most 18 digits; beyond 32 bits it saturates).
+int32_t ReadDecimalDigits();
 // Reads the variable number of a %n / $n operand (the sign byte already consumed) and checks its range.
 int32_t ReadVariableNumber();
 // Throws the range error for a variable number outside 0..4095.

@@ -6,6 +6,7 @@
 
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/variables.h"
 
 namespace {
 
@@ -181,8 +182,20 @@ int32_t ReadNumber() {
   SkipBlanks();
   const char* text = ScriptText();
   char c = text[scriptCursor];
-  if (c == '\0' || ContinuesExpression(text + scriptCursor)) return ReadExpression(nullptr);
-  int32_t value = ReadNumberTerm();
+  int32_t value;
+  if (IsDigit(c)) {
+    value = ReadDecimalDigits();
+  } else if (c == '%' && IsDigit(text[scriptCursor + 1])) {
+    // %n with a literal n, read as ReadNumberTerm would.
+    ++scriptCursor;
+    int32_t number = ReadDecimalDigits();
+    CheckVariableNumber(number);
+    value = variables.numeric[number];
+  } else if (c == '\0' || ContinuesExpression(text + scriptCursor)) {
+    return ReadExpression(nullptr);
+  } else {
+    value = ReadNumberTerm();
+  }
   SkipBlanks();
   if (!ContinuesExpression(ScriptText() + scriptCursor)) return value;
   ExprToken first{value, 0, Kind::Operand};

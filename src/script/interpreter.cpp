@@ -18,6 +18,7 @@
 #include "text/shift_jis.h"
 
 InterpreterState interpreter;
+ResolvedStatements resolvedStatements;
 CallStack callStack;
 int32_t resultNumber = 0;
 char resultString[256] = {};
@@ -33,7 +34,10 @@ int32_t PopCallStack() {
   return callStack.entries[--callStack.depth];
 }
 
+void ForgetResolvedStatements() { resolvedStatements = ResolvedStatements{}; }
+
 void ResetInterpreterForPass() {
+  ForgetResolvedStatements();
   interpreter.userCommands.clear();
   interpreter.userCommandIndex.clear();
   interpreter.restartRequested = false;
@@ -53,11 +57,12 @@ void ResetToStart() {
 
 namespace {
 
-// `hash` is the name's hash when the caller has it (a token just read), else 0.
-void Dispatch(std::string_view name, uint32_t hash) {
+// `hash` is the name's hash when the caller has it (a token just read), else 0. Returns the built-in handler
+// that ran, if any.
+CommandHandler Dispatch(std::string_view name, uint32_t hash) {
   if (interpreter.resetPending) {
     ResetToStart();
-    return;
+    return nullptr;
   }
   bool builtinOnly = !name.empty() && name[0] == '_';
   if (builtinOnly) {
@@ -70,15 +75,15 @@ void Dispatch(std::string_view name, uint32_t hash) {
       if (callStack.depth > 999) ReportError("スタックエラー", "defsub文のせいでスタックが溢れました。");
       PushCallStack(scriptCursor);
       JumpToLabel(name);
-      return;
+      return nullptr;
     }
   }
   CommandHandler handler = hash != 0 ? FindBuiltinCommand(name, hash) : FindBuiltinCommand(name);
   if (handler != nullptr) {
     handler();
-    return;
+    return handler;
   }
-  if (PlayVoiceShortcut(name)) return;
+  if (PlayVoiceShortcut(name)) return nullptr;
   std::string shown(name);
   ReportErrorF("構文エラー", "不正な命令\"%s\"です。", shown.c_str());
 }
@@ -268,9 +273,17 @@ void RunInterpreter(bool defineMode) {
       RewriteZenkakkoLine();
       RunTagLine();
     } else if (IsTokenStart(c)) {
-      TokenBuffer name;
-      ReadToken(name);
-      Dispatch(name.view(), name.hash);
+      ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
+      if (resolved.offset == scriptCursor && !interpreter.resetPending) {
+        scriptCursor = resolved.arguments;
+        resolved.handler();
+      } else {
+        const int32_t statement = scriptCursor;
+        TokenBuffer name;
+        ReadToken(name);
+        const int32_t arguments = scriptCursor;
+        if (CommandHandler handler = Dispatch(name.view(), name.hash)) resolved = {statement, arguments, handler};
+      }
       if (defineMode && interpreter.defineEnded) return;
       if (interpreter.closing) return;
     } else {

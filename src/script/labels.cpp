@@ -6,6 +6,7 @@
 #include "persist/logs.h"
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/interpreter.h"
 
 LabelIndex labelIndex;
 
@@ -21,6 +22,7 @@ std::string_view LowerInto(std::string_view name, char (&buffer)[kJoinedStringLi
 }  // namespace
 
 void BuildLabelIndex() {
+  ForgetResolvedStatements();  // a new script: offsets mean other statements now
   labelIndex.entries.clear();
   labelIndex.byName.clear();
   labelIndex.entries.reserve(1024);
