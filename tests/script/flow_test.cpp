@@ -179,6 +179,17 @@ TEST(Flow, MixedUpStackIsNotUsedAsALoop) {
   CheckScriptCase(withBody);
 }
 
+// The same statement runs the built-in inc first and, once defsub has declared inc, the user command.
+TEST(Flow, UserCommandDeclaredLaterHidesABuiltinAlreadyRunAtThatStatement) {
+  RunResult r = RunStartBody(
+      "*again\ninc %9\nadd %1,1\nif %1==2 goto *done\ndefsub inc\ngoto *again\n"
+      "*inc\ngetparam %7\nadd %8,1\nreturn\n*done");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%9"), "1");
+  EXPECT_EQ(r.Var("%8"), "1");
+  EXPECT_EQ(r.Var("%7"), "1");
+}
+
 class FlowInProcess : public ::testing::Test {
 protected:
   void SetUp() override {
