@@ -30,7 +30,7 @@ struct TokenList {
 [[noreturn]] void WrongExpression() { ReportError("エラー", "式が間違っています"); }
 
 // `mod` in any case followed by a blank or a line feed.
-bool IsModOperator(const char* at) {
+inline bool IsModOperator(const char* at) {
   return (at[0] == 'm' || at[0] == 'M') && (at[1] == 'o' || at[1] == 'O') && (at[2] == 'd' || at[2] == 'D') &&
          (at[3] == ' ' || at[3] == '\t' || at[3] == '\n');
 }
