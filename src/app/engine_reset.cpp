@@ -1,6 +1,10 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "app/host_state.h"
+#include "app/menu_actions.h"
+#include "archive/archive_set.h"
+#include "audio/sound_system.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -21,20 +25,25 @@ void ResetSubsystemsForPass() {
   ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetHostSwitches();
+  ResetSoundForPass();
   ResetRightClickAction();
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ClearTextLog();
   ClearPendingTrapLabels();
+  ResetSoundForStart();
   ResetClickCursors();
 }
 
 void StartGameFromDefine() {
   messageWindow.fontName = messageWindow.defaultFontName;
   messageWindow.pageFontName = messageWindow.fontName;
+  ApplyMenuAtGameStart();
 }

@@ -2,6 +2,8 @@
 // arguments and plug-in results).
 #include <cstring>
 
+#include "interaction/input.h"
+#include "interaction/wait_hooks.h"
 #include "persist/logs.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -15,6 +17,8 @@
 RightClickAction rightClick;
 
 void ResetRightClickAction() { rightClick = RightClickAction{}; }
+
+void ClearRightClickSubroutineMarker() { rightClick.subroutineCallMarked = false; }
 
 namespace {
 
@@ -122,7 +126,7 @@ void CmdRgosub() {
   StringBuffer label;
   ReadLabel(label);
   rightClick.subroutineLabel.Assign(label.view());
-  rightClick.mode = kRightClickSubroutine;
+  input.rightClickMode = kRightClickSubroutine;
 }
 
 [[noreturn]] void WrongForSyntax() {

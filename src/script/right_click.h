@@ -5,17 +5,18 @@
 
 #include "script/owned_string.h"
 
-// What a right click does during a click wait.
+// What a right click does during a click wait (input.rightClickMode).
 inline constexpr int32_t kRightClickOff = -2;
 inline constexpr int32_t kRightClickLookback = -1;
 inline constexpr int32_t kRightClickHideWindow = 0;
 inline constexpr int32_t kRightClickMenu = 1;
 inline constexpr int32_t kRightClickSubroutine = 2;
 
+// The mode itself is input.rightClickMode (interaction/input.h).
 struct RightClickAction {
-  int32_t mode = kRightClickHideWindow;  // rightClickMode
   OwnedString subroutineLabel;           // `rgosub`, without '*'
-  // Set by the system menu when it enters the subroutine from a click wait; every new click wait clears it.
+  // Set by the system menu when it enters the subroutine from a click wait; every new click wait clears it
+  // (ClearRightClickSubroutineMarker).
   bool subroutineCallMarked = false;
   bool interruptedWaitWasPage = false;   // the wait to show again when the subroutine returns
 };

@@ -1,6 +1,8 @@
 // The version strings the version box shows.
 #include "script/version_info.h"
 
+#include "app/subsystem_hooks.h"
+
 #include <cstring>
 
 #include "text/shift_jis.h"
@@ -25,4 +27,12 @@ void CopyBounded(char (&out)[kVersionStringCapacity], std::string_view text) {
 void SetVersionStrings(std::string_view first, std::string_view second) {
   CopyBounded(versionStrings.first, first);
   CopyBounded(versionStrings.second, second);
+  versionStrings.setByScript = true;
+}
+
+bool ScriptVersionStrings(std::string& first, std::string& second) {
+  if (!versionStrings.setByScript) return false;
+  first = versionStrings.first;
+  second = versionStrings.second;
+  return true;
 }

@@ -10,6 +10,7 @@ inline constexpr int kVersionStringCapacity = 256;
 struct VersionStrings {
   char first[kVersionStringCapacity] = "Quorin Version 2.81";
   char second[kVersionStringCapacity] = "Quorin engine - made by its contributors";
+  bool setByScript = false;
 };
 
 extern VersionStrings versionStrings;

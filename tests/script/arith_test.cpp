@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/subsystem_hooks.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"
@@ -194,6 +195,11 @@ TEST(Version, VersionStringsKeepTwoHundredFiftyFiveBytes) {
   DispatchCommand("versionstr");
   EXPECT_STREQ(versionStrings.first, "My Game 1.0");
   EXPECT_STREQ(versionStrings.second, "by me");
+  std::string first;
+  std::string second;
+  ASSERT_TRUE(ScriptVersionStrings(first, second));  // what the version box shows
+  EXPECT_EQ(first, "My Game 1.0");
+  EXPECT_EQ(second, "by me");
   // 254 single bytes then a double-byte character: the character does not fit and is left out whole.
   std::string longText = std::string(254, 'v') + "\x82\xa0" + "tail";
   SetVersionStrings(longText, std::string(300, 'w'));

@@ -219,7 +219,7 @@ TEST_F(FlowInProcess, GetretCopiesThePluginResults) {
 TEST_F(FlowInProcess, RgosubStoresTheLabelAndTheMode) {
   UseScriptText("*RMenu\n");
   DispatchCommand("rgosub");
-  EXPECT_EQ(rightClick.mode, kRightClickSubroutine);
+  EXPECT_EQ(input.rightClickMode, kRightClickSubroutine);
   EXPECT_EQ(rightClick.subroutineLabel.view(), "rmenu");
 }
 
