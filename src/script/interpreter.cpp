@@ -274,6 +274,8 @@ void RunInterpreter(bool defineMode) {
       RunTagLine();
     } else if (IsTokenStart(c)) {
       ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
+      // A statement resolved before runs its handler at once; anything Dispatch does before a built-in command
+      // (the pending reset, and so on) must be done on this path too.
       if (resolved.offset == scriptCursor && !interpreter.resetPending) {
         scriptCursor = resolved.arguments;
         resolved.handler();

@@ -68,6 +68,15 @@ TEST(Arithmetic, GeneratorIsTheFifteenBitSequence) {
   EXPECT_EQ(DrawRandom(), 38);
 }
 
+// Headless runs start on the virtual clock at 0, so the pass seeds the generator with 0: the same draws every run.
+TEST(Arithmetic, HeadlessRunsDrawTheSequenceOfSeedZero) {
+  RunResult r = RunStartBody("rnd %1,32768\nrnd %2,32768\nrnd2 %3,0,32767");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "38");
+  EXPECT_EQ(r.Var("%2"), "7719");
+  EXPECT_EQ(r.Var("%3"), "21238");
+}
+
 TEST(Arithmetic, ScaledTrigonometry) {
   const ScriptCase cases[] = {
       {"examples", "sin %1,30\ncos %2,180\ntan %3,45", {{"%1", "500"}, {"%2", "-1000"}, {"%3", "1000"}}},
