@@ -1,5 +1,4 @@
-// Commands: arithmetic, random numbers, scaled trigonometry, string conversions and comparison, date, time and
-// the engine version.
+// Commands: arithmetic, random numbers, scaled trigonometry, strings, date, time and the engine version.
 #include <climits>
 #include <cmath>
 #include <ctime>

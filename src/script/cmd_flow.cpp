@@ -1,5 +1,4 @@
-// Commands: control flow (jumps, subroutines, for loops, conditions, line skips, ~ jump points, user-command
-// arguments and plug-in results).
+// Commands: control flow (jumps, subroutines, for loops, if/notif, skip, ~ points, getparam, getret, rgosub).
 #include <cstring>
 
 #include "interaction/input.h"
