@@ -50,12 +50,7 @@ void StringBuffer::Append(std::string_view value) {
   text[length] = '\0';
 }
 
-void ExpectComma() {
-  SkipBlanks();
-  if (CursorByte() != ',') ReportError("構文エラー", "コンマが必要なところにコンマが有りません。");
-  ++scriptCursor;
-  SkipBlanks();
-}
+void ReportMissingComma() { ReportError("構文エラー", "コンマが必要なところにコンマが有りません。"); }
 
 namespace {
 

@@ -42,7 +42,13 @@ inline void SkipBlanks() {
   while (text[c] == ' ' || text[c] == '\t') ++c;
   scriptCursor = c;
 }
-void ExpectComma();
+[[noreturn, gnu::cold]] void ReportMissingComma();
+inline void ExpectComma() {
+  SkipBlanks();
+  if (CursorByte() != ',') ReportMissingComma();
+  ++scriptCursor;
+  SkipBlanks();
+}
 // Reads an identifier in lower case into out (empty when none) and returns the byte at the cursor afterwards.
 char ReadToken(TokenBuffer& out);
 int32_t ReadNumberTerm();
