@@ -5,6 +5,8 @@
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
 #include "audio/sound_system.h"
+#include "graphics/image_loader.h"
+#include "graphics/scene.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -26,6 +28,7 @@ void ResetSubsystemsForPass() {
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();
+  ResetImageLoadSettings();
   ResetSoundForPass();
   ResetRightClickAction();
 }
@@ -40,6 +43,7 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();
+  ResetScene();
 }
 
 void StartGameFromDefine() {
