@@ -14,6 +14,7 @@
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "persist/logs.h"
+#include "script/right_click.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -30,6 +31,7 @@ void ResetSubsystemsForPass() {
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
+  ResetRightClickAction();
 }
 
 void ResetSubsystemsForStart() {

@@ -1,6 +1,7 @@
 // The built-in command table: each command family lists its commands beside their handlers.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // A handler reads its own arguments at the script cursor, does one thing, and returns.
@@ -45,3 +46,5 @@ extern const CommandFamily pluginCommands;          // plugin/cmd_plugin.cpp
 void BuildCommandTable();
 // The handler of a built-in command, or nullptr.
 CommandHandler FindBuiltinCommand(std::string_view name);
+// The same with the name's hash as ReadToken computed it (HashNameStep from kNameHashSeed).
+CommandHandler FindBuiltinCommand(std::string_view name, uint32_t hash);
