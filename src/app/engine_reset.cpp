@@ -1,6 +1,7 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -18,6 +19,7 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   ResetWaitSettings();
   ResetKeyReports();
+  ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
 }

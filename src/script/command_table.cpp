@@ -42,7 +42,7 @@ void BuildCommandTable() {
       &engineFlowCommands, &labelCommands,       &variableCommands, &flowCommands,       &arithmeticCommands,
       &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
-      &pluginCommands,     &waitCommands,        &trapCommands,
+      &pluginCommands,     &waitCommands,        &trapCommands,     &choiceCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {
