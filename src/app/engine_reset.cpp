@@ -1,6 +1,8 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "archive/archive_set.h"
+#include "audio/sound_system.h"
 #include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
@@ -22,15 +24,18 @@ void ResetSubsystemsForPass() {
   ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetSoundForPass();
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ClearTextLog();
   ClearPendingTrapLabels();
+  ResetSoundForStart();
   ResetClickCursors();
 }
 

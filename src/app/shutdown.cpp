@@ -7,6 +7,7 @@
 
 #include "app/run_log.h"
 #include "app/run_options.h"
+#include "audio/sound_system.h"
 #include "graphics/screenshot.h"
 #include "platform/clock.h"
 #include "platform/temp_dir.h"
@@ -30,6 +31,7 @@ void EndEngine(int exitStatus) {
     std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
   }
   CloseTextLog();
+  ShutdownSound();
   CloseMainWindow();
   RemoveEngineTempDir();
   std::fflush(nullptr);

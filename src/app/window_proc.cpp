@@ -3,6 +3,7 @@
 
 #include "app/menu_commands.h"
 #include "app/shutdown.h"
+#include "audio/sound_system.h"
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "interaction/message_box.h"
@@ -52,6 +53,7 @@ void WindowProcedure(const WindowMessage& m) {
       input.clickFlag = true;
       AnswerLrTrapValue(1);
       RecordPosition(m);
+      SoundOnClick();
       break;
     case MessageKind::RightUp:
       if (input.autoMode || input.skipMode) {

@@ -6,6 +6,7 @@
 #include "app/menu_commands.h"
 #include "app/shutdown.h"
 #include "app/window_proc.h"
+#include "audio/sound_thread.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -48,6 +49,7 @@ void PostDueTimerTick() {
 
 bool PumpMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
+  AdvanceSound();
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();

@@ -2,6 +2,7 @@
 // subsystem provides the operation named in the comment.
 #include "interaction/wait_hooks.h"
 
+#include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "text/printer.h"
 
@@ -13,8 +14,8 @@ void ShowWaitCursor() {}                   // save the area under the cursor cel
 void StepWaitCursor() {}                   // next cell once its interval has passed; restore, draw, copy
 void HideWaitCursor() {}                   // restore the saved area on the screen and in the window
 
-void PlayWaitSound(std::string_view) {}    // PlaySystemSound
-bool VoiceHasFinished() { return true; }   // wave slot idle and mixing channel 0 silent
+void PlayWaitSound(std::string_view fileName) { PlaySystemSound(fileName); }
+bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
 void RunRightClickAction() {}              // SystemMenu(-1)
