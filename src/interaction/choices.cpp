@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/event_runner.h"
+#include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
 #include "interaction/wait_hooks.h"
@@ -34,7 +35,7 @@ struct ChoiceRun {
 };
 
 void PlayChoiceSound(const OwnedString& sound) {
-  if (!sound.empty()) PlayWaitSound(sound.view());
+  if (!sound.empty()) PlaySystemSound(sound.view());
 }
 
 void Redraw(const ChoiceRun& run, int32_t i, uint32_t colour) {

@@ -148,6 +148,15 @@ TEST(Selgosub, ReturnsToTheStatementAfterTheCommand) {
   ExpectNums(r, {{"%1", 2}, {"%2", 12}});
 }
 
+TEST(Selgosub, PushesThePositionAfterTheWholeList) {
+  // nextcsel reads the statement at the top of the call stack: the csel after the list, not its second line.
+  RunResult r = RunPlay(std::string(kWindow) +
+                            "selgosub \"はい\",*s1,\n  \"いいえ\",*s1\n\ncsel \"x\",*s1\n*s1\nnextcsel %2\nend\n",
+                        ClickLine(1));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%2"), 1);
+}
+
 TEST(Selgosub, MoreThan999EntriesOnTheStackOverflow) {
   // Every choice pushes one entry and calls itself again: the 1001st push overflows.
   std::string events;
@@ -214,12 +223,31 @@ TEST(Csel, NextcselLooksWhereTheCurrentSubroutineReturns) {
   ExpectNums(top, {{"%2", 0}, {"%3", 1}});
 }
 
-TEST(ChoiceSettings, ColoursAndSoundsAreAccepted) {
-  RunResult r = RunChoice("selectcolor #ff0000,#00ff00\nselectvoice \"open.wav\",\"over.wav\",\"\"\n"
-                          "select \"はい\",*a,\"いいえ\",*b",
-                          ClickLine(1));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Num(r, "%1"), 2);
+// The sounds are named files that do not exist: playing one reports it, which shows when each is played.
+TEST(ChoiceSettings, EachSoundIsPlayedAtItsMoment) {
+  struct Case {
+    const char* voices;
+    std::string events;
+    const char* missing;  // the sound reported, or nullptr when none was played
+  } cases[] = {
+      {"\"open.wav\",\"\",\"\"", "", "open.wav"},
+      {"\"\",\"over.wav\",\"\"", "move 5 5\n", nullptr},  // moves off every line are silent
+      {"\"\",\"over.wav\",\"\"", "move " + At(0, 1) + "\n", "over.wav"},
+      {"\"\",\"over.wav\",\"\"", "key down\n", "over.wav"},
+      {"\"\",\"\",\"decide.wav\"", "move " + At(0, 1) + "\nclick 5 5\n", nullptr},
+      {"\"\",\"\",\"decide.wav\"", ClickLine(1), "decide.wav"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunChoice(std::string("selectcolor #ff0000,#00ff00\nselectvoice ") + c.voices +
+                                "\nselect \"はい\",*a,\"いいえ\",*b",
+                            c.events);
+    if (c.missing) {
+      EXPECT_EQ(r.status, 1) << c.voices << " / " << c.events;
+      EXPECT_NE(r.err.find(std::string("ファイル") + c.missing + "を開けません。"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 0) << c.voices << " / " << c.events << "\n" << r.err;
+    }
+  }
 }
 
 TEST(ChoiceErrors, EachCommandReportsItsOwnMessage) {
