@@ -30,7 +30,6 @@ void SkipListBreaks() {
 ChoiceList ReadChoiceList(bool withLabels) {
   ChoiceList list;
   for (;;) {
-    SkipListBreaks();
     StringBuffer text;
     ReadString(text);
     StringBuffer label;
@@ -46,6 +45,7 @@ ChoiceList ReadChoiceList(bool withLabels) {
     SkipListBreaks();
     if (CursorByte() != ',') return list;
     ++scriptCursor;
+    SkipListBreaks();
   }
 }
 

@@ -284,7 +284,9 @@ protected:
   static std::vector<std::pair<int, int>> CellsOf(const TextItemLayout& layout) {
     std::vector<std::pair<int, int>> cells;
     const MessageWindow& w = messageWindow;
-    for (const auto& u : layout.units) cells.push_back({(u.x - w.textLeft) / w.cellWidth, (u.y - w.textTop) / w.cellHeight});
+    for (const auto& u : layout.units) {
+      cells.push_back({(u.x - w.textLeft) / w.cellWidth, (u.y - w.textTop) / w.cellHeight});
+    }
     return cells;
   }
 };
@@ -331,7 +333,8 @@ TEST_F(TextItem, NegativePositionsArePixels) {
 // Largest value of one channel (0 blue, 1 green, 2 red) in the text layer.
 int MaxChannel(int channel) {
   int most = 0;
-  for (size_t i = channel; i < messageWindow.textLayer.size(); i += 3) most = std::max<int>(most, messageWindow.textLayer[i]);
+  const std::vector<uint8_t>& layer = messageWindow.textLayer;
+  for (size_t i = channel; i < layer.size(); i += 3) most = std::max<int>(most, layer[i]);
   return most;
 }
 
