@@ -377,4 +377,17 @@ TEST_F(TextItem, UnsmoothedStylesHaveOnlyFullCoverageAndStyleTwoAnOutline) {
   EXPECT_GT(blackInk, 0);
 }
 
+TEST_F(TextItem, AFontLargerThanTheGlyphCacheIsDrawnWithinItsCoverage) {
+  // The cache renders at most 512 pixels a side; the item must not read the coverage beyond that.
+  messageWindow.fontWidth = 600, messageWindow.fontHeight = 30;
+  messageWindow.textLeft = messageWindow.textTop = 0;
+  std::string text = ToSjis("あ");
+  for (int style : {0, 2}) {
+    messageWindow.mojiType = style;
+    TextItemLayout layout = DrawTextItem(text, 0, 0, 0xffffff);
+    EXPECT_EQ(layout.units.size(), 1u);
+    EXPECT_GT(MaxChannel(0), 0) << style;
+  }
+}
+
 }  // namespace
