@@ -1,6 +1,8 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "app/host_state.h"
+#include "app/menu_actions.h"
 #include "archive/archive_set.h"
 #include "audio/sound_system.h"
 #include "interaction/choices.h"
@@ -24,6 +26,7 @@ void ResetSubsystemsForPass() {
   ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetHostSwitches();
   ResetSoundForPass();
 }
 
@@ -42,4 +45,5 @@ void ResetSubsystemsForStart() {
 void StartGameFromDefine() {
   messageWindow.fontName = messageWindow.defaultFontName;
   messageWindow.pageFontName = messageWindow.fontName;
+  ApplyMenuAtGameStart();
 }

@@ -2,8 +2,10 @@
 // subsystem provides the operation named in the comment.
 #include "interaction/wait_hooks.h"
 
+#include "app/menu_bar.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
+#include "platform/window.h"
 #include "text/printer.h"
 
 void AdvanceWaitAnimations() {}            // AdvanceAnimations
@@ -25,10 +27,11 @@ bool GameLoadedDuringWait() { return false; }
 void AcknowledgeGameLoad() {}
 void SaveGlobalsDuringWait() {}            // SaveGlobals
 
-bool IsFullScreen() { return false; }
+bool IsFullScreen() { return menuBar.fullScreen; }
 
 void MovePointer(int32_t x, int32_t y) {
   input.pointerX = x;
   input.pointerY = y;
+  WarpPointerToGamePixel(x, y);
   PostWindowMessage({MessageKind::MouseMove, x, y, 0, 0});
 }
