@@ -41,7 +41,7 @@ bool FolderHoldsScript(const std::string& dir) {
 
 std::string DefaultGameDir() {
   if (FolderHoldsScript(".")) return ".";
-  return std::string(build_settings::sourceDir) + "/demo";
+  return build_settings::demoDir;
 }
 
 std::string UsageText() {

@@ -5,6 +5,8 @@
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
 #include "audio/sound_system.h"
+#include "graphics/image_loader.h"
+#include "graphics/scene.h"
 #include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
@@ -12,6 +14,7 @@
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "persist/logs.h"
+#include "script/right_click.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -27,7 +30,9 @@ void ResetSubsystemsForPass() {
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();
+  ResetImageLoadSettings();
   ResetSoundForPass();
+  ResetRightClickAction();
 }
 
 void ResetSubsystemsForStart() {
@@ -40,6 +45,7 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();
+  ResetScene();
 }
 
 void StartGameFromDefine() {

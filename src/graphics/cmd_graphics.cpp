@@ -1,11 +1,32 @@
 // Commands: scene, composition, effect and drawing commands.
+#include <cstring>
+
+#include "graphics/image_loader.h"
 #include "script/commands.h"
+#include "script/cursor.h"
 
 namespace {
 
-// Placeholder entry until the family's first command lands; the empty name is never a token.
+// transmode leftup|copy|alpha: the mode of tags without a mode part. Other words leave it as it is.
+void CmdTransmode() {
+  struct Word {
+    const char* name;
+    int32_t mode;
+  };
+  static constexpr Word kWords[] = {
+      {"leftup", kTransparencyLeftUp}, {"copy", kTransparencyCopy}, {"alpha", kTransparencyAlpha}};
+  TokenBuffer word;
+  ReadToken(word);
+  for (const Word& w : kWords) {
+    if (word.view() == w.name) imageLoadSettings.defaultTransparencyMode = w.mode;
+  }
+}
+
+void CmdJpegmode() { imageLoadSettings.jpegMode = true; }
+
 const CommandEntry kCommands[] = {
-    {"", nullptr},
+    {"jpegmode", CmdJpegmode},
+    {"transmode", CmdTransmode},
 };
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include "app/menu_bar.h"
 #include "audio/sound_system.h"
+#include "graphics/scene.h"
+#include "graphics/sprite_wait.h"
 #include "interaction/input.h"
 #include "platform/window.h"
 #include "text/printer.h"
 
-void AdvanceWaitAnimations() {}            // AdvanceAnimations
-void WaitForSpriteAnimation(int32_t) {}    // the sprite wait: needs the sprite table
+void AdvanceWaitAnimations() { AdvanceAnimations(); }
+void WaitForSpriteAnimation(int32_t sprite) { WaitForSpriteCells(sprite); }
 
 void LoadClickCursorPicture(int32_t) {}    // LoadImage of clickCursors.cursor[n].imageTag
 void ShowWaitCursor() {}                   // save the area under the cursor cell (cell size + 1), draw cell 0
@@ -21,7 +23,6 @@ bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
 void RunRightClickAction() {}              // SystemMenu(-1)
-void ClearRightClickSubroutineMarker() {}
 void OpenLookbackFromWheel() {}
 bool GameLoadedDuringWait() { return false; }
 void AcknowledgeGameLoad() {}

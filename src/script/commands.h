@@ -1,6 +1,7 @@
 // The built-in command table: each command family lists its commands beside their handlers.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // A handler reads its own arguments at the script cursor, does one thing, and returns.
@@ -34,6 +35,7 @@ extern const CommandFamily waitCommands;            // interaction/cmd_waits.cpp
 extern const CommandFamily trapCommands;            // interaction/cmd_traps.cpp
 extern const CommandFamily choiceCommands;          // interaction/cmd_choices.cpp
 extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
+extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
 extern const CommandFamily archiveCommands;         // archive/cmd_archive.cpp
 extern const CommandFamily soundCommands;           // audio/cmd_sound.cpp
 extern const CommandFamily persistCommands;         // persist/cmd_persist.cpp
@@ -44,3 +46,5 @@ extern const CommandFamily pluginCommands;          // plugin/cmd_plugin.cpp
 void BuildCommandTable();
 // The handler of a built-in command, or nullptr.
 CommandHandler FindBuiltinCommand(std::string_view name);
+// The same with the name's hash as ReadToken computed it (HashNameStep from kNameHashSeed).
+CommandHandler FindBuiltinCommand(std::string_view name, uint32_t hash);

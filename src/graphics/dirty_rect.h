@@ -1,0 +1,17 @@
+// The dirty rectangle: the screen area that scene changes have touched since it was last shown.
+#pragma once
+
+#include <cstdint>
+
+// Inclusive; all four zero means empty.
+struct DirtyRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+};
+
+extern DirtyRect dirtyRect;
+
+// Grows the dirty rectangle to hold the given one, then limits it to the screen.
+void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void DirtyWholeScreen();
+void ClearDirtyRect();

@@ -1,0 +1,157 @@
+// The scene's state, the rectangles its changes dirty, cell animation and the effect part of scene commands.
+#include "graphics/scene.h"
+
+#include <cmath>
+
+#include "graphics/dirty_rect.h"
+#include "platform/clock.h"
+#include "script/cursor.h"
+#include "script/loader.h"
+
+SceneState scene;
+
+void (*runEffectHook)(const EffectRequest& request) = nullptr;
+void (*showWithoutTransitionHook)() = nullptr;
+
+void ResetScene() {
+  scene.bgTag = "black";
+  for (StandingPicture& s : scene.standing) s.tag.clear();
+  for (Sprite& s : scene.sprites) {
+    s.tag.clear();
+    s.x = 0;
+    s.y = 0;
+  }
+  for (Sprite2& s : scene.sprites2) {
+    s.tag.clear();
+    s.additive = 0;
+  }
+  scene.hiddenFrom = 9999;
+  scene.hiddenTo = -9999;
+  scene.allSpritesHidden = false;
+  scene.allSprite2Hidden = false;
+  scene.humanOrder.clear();
+  for (Bar& b : scene.bars) b = Bar{};
+  for (NumberDisplay& d : scene.numbers) d = NumberDisplay{};
+  if (scene.standBaseline < 0) {
+    scene.standCentre[0] = screenWidth / 4;
+    scene.standCentre[1] = screenWidth / 2;
+    scene.standCentre[2] = 3 * (screenWidth / 4);
+    scene.standBaseline = screenHeight;
+  }
+  ClearDirtyRect();
+}
+
+namespace {
+
+bool IsPluginTag(const std::string& tag) { return !tag.empty() && tag[0] == '*'; }
+
+// A slot without a picture covers nothing on the screen.
+void DirtyPicture(int32_t x, int32_t y, const Surface& surface) {
+  if (!surface.HasPicture()) return;
+  AddDirtyRect(x, y, x + surface.CellWidth() + 1, y + surface.image.height + 1);
+}
+
+// One step of a surface's cell animation; true when its cell changed.
+bool AdvanceCell(Surface& s, uint32_t now) {
+  if (s.cellCount < 2) return false;
+  if (static_cast<int64_t>(static_cast<uint32_t>(now - s.loadTime)) <= CellDisplayTime(s)) return false;
+  s.currentCell += s.cellStep;
+  if (s.currentCell < 0 || s.currentCell >= s.cellCount) {
+    switch (s.loopMode) {
+      case 0: s.currentCell = 0; break;
+      case 1: s.currentCell = s.cellCount - 1; return false;
+      case 2:
+        s.cellStep = -s.cellStep;
+        s.currentCell += 2 * s.cellStep;
+        break;
+      default: break;  // left out of range: drawing shows the last cell
+    }
+  }
+  s.loadTime = now;
+  return true;
+}
+
+}  // namespace
+
+int32_t CellDisplayTime(const Surface& s) {
+  if (s.cellInterval != -1) return s.cellInterval;
+  if (s.currentCell < 0 || s.currentCell >= static_cast<int32_t>(s.cellIntervals.size())) return 0;
+  return s.cellIntervals[s.currentCell];
+}
+
+void DirtySprite(int32_t n) {
+  if (n < 0 || n >= kSpriteCount) return;
+  const Sprite& s = scene.sprites[n];
+  if (IsPluginTag(s.tag)) {
+    DirtyWholeScreen();
+    return;
+  }
+  DirtyPicture(s.x, s.y, s.surface);
+}
+
+void DirtyStanding(int32_t k) {
+  if (k < 0 || k >= kStandingCount) return;
+  const StandingPicture& s = scene.standing[k];
+  DirtyPicture(s.x, s.y, s.surface);
+}
+
+void DirtySprite2(int32_t n) {
+  if (n < 0 || n >= kSprite2Count) return;
+  const Sprite2& s = scene.sprites2[n];
+  int64_t sx = static_cast<int64_t>(s.scaleX) * s.surface.CellWidth() / 100;
+  int64_t sy = static_cast<int64_t>(s.scaleY) * s.surface.image.height / 100;
+  // A square that holds the picture at any rotation.
+  int64_t d = static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(sx * sx + sy * sy)) + 1));
+  int32_t r = static_cast<int32_t>(std::min<int64_t>(d / 2, INT32_MAX / 4));
+  AddDirtyRect(s.centreX - r, s.centreY - r, s.centreX + r, s.centreY + r);
+}
+
+bool AdvanceAnimations() {
+  uint32_t now = ClockMs();
+  bool changed = false;
+  for (int32_t n = 0; n < kSpriteCount; ++n) {
+    Sprite& s = scene.sprites[n];
+    // Plug-in sprites animate through their plug-in, which is not loaded here.
+    if (s.tag.empty() || !s.visible || IsPluginTag(s.tag)) continue;
+    if (AdvanceCell(s.surface, now)) {
+      DirtySprite(n);
+      changed = true;
+    }
+  }
+  for (int32_t k = 0; k < kStandingCount; ++k) {
+    StandingPicture& s = scene.standing[k];
+    if (s.tag.empty()) continue;
+    if (AdvanceCell(s.surface, now)) {
+      DirtyStanding(k);
+      changed = true;
+    }
+  }
+  if (changed && showWithoutTransitionHook != nullptr) showWithoutTransitionHook();
+  return changed;
+}
+
+void EffectPart() {
+  EffectRequest request;
+  int32_t number = ReadNumber();
+  SkipBlanks();
+  if (CursorByte() == ',') {
+    request.type = number;
+    ExpectComma();
+    request.duration = ReadNumber();
+    SkipBlanks();
+    if (CursorByte() == ',') {
+      ExpectComma();
+      StringBuffer image;
+      ReadString(image);
+      request.image.assign(image.view());
+    }
+  } else {
+    request.slot = number;
+    if (number == 0) return;  // slot 0 shows nothing: the changes stay pending
+  }
+  if (runEffectHook != nullptr) {
+    runEffectHook(request);
+  } else {
+    ClearDirtyRect();
+  }
+}

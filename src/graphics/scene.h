@@ -1,0 +1,105 @@
+// The scene: background, three standing pictures, 1000 sprites, 256 sprite2 entries, bars and number displays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/surface.h"
+
+inline constexpr int kSpriteCount = 1000;
+inline constexpr int kSprite2Count = 256;
+inline constexpr int kBarCount = 100;
+inline constexpr int kNumberDisplayCount = 100;
+inline constexpr int kStandingCount = 3;  // 0 left "l", 1 centre "c", 2 right "r"
+inline constexpr int kSceneTagLimit = 255;
+
+struct Sprite {
+  std::string tag;  // empty = free; "*m" = drawn by plug-in sprite m
+  Surface surface;
+  int32_t x = 0, y = 0;
+  int32_t visible = 0;
+};
+
+struct Sprite2 {
+  int32_t centreX = 0, centreY = 0;
+  int32_t scaleX = 100, scaleY = 100;
+  int32_t rotation = 0;
+  std::string tag;
+  int32_t visible = 0;
+  int32_t additive = 0;
+  Surface surface;
+};
+
+struct StandingPicture {
+  Surface surface;
+  std::string tag;  // empty = slot free
+  int32_t x = 0, y = 0;
+};
+
+struct Bar {
+  int32_t x = -1;  // -1 = free
+  int32_t y = 0, width = 0, height = 0, value = 0, maximum = 0;
+  uint32_t colour = 0;  // 0xRRGGBB
+};
+
+struct NumberDisplay {
+  int32_t x = -1;  // -1 = free
+  int32_t y = 0, charWidth = 0, charHeight = 0, value = 0;
+  uint32_t colour = 0;
+};
+
+struct SceneState {
+  Surface bgSurface;
+  std::string bgTag = "black";
+  int32_t bgAliasX = -1, bgAliasY = 0, bgAliasW = 0, bgAliasH = 0;
+
+  StandingPicture standing[kStandingCount];
+  int32_t standCentre[kStandingCount] = {-1, -1, -1};  // set from the screen size at the first reset
+  int32_t standBaseline = -1;
+  std::string humanOrder;  // up to three of l, c, r, front to back; empty = left, centre, right
+
+  Sprite sprites[kSpriteCount];
+  int32_t humanZ = 499;
+  int32_t hiddenFrom = 9999, hiddenTo = -9999;
+  bool allSpritesHidden = false;
+
+  Sprite2 sprites2[kSprite2Count];
+  bool allSprite2Hidden = false;
+
+  Bar bars[kBarCount];
+  NumberDisplay numbers[kNumberDisplayCount];
+  std::vector<int32_t> windowChips;  // sprites shown and hidden with the message window
+};
+
+extern SceneState scene;
+
+// Game start and reset: the scene's play state back to empty. humanZ, the standing centres and the baseline
+// keep their values (they start from the screen size the first time).
+void ResetScene();
+
+void DirtySprite(int32_t n);
+void DirtySprite2(int32_t n);
+void DirtyStanding(int32_t k);
+
+// How long the surface's current cell is shown, in milliseconds.
+int32_t CellDisplayTime(const Surface& s);
+// Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
+bool AdvanceAnimations();
+
+// Hooks the effects fill in. Both may stay null.
+// Shows the dirty area with the effect of an effect part that has been read.
+struct EffectRequest {
+  int32_t slot = -1;    // a slot number, or -1 when the type was given inline
+  int32_t type = 0;
+  int32_t duration = 0;
+  std::string image;    // the image tag of types 15 and 18, or the plug-in of type 99
+};
+extern void (*runEffectHook)(const EffectRequest& request);
+// Recomposes the dirty area and shows it without a transition (cell animation).
+extern void (*showWithoutTransitionHook)();
+
+// Reads the effect part at the cursor and shows the changes with it. Slot 0 leaves them pending; until the
+// effects exist, every other effect only takes the changes as shown.
+void EffectPart();

@@ -1,0 +1,130 @@
+// Surface: life cycle, cell geometry and the two primitive drawing operations (rectangle copy and fill).
+#include "graphics/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+Surface::~Surface() {
+  Reset();
+  image.Drop();
+}
+
+void Surface::SetTag(std::string_view text) {
+  size_t n = std::min(text.size(), static_cast<size_t>(kSurfaceTagCapacity - 1));
+  std::memcpy(tag, text.data(), n);
+  tag[n] = '\0';
+}
+
+void Surface::Release() {
+  if (!dc) return;
+  image.Drop();
+  dc = false;
+  isTextImage = 0;
+  tag[0] = '\0';
+}
+
+void Surface::Reset() {
+  Release();
+  loadTime = 0;
+  cellStep = 1;
+  transparencyMode = kTransparencyCopy;
+  opacity = -1;
+  currentCell = 0;
+  cellCount = 1;
+  cellInterval = 0;
+  loopMode = 0;
+  isTextImage = 0;
+  tag[0] = '\0';
+  cellIntervals.clear();
+  cellIntervals.shrink_to_fit();
+}
+
+void Surface::Create(int32_t width, int32_t height, int32_t bitCount) {
+  Release();
+  dc = true;
+  image.Create(width, height, bitCount);
+}
+
+void Surface::LoadBmpFile(std::string_view path) {
+  Release();
+  image.LoadFile(path);
+  dc = true;
+}
+
+void Surface::TakePicture(DibImage&& picture) {
+  Release();
+  image = std::move(picture);
+  dc = true;
+}
+
+int32_t Surface::CellWidth() const {
+  int32_t cells = cellCount > 0 ? cellCount : 1;
+  int32_t w = image.width / cells;
+  return transparencyMode == kTransparencyAlpha ? w / 2 : w;
+}
+
+namespace {
+
+// Clips a copy of w x h from (sx, sy) in a source of sw x sh to (x, y) in a destination of dw x dh.
+bool ClipCopy(int32_t& x, int32_t& y, int32_t& w, int32_t& h, int32_t& sx, int32_t& sy, int32_t dw, int32_t dh,
+              int32_t sw, int32_t sh) {
+  if (x < 0) w += x, sx -= x, x = 0;
+  if (y < 0) h += y, sy -= y, y = 0;
+  if (sx < 0) w += sx, x -= sx, sx = 0;
+  if (sy < 0) h += sy, y -= sy, sy = 0;
+  w = std::min({w, dw - x, sw - sx});
+  h = std::min({h, dh - y, sh - sy});
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+void Surface::Blit(int32_t x, int32_t y, int32_t width, int32_t height, const Surface& source, int32_t sourceX,
+                   int32_t sourceY) {
+  if (!HasPicture() || !source.HasPicture()) return;
+  const DibImage& from = source.image;
+  if (!ClipCopy(x, y, width, height, sourceX, sourceY, image.width, image.height, from.width, from.height)) return;
+  int32_t bitCount = image.BitCount();
+  if (from.BitCount() == bitCount && bitCount % 8 == 0) {
+    int32_t bytesPerPixel = bitCount / 8;
+    for (int32_t row = 0; row < height; ++row) {
+      std::memcpy(image.Row(y + row) + x * bytesPerPixel, from.Row(sourceY + row) + sourceX * bytesPerPixel,
+                  static_cast<size_t>(width) * bytesPerPixel);
+    }
+  } else if (from.BitCount() == 8 && bitCount == 24) {
+    for (int32_t row = 0; row < height; ++row) {
+      const uint8_t* in = from.Row(sourceY + row) + sourceX;
+      uint8_t* out = image.Row(y + row) + x * 3;
+      for (int32_t i = 0; i < width; ++i, out += 3) {
+        int32_t index = std::min<int32_t>(in[i], from.paletteCount - 1);
+        std::memcpy(out, from.colours + 4 * index, 3);
+      }
+    }
+  }
+}
+
+void Surface::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  tag[0] = '\0';
+  FillPixels(left, top, right, bottom, colour);
+}
+
+void Surface::FillPixels(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+  if (!HasPicture()) return;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, image.width);
+  bottom = std::min(bottom, image.height);
+  if (left >= right || top >= bottom) return;
+  uint8_t blue = (colour >> 16) & 0xff, green = (colour >> 8) & 0xff, red = colour & 0xff;
+  int32_t bitCount = image.BitCount();
+  if (bitCount != 24 && bitCount != 32) return;  // the engine fills only pictures it created itself
+  int32_t bytesPerPixel = bitCount / 8;
+  for (int32_t y = top; y < bottom; ++y) {
+    uint8_t* p = image.Row(y) + left * bytesPerPixel;
+    for (int32_t x = left; x < right; ++x, p += bytesPerPixel) {
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+  }
+}

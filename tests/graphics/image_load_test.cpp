@@ -1,0 +1,397 @@
+// LoadImage on small pictures in a game folder: modes, cells, cache, masks, filters, formats and messages.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/archive_set.h"
+#include "graphics/image_loader.h"
+#include "graphics/text_image.h"
+#include "persist/logs.h"
+#include "picture_files.h"
+#include "platform/jpeg_decoder.h"
+#include "script/variables.h"
+#include "support/game_fixture.h"
+#include "support/script_errors.h"
+#include "text/message_window.h"
+
+namespace {
+
+uint32_t Pixel(const Surface& s, int x, int y) {
+  const uint8_t* p = s.image.Row(y) + 3 * x;
+  return (p[2] << 16) | (p[1] << 8) | p[0];
+}
+
+// A 4 x 4 picture whose pixel (x, y) is 0x10*x + y in red, 0x40 in green and 0xc8 in blue.
+std::vector<uint32_t> Gradient(int width, int height) {
+  std::vector<uint32_t> rgb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) rgb.push_back((static_cast<uint32_t>(0x10 * x + y) << 16) | 0x40c8);
+  }
+  return rgb;
+}
+
+// A JPEG of one colour, or with noise added so that most of the file is picture data, not tables.
+std::string Jpeg(int width, int height, uint32_t rgb, bool noise = false) {
+  DibImage image;
+  image.Create(width, height, 24);
+  uint32_t seed = 1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = image.Row(y) + 3 * x;
+      p[0] = rgb & 0xff, p[1] = (rgb >> 8) & 0xff, p[2] = (rgb >> 16) & 0xff;
+      if (noise) seed = seed * 1103515245 + 12345, p[0] ^= (seed >> 16) & 0xff;
+    }
+  }
+  std::string out;
+  EncodeJpegBgr(image.bits, image.Stride(), width, height, 95, out);
+  return out;
+}
+
+class ImageLoad : public testing::Test {
+protected:
+  void SetUp() override {
+    ResetImageLoadSettings();
+    textPictureFont = TextPictureFont{};
+    ResetMessageWindowForPass();
+    folder.WriteFile("grad.bmp", Bmp24(4, 4, Gradient(4, 4)));
+  }
+  void TearDown() override {
+    ResetImageLoadSettings();
+    playLogs.fileLogOn = false;
+  }
+  // The error a load reports, as UTF-8 title and text; empty when it reports none.
+  ScriptErrorThrown LoadError(Surface& s, const std::string& tag) {
+    ThrowOnScriptError throwing;
+    try {
+      LoadImage(s, tag);
+    } catch (const ScriptErrorThrown& e) {
+      return e;
+    }
+    return {};
+  }
+
+  GameFolder folder;
+  EnterFolder inFolder{folder.dir()};
+};
+
+struct ModeCase {
+  const char* tag;
+  int32_t mode;
+};
+
+TEST_F(ImageLoad, EveryTransparencyModeAndTheDefaultOfTransmode) {
+  const ModeCase cases[] = {{":l;grad.bmp", kTransparencyLeftUp},  {":r;grad.bmp", kTransparencyRightUp},
+                            {":c;grad.bmp", kTransparencyCopy},    {":a;grad.bmp", kTransparencyAlpha},
+                            {":#102030;grad.bmp", kTransparencyColourKey}, {":!3;grad.bmp", kTransparencyColourKey},
+                            {"grad.bmp", kTransparencyLeftUp},     {":z;grad.bmp", kTransparencyLeftUp}};
+  for (const ModeCase& c : cases) {
+    Surface s;
+    LoadImage(s, c.tag);
+    ASSERT_TRUE(s.HasPicture()) << c.tag;
+    EXPECT_EQ(s.transparencyMode, c.mode) << c.tag;
+    EXPECT_EQ(Pixel(s, 3, 2), 0x3240c8u) << c.tag;
+    EXPECT_EQ(s.Tag(), c.tag);
+  }
+  imageLoadSettings.defaultTransparencyMode = kTransparencyCopy;
+  Surface s;
+  LoadImage(s, "grad.bmp");
+  EXPECT_EQ(s.transparencyMode, kTransparencyCopy);
+  Surface keyed;
+  LoadImage(keyed, ":#102030;grad.bmp");
+  EXPECT_EQ(keyed.keyRed, 0x10);
+  EXPECT_EQ(keyed.keyGreen, 0x20);
+  EXPECT_EQ(keyed.keyBlue, 0x30);
+}
+
+TEST_F(ImageLoad, CellsAndCellTimes) {
+  folder.WriteFile("cursor0.bmp", Bmp24(12, 4, Gradient(12, 4)));
+  Surface s;
+  s.loadTime = 12345;
+  LoadImage(s, ":l/3,160,2;cursor0.bmp");
+  EXPECT_EQ(s.cellCount, 3);
+  EXPECT_EQ(s.CellWidth(), 4);
+  EXPECT_EQ(s.cellInterval, 160);
+  EXPECT_EQ(s.loopMode, 2);
+  EXPECT_NE(s.loadTime, 12345u) << "scanning the cell part stamps the load time";
+
+  Surface timed;
+  LoadImage(timed, ":a/2,<100,300>,0;cursor0.bmp");
+  EXPECT_EQ(timed.cellInterval, -1);
+  EXPECT_EQ(timed.cellIntervals, (std::vector<int32_t>{100, 300}));
+  EXPECT_EQ(timed.CellWidth(), 3);
+
+  Surface tooMany;
+  LoadImage(tooMany, ":c/40,10,0;grad.bmp");
+  EXPECT_EQ(tooMany.cellCount, 4) << "never more cells than columns";
+  EXPECT_EQ(tooMany.CellWidth(), 1);
+}
+
+TEST_F(ImageLoad, SameTagOnlyRewindsTheCellsUntilTheSurfaceIsPaintedOver) {
+  Surface s;
+  LoadImage(s, ":c/2,100,0;grad.bmp");
+  s.currentCell = 1;
+  s.image.Row(0)[0] = 0x99;  // would be undone by a reload
+  LoadImage(s, ":c/2,100,0;grad.bmp");
+  EXPECT_EQ(s.currentCell, 0);
+  EXPECT_EQ(s.image.Row(0)[0], 0x99) << "the cached picture is not decoded again";
+  s.FillRect(0, 0, 1, 1, 0);
+  LoadImage(s, ":c/2,100,0;grad.bmp");
+  EXPECT_EQ(Pixel(s, 0, 0), 0x0040c8u);
+  EXPECT_EQ(s.image.Row(0)[0], 0xc8) << "painted over, so loaded again";
+}
+
+TEST_F(ImageLoad, BrightnessAndColourFiltersCoverTheFirstCellOnly) {
+  folder.WriteFile("two.bmp", Bmp24(2, 1, {0xc86432, 0xc86432}));
+  Surface dark;
+  LoadImage(dark, "<b128>:c/2,0,0;two.bmp");
+  EXPECT_EQ(Pixel(dark, 0, 0), (200 * 128 / 255u) << 16 | (100 * 128 / 255u) << 8 | (50 * 128 / 255u));
+  EXPECT_EQ(Pixel(dark, 1, 0), 0xc86432u) << "the second cell is left alone";
+  Surface red;
+  LoadImage(red, "<rgb255,0,0>two.bmp");
+  EXPECT_EQ(Pixel(red, 0, 0), 0xc80000u);
+  Surface bright;
+  LoadImage(bright, "<b510 rgb255,255,128>:c;two.bmp");
+  EXPECT_EQ(Pixel(bright, 0, 0), 0xffc864u * 0 + ((255u << 16) | (200u << 8) | (100u * 128 / 255u)));
+}
+
+TEST_F(ImageLoad, FiltersNeedFullColourPictures) {
+  BmpSpec spec;
+  spec.bitCount = 8;
+  spec.colourTable.assign(1024, 0x40);
+  spec.pixels.assign(16, 1);
+  folder.WriteFile("indexed.bmp", BuildBmp(spec));
+  Surface plain;
+  LoadImage(plain, ":!1;indexed.bmp");
+  EXPECT_EQ(plain.image.BitCount(), 8) << "BMP files keep their depth";
+  for (const char* tag : {"<b100>indexed.bmp", "<rgb1,2,3>indexed.bmp"}) {
+    Surface s;
+    ScriptErrorThrown e = LoadError(s, tag);
+    EXPECT_EQ(e.title, "エラー");
+    EXPECT_EQ(e.text, "フルカラー画像以外ではフィルタはかけられません") << tag;
+  }
+}
+
+TEST_F(ImageLoad, MaskTagCombinesColourAndMaskIntoOneAlphaPicture) {
+  folder.WriteFile("c.bmp", Bmp24(2, 2, {0x112233, 0x445566, 0x778899, 0xaabbcc}));
+  folder.WriteFile("m.bmp", Bmp24(2, 2, {0x000000, 0xffffff, 0x808080, 0x404040}));
+  Surface s;
+  LoadImage(s, ":mm.bmp;c.bmp");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 4);
+  EXPECT_EQ(s.transparencyMode, kTransparencyAlpha);
+  EXPECT_EQ(s.CellWidth(), 2);
+  EXPECT_EQ(Pixel(s, 1, 0), 0x445566u);
+  EXPECT_EQ(Pixel(s, 3, 0), 0xffffffu);
+  EXPECT_EQ(Pixel(s, 2, 1), 0x808080u);
+  EXPECT_EQ(s.Tag(), "") << "combined pictures are loaded again every time";
+  Surface cells;
+  ScriptErrorThrown e = LoadError(cells, ":mm.bmp/2,100,0;c.bmp");
+  EXPECT_EQ(e.title, "エラー");
+  EXPECT_EQ(e.text, "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。");
+}
+
+TEST_F(ImageLoad, StarTagsAreInvisibleOnePixelPictures) {
+  Surface s;
+  LoadImage(s, "*5");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 1);
+  EXPECT_EQ(s.image.height, 1);
+  EXPECT_EQ(s.transparencyMode, kTransparencyLeftUp);
+}
+
+TEST_F(ImageLoad, SpbAndJpegFilesDecodeByExtension) {
+  BitWriter w;
+  w.Put(2, 16), w.Put(1, 16);
+  for (int value : {0x30, 0x20, 0x10}) w.Put(value, 8), w.Put(0, 3);
+  folder.WriteFile("p.SPB", w.Bytes());
+  Surface spb;
+  LoadImage(spb, ":c;p.SPB");
+  ASSERT_TRUE(spb.HasPicture());
+  EXPECT_EQ(Pixel(spb, 1, 0), 0x102030u);
+
+  folder.WriteFile("photo.jpg", Jpeg(16, 8, 0x3080c0));
+  Surface jpeg;
+  LoadImage(jpeg, ":c;photo.jpg");
+  ASSERT_TRUE(jpeg.HasPicture());
+  EXPECT_EQ(jpeg.image.width, 16);
+  EXPECT_EQ(jpeg.image.height, 8);
+  EXPECT_EQ(jpeg.image.BitCount(), 24);
+  uint32_t p = Pixel(jpeg, 5, 6);
+  EXPECT_NEAR(static_cast<int>(p >> 16), 0x30, 4);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 0x80, 4);
+  EXPECT_NEAR(static_cast<int>(p & 0xff), 0xc0, 4);
+}
+
+struct FailureCase {
+  const char* file;    // written into the folder (nullptr: none)
+  std::string bytes;
+  const char* tag;
+  const char* title;
+  const char* text;
+};
+
+TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
+  std::string jpeg = Jpeg(8, 8, 0x808080);
+  BmpSpec zeroWide;
+  zeroWide.width = 0;
+  // The frame header of a small JPEG made to claim 60000 x 60000 pixels.
+  std::string huge = jpeg;
+  size_t frame = huge.find("\xff\xc0");
+  ASSERT_NE(frame, std::string::npos);
+  huge[frame + 5] = huge[frame + 7] = static_cast<char>(0xea);
+  huge[frame + 6] = huge[frame + 8] = static_cast<char>(0x60);
+  const FailureCase cases[] = {
+      {nullptr, "", "none.bmp", "ロードエラー", "ファイルnone.bmpを開けません。"},
+      {nullptr, "", ":l/2,10,0;none.jpg", "ロードエラー", "ファイルnone.jpgを開けません。"},
+      {"a.png", "\x89PNG", "a.png", "ロードエラー", "ファイルa.pngを開けません。"},
+      {"zero.bmp", BuildBmp(zeroWide), "zero.bmp", "エラー", "ロード失敗!"},
+      {"short.bmp", "BM", "short.bmp", "エラー", "ロード失敗!"},
+      {"short.spb", "\x00\x04", "short.spb", "エラー", "ロード失敗!"},
+      {"bad.jpg", "not a jpeg at all", "bad.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+      {"cut.jpg", jpeg.substr(0, 20), "cut.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+      {"huge.jpg", huge, "huge.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+  };
+  for (const FailureCase& c : cases) {
+    if (c.file != nullptr) folder.WriteFile(c.file, c.bytes);
+    Surface s;
+    ScriptErrorThrown e = LoadError(s, c.tag);
+    EXPECT_EQ(e.title, c.title) << c.tag;
+    EXPECT_EQ(e.text, c.text) << c.tag;
+  }
+}
+
+TEST_F(ImageLoad, TruncatedJpegBodyStillGivesAPictureOfItsSize) {
+  std::string jpeg = Jpeg(64, 64, 0x204060, true);
+  folder.WriteFile("half.jpg", jpeg.substr(0, jpeg.size() / 2));
+  Surface s;
+  LoadImage(s, "half.jpg");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 64);
+}
+
+TEST_F(ImageLoad, NoLoadErrorAndSubstitutesStaySilent) {
+  imageLoadSettings.noLoadError = true;
+  folder.WriteFile("bad.jpg", "junk");
+  for (const char* tag : {"none.bmp", "a.xyz", "bad.jpg", ":mnone.bmp;none.bmp"}) {
+    Surface s;
+    EXPECT_EQ(LoadError(s, tag).title, "") << tag;
+    EXPECT_FALSE(s.HasPicture()) << tag;
+  }
+  Surface later;
+  LoadImage(later, "late.bmp");
+  folder.WriteFile("late.bmp", Bmp24(1, 1, {0xffffff}));
+  LoadImage(later, "late.bmp");
+  EXPECT_TRUE(later.HasPicture()) << "an empty surface is no cache hit";
+  ResetImageLoadSettings();
+  imageLoadSettings.substituteMissing = true;
+  Surface s;
+  LoadImage(s, "none.bmp");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 2);
+  EXPECT_EQ(s.image.height, 2);
+  EXPECT_EQ(Pixel(s, 1, 1), 0u);
+}
+
+TEST_F(ImageLoad, JpegModeTriesTheJpegOfAMissingBmp) {
+  imageLoadSettings.jpegMode = true;
+  folder.WriteFile("bg.jpg", Jpeg(8, 4, 0xffffff));
+  Surface s;
+  EXPECT_EQ(LoadError(s, ":c;bg.bmp").title, "");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 8);
+  EXPECT_EQ(s.Tag(), ":c;bg.bmp");
+  Surface missing;
+  ScriptErrorThrown e = LoadError(missing, ":c;gone.bmp");
+  EXPECT_EQ(e.title, "ロードエラー(JPEGMODE)");
+  EXPECT_EQ(e.text, ":c;gone.bmp");
+  Surface upper;
+  e = LoadError(upper, ":c;BG.BMP");  // only the lower-case ending is replaced
+  EXPECT_EQ(e.title, "ロードエラー(JPEGMODE)");
+}
+
+TEST_F(ImageLoad, FileLogRecordsTheFileName) {
+  playLogs.fileLogOn = true;
+  Surface s;
+  LoadImage(s, ":c;grad.bmp");
+  EXPECT_TRUE(FileLogHolds("grad.bmp"));
+}
+
+TEST_F(ImageLoad, TextPicturesHaveOneAlphaCellPerColour) {
+  Surface s;
+  LoadImage(s, ":s#ffffff#808080Start");
+  ASSERT_TRUE(s.HasPicture());
+  // "Start": 5 bytes x advance 26 / 2 = 65, one more column for the shadow; colour and mask halves.
+  EXPECT_EQ(s.image.width, 2 * 2 * 66);
+  EXPECT_EQ(s.image.height, 26);
+  EXPECT_EQ(s.cellCount, 2);
+  EXPECT_EQ(s.CellWidth(), 66);
+  EXPECT_EQ(s.transparencyMode, kTransparencyAlpha);
+  EXPECT_EQ(s.isTextImage, 1);
+  EXPECT_EQ(s.loopMode, 3);
+  EXPECT_EQ(s.cellInterval, kCellNeverAdvances);
+  EXPECT_EQ(s.Tag(), ":s#ffffff#808080Start");
+
+  messageWindow.shadow = 0;
+  Surface sized;
+  LoadImage(sized, ":s/20,24,-4,2;#ff0000ABC");
+  // advance 16 < width 20: 3 x 16 / 2 = 24, plus 4, plus 2 for the outline style.
+  EXPECT_EQ(sized.image.width, 2 * 30);
+  EXPECT_EQ(sized.image.height, 26);
+
+  Surface blank;
+  LoadImage(blank, ":s/10,10,0;#ffffff  ");
+  EXPECT_EQ(Pixel(blank, 0, 0), 0u) << "blanks draw nothing: black colour half";
+  EXPECT_EQ(Pixel(blank, blank.CellWidth(), 0), 0xffffffu) << "and a fully transparent mask half";
+
+  variables.text[3].Assign("abcd");
+  Surface fromVariable;
+  LoadImage(fromVariable, ":s/10,10,0;#ffffff$3");
+  EXPECT_EQ(fromVariable.CellWidth(), 20);
+}
+
+TEST_F(ImageLoad, TextPictureGlyphsAreDrawnInTheirColourWithTheMaskBesideThem) {
+  messageWindow.shadow = 0;
+  Surface s;
+  LoadImage(s, ToSjis(":s/24,24,0;#ff8000■"));
+  ASSERT_TRUE(s.HasPicture());
+  int32_t w = s.CellWidth();
+  ASSERT_EQ(w, 24);
+  // The middle of a filled square is fully covered: the colour on the left, black (visible) in the mask.
+  EXPECT_EQ(Pixel(s, 12, 12), 0xff8000u);
+  EXPECT_EQ(Pixel(s, w + 12, 12), 0u);
+  // No pixel of the colour half is brighter than the colour itself.
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < w; ++x) ASSERT_EQ(Pixel(s, x, y) & 0x0000ff, 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageLoad, ImagePluginsDecodeTheirExtensionAndTheirFailuresAreLoadFailures) {
+  std::filesystem::copy_file(TEST_IMAGE_PLUGIN, folder.Path("plug.so"));
+  archiveSet.imagePlugins[0] = "plug.dll|pic";
+  archiveSet.imagePluginCount = 1;
+  folder.WriteFile("x.pic", "\x40 anything");
+  folder.WriteFile("bad.pic", "BAD");
+  Surface s;
+  LoadImage(s, ":c;X.PIC");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 3);
+  EXPECT_EQ(s.image.height, 2);
+  EXPECT_EQ(Pixel(s, 0, 0), 0x010203u);
+  EXPECT_EQ(Pixel(s, 2, 1), 0x332240u);
+  Surface failed;
+  ScriptErrorThrown e = LoadError(failed, "bad.pic");
+  EXPECT_EQ(e.text, "ロード失敗!");
+  archiveSet.imagePlugins[0] = "missing.dll|pic";
+  Surface noLibrary;
+  e = LoadError(noLibrary, ":c;x.pic");
+  EXPECT_EQ(e.text, "ロード失敗!") << "a plug-in that cannot be loaded decodes nothing";
+  archiveSet.imagePluginCount = 0;
+  archiveSet.imagePlugins[0] = "";
+}
+
+}  // namespace
