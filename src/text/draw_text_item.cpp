@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t kKeptUnitsLimit = 128;  // the printer looks as far ahead
 constexpr uint8_t kHardEdge = 128;        // styles 1 and 2 are drawn without smoothing
-constexpr int32_t kGlyphSizeLimit = 512;  // the glyph cache renders no larger box; never read past its coverage
 
 bool InUnitList(const OwnedString& list, const char unit[2]) {
   const char* s = list.c_str();
@@ -59,7 +58,7 @@ constexpr int32_t kOutlineOffsets[4][2] = {{1, 0}, {0, 1}, {2, 1}, {1, 2}};
 
 void DrawUnit(const TextItemLayout::Unit& u, uint32_t colour, std::vector<uint8_t>& hard) {
   const MessageWindow& w = messageWindow;
-  const int32_t gw = std::min(w.fontWidth, kGlyphSizeLimit), gh = std::min(w.fontHeight, kGlyphSizeLimit);
+  const int32_t gw = GlyphBoxSize(w.fontWidth), gh = GlyphBoxSize(w.fontHeight);
   if (gw <= 0 || gh <= 0) return;
   const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), gw, gh, w.bold > 0, false, u.bytes);
   if (w.mojiType == 0) {
