@@ -8,6 +8,7 @@
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
+#include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
@@ -26,6 +27,7 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   ResetWaitSettings();
   ResetKeyReports();
+  ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();

@@ -54,7 +54,7 @@ void BuildCommandTable() {
       &engineFlowCommands, &labelCommands,       &variableCommands, &flowCommands,       &arithmeticCommands,
       &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
-      &pluginCommands,     &waitCommands,        &trapCommands,      &sceneCommands,
+      &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
       &effectCommands,
   };
   for (const CommandFamily* family : families) {

@@ -33,6 +33,7 @@ extern const CommandFamily textCommands;            // text/cmd_text.cpp
 extern const CommandFamily interactionCommands;     // interaction/cmd_interaction.cpp
 extern const CommandFamily waitCommands;            // interaction/cmd_waits.cpp
 extern const CommandFamily trapCommands;            // interaction/cmd_traps.cpp
+extern const CommandFamily choiceCommands;          // interaction/cmd_choices.cpp
 extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
 extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
 extern const CommandFamily effectCommands;          // graphics/cmd_effects.cpp

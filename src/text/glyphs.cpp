@@ -15,7 +15,6 @@ struct GlyphCache {
 };
 GlyphCache glyphCache;
 
-constexpr int kMaxGlyphSize = 512;  // larger requests are clamped so the scratch stays bounded
 
 std::string CacheKey(std::string_view face, int w, int h, bool bold, bool vertical, const char unit[2]) {
   std::string key(face);
@@ -55,8 +54,8 @@ void EmboldenScratch(GreyBitmap& scratch) {
 
 const uint8_t* GlyphCoverage(std::string_view faceSjis, int fontWidth, int fontHeight, bool bold, bool vertical,
                              const char unit[2]) {
-  fontWidth = std::clamp(fontWidth, 1, kMaxGlyphSize);
-  fontHeight = std::clamp(fontHeight, 1, kMaxGlyphSize);
+  fontWidth = GlyphBoxSize(fontWidth);
+  fontHeight = GlyphBoxSize(fontHeight);
   std::string key = CacheKey(faceSjis, fontWidth, fontHeight, bold, vertical, unit);
   auto it = glyphCache.entries.find(key);
   if (it != glyphCache.entries.end()) return it->second.data();

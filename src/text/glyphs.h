@@ -6,7 +6,12 @@
 
 #include "platform/glyph_raster.h"
 
-// Coverage (0..255) of one text unit in a fontWidth x fontHeight box, rows top to bottom. The pointer stays valid
+// Glyph boxes are at most this many pixels a side: larger requests are clamped so the scratch stays bounded.
+inline constexpr int kMaxGlyphSize = 512;
+// The box GlyphCoverage fills for a requested size.
+inline int GlyphBoxSize(int size) { return size < 1 ? 1 : size > kMaxGlyphSize ? kMaxGlyphSize : size; }
+
+// Coverage (0..255) of one text unit in a GlyphBoxSize(fontWidth) x GlyphBoxSize(fontHeight) box, rows top to bottom. The pointer stays valid
 // until ClearGlyphCache. A unit that no installed font can draw gives an all-zero box.
 const uint8_t* GlyphCoverage(std::string_view faceSjis, int fontWidth, int fontHeight, bool bold, bool vertical,
                              const char unit[2]);

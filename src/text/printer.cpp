@@ -160,7 +160,7 @@ void PrintUnit(LineState& s, const char unit[2]) {
   uint32_t t0 = ClockMs();
   const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), w.fontWidth, w.fontHeight, w.bold > 0,
                                           w.vertical != 0, unit);
-  DrawGlyph(x, y, w.fontWidth, w.fontHeight, coverage);
+  DrawGlyph(x, y, GlyphBoxSize(w.fontWidth), GlyphBoxSize(w.fontHeight), coverage);
   textHooks.pageHasText = true;
   s.drewGlyph = true;
   if (timed) {
@@ -180,13 +180,13 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
     for (int32_t k = 0; k < r; ++k) {
       int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0) + p / 2;
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
-      DrawGlyph(x, top, s.rubyW, s.rubyH, cov);
+      DrawGlyph(x, top, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
   } else {
     int32_t step = std::max(s.rubyH, r > 0 ? s.rubyArea / r / 2 : s.rubyH);
     for (int32_t k = 0; k < r; ++k) {
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, true, s.text + rubyFrom + 2 * k);
-      DrawGlyph(s.rubyStartX + w.fontWidth, s.rubyStartY + step * k, s.rubyW, s.rubyH, cov);
+      DrawGlyph(s.rubyStartX + w.fontWidth, s.rubyStartY + step * k, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
   }
 }
