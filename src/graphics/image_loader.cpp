@@ -319,7 +319,8 @@ void ApplyColourFilter(Surface& surface, int32_t red, int32_t green, int32_t blu
 }
 
 void LoadImage(Surface& surface, std::string_view tag) {
-  if (surface.tag[0] != '\0' && surface.Tag() == tag) {
+  // A surface left empty by a silent failure caches nothing: the next load tries again.
+  if (surface.tag[0] != '\0' && surface.Tag() == tag && surface.HasPicture()) {
     surface.currentCell = 0;
     return;
   }

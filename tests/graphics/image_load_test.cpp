@@ -231,11 +231,13 @@ struct FailureCase {
 
 TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
   std::string jpeg = Jpeg(8, 8, 0x808080);
+  BmpSpec zeroWide;
+  zeroWide.width = 0;
   const FailureCase cases[] = {
       {nullptr, "", "none.bmp", "ロードエラー", "ファイルnone.bmpを開けません。"},
       {nullptr, "", ":l/2,10,0;none.jpg", "ロードエラー", "ファイルnone.jpgを開けません。"},
       {"a.png", "\x89PNG", "a.png", "ロードエラー", "ファイルa.pngを開けません。"},
-      {"zero.bmp", BuildBmp(BmpSpec{0, 4}), "zero.bmp", "エラー", "ロード失敗!"},
+      {"zero.bmp", BuildBmp(zeroWide), "zero.bmp", "エラー", "ロード失敗!"},
       {"short.bmp", "BM", "short.bmp", "エラー", "ロード失敗!"},
       {"short.spb", "\x00\x04", "short.spb", "エラー", "ロード失敗!"},
       {"bad.jpg", "not a jpeg at all", "bad.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
@@ -267,6 +269,11 @@ TEST_F(ImageLoad, NoLoadErrorAndSubstitutesStaySilent) {
     EXPECT_EQ(LoadError(s, tag).title, "") << tag;
     EXPECT_FALSE(s.HasPicture()) << tag;
   }
+  Surface later;
+  LoadImage(later, "late.bmp");
+  folder.WriteFile("late.bmp", Bmp24(1, 1, {0xffffff}));
+  LoadImage(later, "late.bmp");
+  EXPECT_TRUE(later.HasPicture()) << "an empty surface is no cache hit";
   ResetImageLoadSettings();
   imageLoadSettings.substituteMissing = true;
   Surface s;
