@@ -1,6 +1,7 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "graphics/composition.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
 #include "interaction/click_cursor.h"
@@ -34,6 +35,7 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
   ResetClickCursors();
   ResetScene();
+  ClearScreenSurfaces();
 }
 
 void StartGameFromDefine() {

@@ -8,6 +8,7 @@
 #include "app/run_log.h"
 #include "app/run_options.h"
 #include "app/shutdown.h"
+#include "graphics/composition.h"
 #include "persist/read_flags.h"
 #include "platform/clock.h"
 #include "platform/temp_dir.h"
@@ -25,6 +26,7 @@ void RunStartupPass() {
   ResetInterpreterForPass();
   ResetVariableDeclarations();
   if (LoadScript()) ResizeMainWindow(screenWidth, screenHeight);
+  CreateScreenSurfaces();
   PrepareReadFlags(script.length);
   ClearLocalVariables();
   ClearGlobalVariables();

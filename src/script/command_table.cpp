@@ -43,6 +43,7 @@ void BuildCommandTable() {
       &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
       &pluginCommands,     &waitCommands,        &trapCommands,      &sceneCommands,
+      &compositionCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {
