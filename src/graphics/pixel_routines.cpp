@@ -9,6 +9,14 @@
 #include "graphics/blend_table.h"
 #include "script/loader.h"
 
+// The row loops are also built for AVX2 and picked at load time on x86-64: their three-byte pixels need the wider
+// shuffles to vectorise.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORIN_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QUORIN_ROW_LOOP
+#endif
+
 namespace {
 
 enum class BlendKind { kCopy, kKeyed, kAlpha, kAlphaText };
@@ -17,6 +25,7 @@ enum class BlendKind { kCopy, kKeyed, kAlpha, kAlphaText };
 struct RowScratch {
   std::vector<uint8_t> colour;
   std::vector<uint8_t> keep;
+  std::vector<uint8_t> weights;
 };
 RowScratch rowScratch;
 
@@ -76,33 +85,54 @@ Key KeyOf(const Surface& s, int32_t firstColumn, int32_t lastColumn) {
   return key;
 }
 
-void BlendRow(uint8_t* d, const uint8_t* s, int32_t bytes, uint32_t a) {
-  uint32_t rest = 255 - a;
-  for (int32_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>(MulDiv255(s[i], a) + MulDiv255(d[i], rest));
-}
-
-void KeyedRow(uint8_t* d, const uint8_t* s, const uint8_t* keep, int32_t pixels, uint32_t a) {
-  uint32_t rest = 255 - a;
-  for (int32_t i = 0; i < pixels; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      uint8_t old = d[i * 3 + c];
-      uint8_t mixed = static_cast<uint8_t>(MulDiv255(s[i * 3 + c], a) + MulDiv255(old, rest));
-      d[i * 3 + c] = keep[i] ? mixed : old;
-    }
+// d = s x w / 255 + d x (255 - w) / 255 per byte, the weights given per byte. 16-bit arithmetic throughout (a
+// product of two bytes and the rounding terms stay below 65,536), so the loop vectorises.
+QUORIN_ROW_LOOP void BlendBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, int32_t bytes) {
+  for (int32_t i = 0; i < bytes; ++i) {
+    uint16_t a = w[i];
+    uint16_t t1 = static_cast<uint16_t>(s[i] * a);
+    uint16_t t2 = static_cast<uint16_t>(d[i] * static_cast<uint16_t>(255 - a));
+    d[i] = static_cast<uint8_t>(((t1 + 1 + (t1 >> 8)) >> 8) + ((t2 + 1 + (t2 >> 8)) >> 8));
   }
 }
 
-// Colour bytes s, mask bytes m (first byte of each mask pixel is read).
-void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels, uint32_t a) {
-  for (int32_t i = 0; i < pixels; ++i) {
-    uint32_t w = MulDiv255(255 - m[i * 3], a);
-    for (int c = 0; c < 3; ++c) {
-      d[i * 3 + c] = static_cast<uint8_t>(MulDiv255(s[i * 3 + c], w) + MulDiv255(d[i * 3 + c], 255 - w));
-    }
+QUORIN_ROW_LOOP void BlendBytesConstant(uint8_t* d, const uint8_t* s, uint16_t a, int32_t bytes) {
+  uint16_t rest = static_cast<uint16_t>(255 - a);
+  for (int32_t i = 0; i < bytes; ++i) {
+    uint16_t t1 = static_cast<uint16_t>(s[i] * a);
+    uint16_t t2 = static_cast<uint16_t>(d[i] * rest);
+    d[i] = static_cast<uint8_t>(((t1 + 1 + (t1 >> 8)) >> 8) + ((t2 + 1 + (t2 >> 8)) >> 8));
   }
 }
 
-void AlphaTextRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels, uint32_t a) {
+// Per-byte weights of a keyed row: a where the pixel is kept, 0 on key pixels (keep is 0 or 1).
+QUORIN_ROW_LOOP void KeyedWeights(const uint8_t* keep, int32_t pixels, uint8_t a, uint8_t* w) {
+  for (int32_t i = 0; i < pixels; ++i) {
+    uint8_t v = static_cast<uint8_t>(-keep[i] & a);
+    w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = v;
+  }
+}
+
+// The same straight from a 24-bit row and its key colour, without a branch a pixel.
+QUORIN_ROW_LOOP void KeyedWeights24(const uint8_t* s, int32_t pixels, const Key& key, uint8_t a, uint8_t* w) {
+  for (int32_t i = 0; i < pixels; ++i) {
+    uint8_t keep = static_cast<uint8_t>((s[i * 3] != key.bytes[0]) | (s[i * 3 + 1] != key.bytes[1]) |
+                                        (s[i * 3 + 2] != key.bytes[2]));
+    uint8_t v = static_cast<uint8_t>(-keep & a);
+    w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = v;
+  }
+}
+
+// Per-byte weights of an alpha row: (255 - m) x a / 255, m being the first byte of each mask pixel.
+QUORIN_ROW_LOOP void AlphaWeights(const uint8_t* m, int32_t pixels, uint32_t a, uint8_t* w) {
+  for (int32_t i = 0; i < pixels; ++i) {
+    uint16_t t = static_cast<uint16_t>(static_cast<uint16_t>(255 - m[i * 3]) * static_cast<uint16_t>(a));
+    uint8_t v = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
+    w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = v;
+  }
+}
+
+QUORIN_ROW_LOOP void AlphaTextRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels, uint32_t a) {
   for (int32_t i = 0; i < pixels; ++i) {
     uint32_t mask = m[i * 3];
     for (int c = 0; c < 3; ++c) {
@@ -120,13 +150,7 @@ void ExpandIndexedRow(const DibImage& im, const uint8_t* indices, int32_t pixels
     colour[i * 3] = entry[0];
     colour[i * 3 + 1] = entry[1];
     colour[i * 3 + 2] = entry[2];
-    keep[i] = indices[i] != keyIndex;
-  }
-}
-
-void KeyTestRow(const uint8_t* s, int32_t pixels, const Key& key, uint8_t* keep) {
-  for (int32_t i = 0; i < pixels; ++i) {
-    keep[i] = !(s[i * 3] == key.bytes[0] && s[i * 3 + 1] == key.bytes[1] && s[i * 3 + 2] == key.bytes[2]);
+    keep[i] = static_cast<uint8_t>(indices[i] != keyIndex);
   }
 }
 
@@ -209,32 +233,36 @@ void DrawSprite(Surface& source, Surface& destination, const DirtyRect* clip, in
   int32_t pixels = area.right - area.left + 1;
   int32_t firstColumn = cellLeft + (area.left - x);
   int32_t bpp = indexed ? 1 : 3;
-  if (indexed || kind == BlendKind::kKeyed) {
-    rowScratch.colour.resize(static_cast<size_t>(pixels) * 3);
-    rowScratch.keep.resize(static_cast<size_t>(pixels));
-  }
+  rowScratch.colour.resize(static_cast<size_t>(pixels) * 3);
+  rowScratch.keep.resize(static_cast<size_t>(pixels));
+  rowScratch.weights.resize(static_cast<size_t>(pixels) * 3);
+  uint8_t* weights = rowScratch.weights.data();
   for (int32_t dy = area.top; dy <= area.bottom; ++dy) {
     const uint8_t* s = im.Row(dy - y) + firstColumn * bpp;
     uint8_t* d = destination.image.Row(dy) + area.left * 3;
     if (indexed) {
       ExpandIndexedRow(im, s, pixels, key.bytes[0], rowScratch.colour.data(), rowScratch.keep.data());
       s = rowScratch.colour.data();
-    } else if (kind == BlendKind::kKeyed) {
-      KeyTestRow(s, pixels, key, rowScratch.keep.data());
     }
     switch (kind) {
       case BlendKind::kCopy:
         if (weight == 255) {
           std::memcpy(d, s, static_cast<size_t>(pixels) * 3);
         } else {
-          BlendRow(d, s, pixels * 3, weight);
+          BlendBytesConstant(d, s, static_cast<uint16_t>(weight), pixels * 3);
         }
         break;
       case BlendKind::kKeyed:
-        KeyedRow(d, s, rowScratch.keep.data(), pixels, weight);
+        if (indexed) {
+          KeyedWeights(rowScratch.keep.data(), pixels, static_cast<uint8_t>(weight), weights);
+        } else {
+          KeyedWeights24(s, pixels, key, static_cast<uint8_t>(weight), weights);
+        }
+        BlendBytes(d, s, weights, pixels * 3);
         break;
       case BlendKind::kAlpha:
-        AlphaRow(d, s, s + cellWidth * 3, pixels, weight);
+        AlphaWeights(s + cellWidth * 3, pixels, weight, weights);
+        BlendBytes(d, s, weights, pixels * 3);
         break;
       case BlendKind::kAlphaText:
         AlphaTextRow(d, s, s + cellWidth * 3, pixels, weight);
