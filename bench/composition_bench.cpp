@@ -72,8 +72,8 @@ void BM_FullRecomposition(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * layerBytes);
 }
 
-void BM_FullMemcpyScreenBytes(benchmark::State& state) {
-  size_t bytes = size_t{800} * 600 * 3;
+// The reference: one memcpy of the given bytes an iteration.
+void MemcpyLoop(benchmark::State& state, size_t bytes) {
   std::vector<uint8_t> from(bytes, 1), to(bytes);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), bytes);
@@ -83,16 +83,11 @@ void BM_FullMemcpyScreenBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
+void BM_FullMemcpyScreenBytes(benchmark::State& state) { MemcpyLoop(state, size_t{800} * 600 * 3); }
+
 void BM_FullMemcpyLayerBytes(benchmark::State& state) {
   BuildScene();
-  size_t bytes = static_cast<size_t>(layerBytes);
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+  MemcpyLoop(state, static_cast<size_t>(layerBytes));
 }
 
 // One alpha sprite in the middle of the crowd has moved: its 128 x 128 area is recomposed.
@@ -106,16 +101,7 @@ void BM_DirtySpriteArea(benchmark::State& state) {
   }
 }
 
-void BM_DirtyMemcpySameArea(benchmark::State& state) {
-  size_t bytes = size_t{kSide} * kSide * 3;
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
-}
+void BM_DirtyMemcpySameArea(benchmark::State& state) { MemcpyLoop(state, size_t{kSide} * kSide * 3); }
 
 BENCHMARK(BM_FullRecomposition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullMemcpyScreenBytes)->Unit(benchmark::kMillisecond);
