@@ -41,7 +41,7 @@ bool FolderHoldsScript(const std::string& dir) {
 
 std::string DefaultGameDir() {
   if (FolderHoldsScript(".")) return ".";
-  return std::string(build_settings::sourceDir) + "/demo";
+  return build_settings::demoDir;
 }
 
 std::string UsageText() {
@@ -60,7 +60,8 @@ std::string UsageText() {
          "  --version           print the version and the build settings\n"
          "  --help              print this help\n"
          "\n"
-         "Exit status: 0 the game ended, 1 a script or resource error, 2 a bad command line, 4 the time limit.\n";
+         "Exit status: 0 the game ended, 1 a script or resource error, 2 a bad command line,\n"
+         "3 the engine refused to start (another engine runs), 4 the time limit.\n";
 }
 
 std::string VersionText() {

@@ -2,6 +2,10 @@
 #include "app/engine_reset.h"
 
 #include "graphics/composition.h"
+#include "app/host_state.h"
+#include "app/menu_actions.h"
+#include "archive/archive_set.h"
+#include "audio/sound_system.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
 #include "interaction/click_cursor.h"
@@ -23,16 +27,20 @@ void ResetSubsystemsForPass() {
   ResetKeyReports();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetHostSwitches();
   ResetImageLoadSettings();
+  ResetSoundForPass();
 }
 
 void ResetSubsystemsForStart() {
+  if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ClearTextLog();
   ClearPendingTrapLabels();
+  ResetSoundForStart();
   ResetClickCursors();
   ResetScene();
   ClearScreenSurfaces();
@@ -41,4 +49,5 @@ void ResetSubsystemsForStart() {
 void StartGameFromDefine() {
   messageWindow.fontName = messageWindow.defaultFontName;
   messageWindow.pageFontName = messageWindow.fontName;
+  ApplyMenuAtGameStart();
 }

@@ -7,8 +7,11 @@
 
 #include "app/run_log.h"
 #include "app/run_options.h"
+#include "app/subsystem_hooks.h"
+#include "audio/sound_system.h"
 #include "graphics/screenshot.h"
 #include "platform/clock.h"
+#include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
 
@@ -29,8 +32,13 @@ void EndEngine(int exitStatus) {
   if (!runOptions.screenshotFile.empty() && !SaveScreenshot(runOptions.screenshotFile)) {
     std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
   }
+  CloseTemporaryCsvFile();
+  SaveFilesKeptAcrossRuns();
+  ShutdownSound();
   CloseTextLog();
+  // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
+  ReleaseInstanceLock();
   RemoveEngineTempDir();
   std::fflush(nullptr);
   std::exit(exitStatus);

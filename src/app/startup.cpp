@@ -1,16 +1,28 @@
-// The start-up loop: every pass reloads the script and runs the define block, then plays from *start.
+// The start-up loop: the one-time start-up, then passes that reload the script, run the define block and play
+// from *start until `definereset` asks for the next pass.
 #include "app/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/config_file.h"
 #include "app/engine_reset.h"
+#include "app/host_state.h"
+#include "app/menu_actions.h"
+#include "app/menu_bar.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
 #include "app/shutdown.h"
+#include "app/subsystem_hooks.h"
+#include "app/window_timer.h"
+#include "build_settings.h"
 #include "graphics/composition.h"
+#include "interaction/message_box.h"
 #include "persist/read_flags.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
 #include "script/commands.h"
@@ -21,36 +33,112 @@
 
 namespace {
 
-void RunStartupPass() {
+constexpr const char* kInstanceLockName = "MutexDesu2";
+// The exit status of an engine that refuses to start: another one runs, or the display has too few colours
+// (the command line's statuses 0, 1, 2 and 4 mean other things).
+constexpr int kExitCannotStart = 3;
+constexpr uint32_t kShowWindowPauseMs = 500;
+constexpr uint32_t kPlayLoopPauseMs = 5;
+
+void RefuseSecondInstance() {
+  switch (AcquireInstanceLock(kInstanceLockName)) {
+    case InstanceLockResult::Acquired: return;
+    case InstanceLockResult::Unavailable:
+      std::fprintf(stderr, "quorin: cannot use the single-instance lock file; running without it\n");
+      return;
+    case InstanceLockResult::HeldByAnother: break;
+  }
+  ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("同時に二つ実行しないでください"), MessageBoxButtons::Ok,
+                 MessageBoxIcon::Stop);
+  std::fflush(nullptr);
+  std::exit(kExitCannotStart);
+}
+
+// The picture is 24-bit: a desktop of 256 colours or fewer cannot show it.
+void RefuseLowColourDisplay() {
+  int bits = DisplayBitsPerPixel();
+  if (bits == 0 || bits > 8) return;
+  ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("このプログラムの実行にはハイカラー以上の環境が必要です。"),
+                 MessageBoxButtons::Ok, MessageBoxIcon::Information);
+  EndEngine(kExitCannotStart);
+}
+
+void StartOnce() {
+  RefuseSecondInstance();
+  BuildCommandTable();
+  if (!CreateEngineTempDir()) {
+    std::fprintf(stderr, "quorin: cannot create a private temporary directory\n");
+    EndEngine(kExitScriptError);
+  }
+  OpenTextLog();
+  BuildDefaultMenu();
+  if (!runOptions.headless && !OpenMainWindow(screenWidth, screenHeight, runOptions.scale)) {
+    std::fprintf(stderr, "quorin: cannot open a window (use --headless to run without one)\n");
+    EndEngine(kExitScriptError);
+  }
+  RefuseLowColourDisplay();
+  SeedScriptRandom(ClockMs());
+  // (The sound output is the sound subsystem's, opened with its own start.)
+  InitialiseVolumeMixer();
+  ReadConfigFile();
+  host.debugMarker = FileExists(build_settings::debugMarker);
+  interpreter.restartRequested = false;
+}
+
+void ShowWindowForPlay(bool firstPass) {
+  if (firstPass && runOptions.fullscreen) EnterFullScreen();
+  // The pause lets a newly shown window settle; a headless run has none, and its event times start with play.
+  if (MainWindowOpen()) {
+    ShowMainWindow();
+    RepaintMainWindow();
+    SleepMs(kShowWindowPauseMs);
+  }
+  StartWindowTimer();
+}
+
+void RunStartupPass(bool restart) {
+  // The text defaults (prohibition sets, default font) are the text subsystem's part of the pass reset.
+  ReadSaveDirectoryFromEnvironment();
   ResetSubsystemsForPass();
   ResetInterpreterForPass();
   ResetVariableDeclarations();
+  SeedScriptRandom(ClockMs());
+  StopAllMediaPlayback();
+  ResetSaveLoadCaptions();
   if (LoadScript()) ResizeMainWindow(screenWidth, screenHeight);
-  CreateScreenSurfaces();
   PrepareReadFlags(script.length);
+  CreateScreenSurfaces();
   ClearLocalVariables();
-  ClearGlobalVariables();
+  LoadGlobalVariables();
+  // (The alias tables were emptied with the other declarations above.)
+  if (restart && !menuBar.menuRemoved && !menuBar.fullScreen) {
+    menuBar.menuDetached = false;
+    ResizeMainWindow(screenWidth, screenHeight);
+  }
+  interpreter.restartRequested = false;
+  menuBar.resetmenuThisPass = false;
   BuildLabelIndex();
   RunInterpreter(true);
+  ChooseDefaultFontIfNone();
+  if (!menuBar.menuCustom && !menuBar.menuRemoved && MainWindowOpen()) EnsureFontList();
+  LoadPlayLogs();
+  LoadDefaultLookbackArrows();
+  LoadEnvironmentSettings();
+  ShowWindowForPlay(!restart);
   while (!interpreter.restartRequested) {
     ResetToStart();
-    SleepMs(5);
+    SleepMs(kPlayLoopPauseMs);
+    CheckTimeLimit();  // a script that restarts without ever waiting still meets --time-limit
     RunInterpreter(false);
   }
+  StopWindowTimer();
+  script.text.clear();
+  script.length = 0;
 }
 
 }  // namespace
 
 void RunEngine() {
-  BuildCommandTable();
-  if (!CreateEngineTempDir()) {
-    std::fprintf(stderr, "quorin: cannot create a private temporary directory\n");
-    EndEngine(1);
-  }
-  OpenTextLog();
-  if (!OpenMainWindow(screenWidth, screenHeight)) {
-    std::fprintf(stderr, "quorin: cannot open a window (use --headless to run without one)\n");
-    EndEngine(1);
-  }
-  for (;;) RunStartupPass();
+  StartOnce();
+  for (bool restart = false;; restart = true) RunStartupPass(restart);
 }

@@ -1,11 +1,53 @@
-// Commands: archive commands.
+// Commands: qra, qr2, qr3, qradir, addqradir, arc, spi.
+#include "archive/archive_set.h"
 #include "script/commands.h"
+#include "script/cursor.h"
+#include "script/error.h"
 
 namespace {
 
-// Placeholder entry until the family's first command lands; the empty name is never a token.
+void CmdQra() { archiveSet.archiveMode = true; }
+
+void CmdQr2() {
+  archiveSet.archiveMode = true;
+  archiveSet.prefixOneByte = true;
+}
+
+void CmdQr3() {
+  archiveSet.archiveMode = true;
+  archiveSet.prefixTwoBytes = true;
+}
+
+void CmdQradir() {
+  StringBuffer dir;
+  ReadString(dir);
+  std::string_view value = dir.view();
+  if (!value.empty() && value.back() == '\\') value.remove_suffix(1);
+  archiveSet.archiveDirectory = value;
+}
+
+void CmdAddqradir() {
+  StringBuffer dir;
+  ReadString(dir);
+  archiveSet.extraArchiveDirectory = dir.view();
+}
+
+void Register(OwnedString* list, int& count) {
+  StringBuffer registration;
+  ReadString(registration);
+  if (count >= kPluginRegistrationLimit) ReportError("エラー", "SPI設定が多すぎます。");
+  list[count] = registration.view();
+  list[count].LowerCase();
+  ++count;
+}
+
+void CmdArc() { Register(archiveSet.archivePlugins, archiveSet.archivePluginCount); }
+
+void CmdSpi() { Register(archiveSet.imagePlugins, archiveSet.imagePluginCount); }
+
 const CommandEntry kCommands[] = {
-    {"", nullptr},
+    {"qra", CmdQra},       {"qr2", CmdQr2}, {"qr3", CmdQr3}, {"qradir", CmdQradir},
+    {"addqradir", CmdAddqradir}, {"arc", CmdArc}, {"spi", CmdSpi},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "archive/archive_set.h"
 #include "archive/resources.h"
 #include "graphics/image_plugins.h"
 #include "graphics/image_tag.h"
@@ -44,22 +45,10 @@ std::string LoweredExtension(std::string_view name) {
 
 bool IsJpegExtension(const std::string& extension) { return extension == "jpg" || extension == "jpeg"; }
 
-// Up to length bytes of an archive member as stored; fewer when the archive ends first.
-bool ReadArchiveSpan(const ArchiveMember& member, int32_t length, std::string& out) {
-  out.clear();
-  std::FILE* f = std::fopen(member.archivePath.c_str(), "rb");
-  if (f == nullptr) return false;
-  bool ok = length >= 0 && std::fseek(f, static_cast<long>(member.prefixLength) + member.offset, SEEK_SET) == 0;
-  char chunk[65536];
-  size_t wanted = ok ? static_cast<size_t>(length) : 0;
-  while (wanted > 0) {
-    size_t got = std::fread(chunk, 1, std::min(wanted, sizeof chunk), f);
-    if (got == 0) break;
-    out.append(chunk, got);
-    wanted -= got;
-  }
-  std::fclose(f);
-  return ok;
+// A member's bytes as a picture decoder wants them: SPB-coded members as stored, the others as extraction writes
+// them (LZSS decoded, stored bytes copied).
+bool MemberBytes(const ArchiveMember& member, std::string& bytes) {
+  return member.type == 1 ? ReadStoredMember(member, bytes) : DecodeArchiveMember(member, bytes);
 }
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
@@ -112,12 +101,12 @@ void DecodeOpenedResource(Surface& surface, const std::string& name, std::string
 void DecodeArchivedBmp(Surface& surface, const std::string& name, const ArchiveMember& member) {
   std::string bytes;
   if (member.type == 1) {
-    ReadArchiveSpan(member, member.storedLength, bytes);
+    MemberBytes(member, bytes);
     DecodeSpbInto(surface, Bytes(bytes), bytes.size());
   } else if (member.type == 0) {
     ReportError("エラー", "BMPが圧縮されていません");
   } else {
-    ReadResourceBytes(name, bytes);
+    MemberBytes(member, bytes);
     surface.Release();
     surface.image.LoadMemory(Bytes(bytes), bytes.size());
     surface.dc = true;
@@ -126,7 +115,7 @@ void DecodeArchivedBmp(Surface& surface, const std::string& name, const ArchiveM
 
 // Step 6: finds the picture and decodes it; the temporary file, if one is made, is left for the caller.
 void LocateAndDecode(Surface& surface, const std::string& name, std::string& tempPath) {
-  if (!ArchiveModeOn() || !ResolvePath(name).empty()) {
+  if (!archiveSet.archiveMode || !ResolvePath(name).empty()) {
     // A loose file, or without QRA archives whatever OpenResource finds (a loose file or an extracted member).
     DecodeOpenedResource(surface, name, tempPath);
     return;
@@ -148,7 +137,7 @@ void LocateAndDecode(Surface& surface, const std::string& name, std::string& tem
       return;
     }
     std::string bytes;
-    ReadArchiveSpan(member, member.decodedLength, bytes);
+    MemberBytes(member, bytes);
     if (!DecodeJpeg(surface, Bytes(bytes), bytes.size())) ReportJpegFailure();
     return;
   }
@@ -159,11 +148,7 @@ void LocateAndDecode(Surface& surface, const std::string& name, std::string& tem
   if (extension == "spb") {
     // An SPB file kept in the archive decodes like a loose one, whatever coding the archive gave it.
     std::string bytes;
-    if (member.type == 0 || member.type == 1) {
-      ReadArchiveSpan(member, member.type == 0 ? member.decodedLength : member.storedLength, bytes);
-    } else {
-      ReadResourceBytes(name, bytes);
-    }
+    MemberBytes(member, bytes);
     DecodeSpbInto(surface, Bytes(bytes), bytes.size());
     return;
   }
@@ -174,7 +159,7 @@ void LocateAndDecode(Surface& surface, const std::string& name, std::string& tem
     return;
   }
   std::string bytes;
-  ReadArchiveSpan(member, member.storedLength, bytes);
+  ReadStoredMember(member, bytes);
   if (DecodeWithPlugin(surface, plugin, member.archivePath, Bytes(bytes), bytes.size())) return;
   DecodeOpenedResource(surface, name, tempPath);
 }

@@ -10,6 +10,7 @@
 
 // The plug-in registered first for a lowered file extension; false when none is.
 bool FindImagePlugin(std::string_view extension, std::string& pluginPath);
-// Decodes a file, or bytes held in memory when data is not null; false when the plug-in fails.
+// Decodes a file, or bytes held in memory when data is not null, through the plug-in's GetPicture; false when
+// the plug-in cannot be loaded or fails.
 bool DecodeWithPlugin(Surface& surface, const std::string& pluginPath, const std::string& filePath,
                       const uint8_t* data, size_t size);

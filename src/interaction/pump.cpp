@@ -6,13 +6,13 @@
 #include "app/menu_commands.h"
 #include "app/shutdown.h"
 #include "app/window_proc.h"
+#include "app/window_timer.h"
+#include "audio/sound_thread.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
 namespace {
-
-constexpr uint32_t kWindowTimerMs = 30;
 
 // The engine's accelerator table: a key pressed with Alt becomes a menu command instead of a key message.
 struct Accelerator {
@@ -30,28 +30,15 @@ void TranslateAccelerator(WindowMessage& m) {
   }
 }
 
-struct PumpState {
-  uint32_t lastTimerTick = 0;
-};
-PumpState pump;
-
-// The 30 ms window timer: like a window system's timer message it is produced only when nothing else is waiting,
-// and ticks that fell due meanwhile come as one message.
-void PostDueTimerTick() {
-  uint32_t now = ClockMs();
-  if (!messageQueue.empty() || now - pump.lastTimerTick < kWindowTimerMs) return;
-  pump.lastTimerTick = now;
-  PostWindowMessage({MessageKind::Timer, 0, 0, 0, 0});
-}
-
 }  // namespace
 
 bool PumpMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
+  AdvanceSound();
   CheckTimeLimit();
   PollPlatformEvents();
   RunDueTimedEvents();
-  PostDueTimerTick();
+  PostDueTimerMessage();
   if (messageQueue.empty()) return false;
   WindowMessage message = messageQueue.front();
   messageQueue.pop_front();

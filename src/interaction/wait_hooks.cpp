@@ -2,9 +2,12 @@
 // subsystem provides the operation named in the comment.
 #include "interaction/wait_hooks.h"
 
+#include "app/menu_bar.h"
+#include "audio/sound_system.h"
 #include "graphics/scene.h"
 #include "graphics/sprite_wait.h"
 #include "interaction/input.h"
+#include "platform/window.h"
 #include "text/printer.h"
 
 void AdvanceWaitAnimations() { AdvanceAnimations(); }
@@ -15,8 +18,8 @@ void ShowWaitCursor() {}                   // save the area under the cursor cel
 void StepWaitCursor() {}                   // next cell once its interval has passed; restore, draw, copy
 void HideWaitCursor() {}                   // restore the saved area on the screen and in the window
 
-void PlayWaitSound(std::string_view) {}    // PlaySystemSound
-bool VoiceHasFinished() { return true; }   // wave slot idle and mixing channel 0 silent
+void PlayWaitSound(std::string_view fileName) { PlaySystemSound(fileName); }
+bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
 void RunRightClickAction() {}              // SystemMenu(-1)
@@ -26,10 +29,11 @@ bool GameLoadedDuringWait() { return false; }
 void AcknowledgeGameLoad() {}
 void SaveGlobalsDuringWait() {}            // SaveGlobals
 
-bool IsFullScreen() { return false; }
+bool IsFullScreen() { return menuBar.fullScreen; }
 
 void MovePointer(int32_t x, int32_t y) {
   input.pointerX = x;
   input.pointerY = y;
+  WarpPointerToGamePixel(x, y);
   PostWindowMessage({MessageKind::MouseMove, x, y, 0, 0});
 }

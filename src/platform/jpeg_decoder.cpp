@@ -37,13 +37,21 @@ bool DecodeJpegBgr(const uint8_t* data, size_t size, BgrCanvasFactory makeCanvas
     return false;
   }
   info.out_color_space = JCS_EXT_BGR;
-  jpeg_start_decompress(&info);
-  BgrCanvas canvas = makeCanvas(owner, static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height));
+  // The canvas is asked for before decoding starts: a progressive picture allocates its whole coefficient
+  // store there, so a header claiming an enormous size must be refused first. Without scaling the output size
+  // is the picture's size.
+  BgrCanvas canvas =
+      makeCanvas(owner, static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height));
   if (canvas.bits == nullptr) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  int32_t height = static_cast<int32_t>(info.output_height);
+  jpeg_start_decompress(&info);
+  if (info.output_width != info.image_width || info.output_height != info.image_height) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  int32_t height = static_cast<int32_t>(info.image_height);
   while (info.output_scanline < info.output_height) {
     int32_t y = static_cast<int32_t>(info.output_scanline);
     JSAMPROW row = canvas.bits + static_cast<size_t>(canvas.stride) * (height - 1 - y);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,4 +63,15 @@ std::string CreateTempFile(std::string_view wantedName) {
     }
   }
   return {};
+}
+
+std::string ExistingTempFile(std::string_view baseName) {
+  if (tempDirPath.empty() || baseName.empty() || baseName == "." || baseName == ".." ||
+      baseName.find_first_of("/\\") != std::string_view::npos || baseName.find('\0') != std::string_view::npos) {
+    return {};
+  }
+  std::string path = tempDirPath + "/" + std::string(baseName);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return path;
 }

@@ -15,3 +15,6 @@ const std::string& EngineTempDir();
 // (O_EXCL | O_NOFOLLOW), so no link can be followed. A name already in use gets a numbered variant.
 // Returns an empty string on failure.
 std::string CreateTempFile(std::string_view wantedName);
+// The path of a regular file (not a link) directly inside the directory under that single-component name, or an
+// empty string (also for names such as "..", or with a separator).
+std::string ExistingTempFile(std::string_view baseName);

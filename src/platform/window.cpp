@@ -1,13 +1,463 @@
-// The main window. The real window arrives with the window procedure; until then runs have no window.
+// The main window with SDL: one streaming texture for the game picture, scaled with its aspect kept, and the
+// Dear ImGui menu bar above it (over it in full screen). Pointer positions are mapped back to game pixels.
 #include "platform/window.h"
 
-bool OpenMainWindow(int width, int height) { return true; }
-void CloseMainWindow() {}
-void PollPlatformEvents() {}
-void SetWindowCaption(std::string_view sjis) {}
-void ResizeMainWindow(int width, int height) {}
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/menu_bar.h"
+#include "interaction/input.h"
+#include "platform/codepage.h"
+#include "platform/fonts.h"
+#include "platform/menu_draw.h"
+
+namespace {
+
+constexpr uint32_t kFrameIntervalMs = 16;
+constexpr const char* kMenuFontFamily = "IPAGothic";
+
+struct MainWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* picture = nullptr;
+  int gameWidth = 0;
+  int gameHeight = 0;
+  int scale = 1;
+  bool fullScreen = false;
+  bool dirty = true;
+  uint32_t lastFrame = 0;
+  SDL_Rect pictureRect{0, 0, 0, 0};
+  std::vector<ImWchar> glyphRanges;  // must outlive the font atlas
+  std::string menuFontFile;
+  std::string atlasTexts;            // the menu texts the atlas was last checked against
+};
+MainWindow mainWindow;
+
+bool MenuBarTakesRoom() { return !mainWindow.fullScreen && !menuBar.menuRemoved; }
+
+bool MenuBarShown() {
+  if (menuBar.menuRemoved) return false;
+  return !mainWindow.fullScreen || !menuBar.menuDetached;
+}
+
+void WindowedSize(int& width, int& height) {
+  width = mainWindow.gameWidth * mainWindow.scale;
+  height = mainWindow.gameHeight * mainWindow.scale + (MenuBarTakesRoom() ? kMenuBarPixels : 0);
+}
+
+void PlacePicture() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(mainWindow.renderer, &width, &height);
+  int top = MenuBarTakesRoom() ? kMenuBarPixels : 0;
+  PictureRect r = FitPicture(width, height, top, mainWindow.gameWidth, mainWindow.gameHeight);
+  mainWindow.pictureRect = {r.x, r.y, r.width, r.height};
+}
+
+// Window coordinates as SDL reports them to game pixels (the renderer's output may have more pixels).
+void ToGamePixels(int windowX, int windowY, int32_t& x, int32_t& y) {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(mainWindow.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(mainWindow.renderer, &outputWidth, &outputHeight);
+  int px = windowWidth > 0 ? static_cast<int>(int64_t{windowX} * outputWidth / windowWidth) : windowX;
+  int py = windowHeight > 0 ? static_cast<int>(int64_t{windowY} * outputHeight / windowHeight) : windowY;
+  const SDL_Rect& r = mainWindow.pictureRect;
+  WindowToGamePixels({r.x, r.y, r.w, r.h}, mainWindow.gameWidth, mainWindow.gameHeight, px, py, x, y);
+}
+
+bool CreatePictureTexture() {
+  if (mainWindow.picture) SDL_DestroyTexture(mainWindow.picture);
+  mainWindow.picture = SDL_CreateTexture(mainWindow.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         mainWindow.gameWidth, mainWindow.gameHeight);
+  if (!mainWindow.picture) return false;
+  // Black until the first picture arrives.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(mainWindow.picture, nullptr, &pixels, &pitch) == 0) {
+    for (int row = 0; row < mainWindow.gameHeight; ++row) {
+      std::fill_n(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch, static_cast<size_t>(mainWindow.gameWidth) * 4, 0);
+    }
+    SDL_UnlockTexture(mainWindow.picture);
+  }
+  return true;
+}
+
+void LoadMenuFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (mainWindow.menuFontFile.empty()) mainWindow.menuFontFile = FindFontFile(kMenuFontFamily);
+  const std::string& file = mainWindow.menuFontFile;
+  if (file.empty()) return;  // ImGui's own font: Latin only, but the bar still works
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
+  mainWindow.atlasTexts = MenuBarTexts();
+  builder.AddText(mainWindow.atlasTexts.c_str());
+  builder.AddText("０１２３４５６７８９＜＞（）／？！");
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+  mainWindow.glyphRanges.assign(ranges.begin(), ranges.end());
+  io.Fonts->AddFontFromFileTTF(file.c_str(), kMenuFontPixels, nullptr, mainWindow.glyphRanges.data());
+}
+
+void SetUpImGui() {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the menu's layout is written into the game folder
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.FramePadding.y = (kMenuBarPixels - kMenuFontPixels) / 2;
+  // Narrow spacing, so that the whole built-in bar fits the width of the smallest games.
+  style.ItemSpacing.x = 4;
+  LoadMenuFont();
+  ImGui_ImplSDL2_InitForSDLRenderer(mainWindow.window);
+  ImGui_ImplSDLRenderer_Init(mainWindow.renderer);
+}
+
+// Texts added to the menu later (insertmenu, the font list) may hold characters the atlas lacks: the atlas is
+// built again, between frames, with them.
+void RefreshMenuFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (mainWindow.menuFontFile.empty() || io.Fonts->Fonts.empty()) return;
+  std::string texts = MenuBarTexts();
+  if (texts == mainWindow.atlasTexts) return;
+  mainWindow.atlasTexts = texts;
+  const ImFont* font = io.Fonts->Fonts[0];
+  bool missing = false;
+  for (const char* p = texts.c_str(); *p && !missing;) {
+    unsigned int c = 0;
+    p += ImTextCharFromUtf8(&c, p, nullptr);
+    missing = c >= 0x20 && c <= 0xffff && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr;
+  }
+  if (!missing) return;
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  io.Fonts->Clear();
+  LoadMenuFont();
+  ImGui_ImplSDLRenderer_CreateFontsTexture();
+}
+
+void DrawFrame() {
+  PlacePicture();
+  RefreshMenuFont();
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (MenuBarShown()) DrawMenuBar();
+  ImGui::Render();
+  SDL_SetRenderDrawColor(mainWindow.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(mainWindow.renderer);
+  if (mainWindow.picture) SDL_RenderCopy(mainWindow.renderer, mainWindow.picture, nullptr, &mainWindow.pictureRect);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderPresent(mainWindow.renderer);
+  mainWindow.dirty = false;
+  mainWindow.lastFrame = SDL_GetTicks();
+}
+
+struct KeyMapping {
+  SDL_Keycode sdl;
+  int32_t key;
+};
+
+const KeyMapping kKeyMappings[] = {
+    {SDLK_BACKSPACE, kKeyBackspace}, {SDLK_TAB, kKeyTab},       {SDLK_RETURN, kKeyReturn},
+    {SDLK_KP_ENTER, kKeyReturn},     {SDLK_LSHIFT, kKeyShift},  {SDLK_RSHIFT, kKeyShift},
+    {SDLK_LCTRL, kKeyCtrl},          {SDLK_RCTRL, kKeyCtrl},    {SDLK_LALT, kKeyAlt},
+    {SDLK_RALT, kKeyAlt},            {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, kKeySpace},
+    {SDLK_PAGEUP, kKeyPageUp},       {SDLK_PAGEDOWN, kKeyPageDown}, {SDLK_END, kKeyEnd},
+    {SDLK_HOME, kKeyHome},           {SDLK_LEFT, kKeyLeft},     {SDLK_UP, kKeyUp},
+    {SDLK_RIGHT, kKeyRight},         {SDLK_DOWN, kKeyDown},     {SDLK_INSERT, kKeyInsert},
+    {SDLK_DELETE, kKeyDelete},
+};
+
+int32_t KeyCodeOf(SDL_Keycode sdl) {
+  if (sdl >= SDLK_a && sdl <= SDLK_z) return kKeyA + (sdl - SDLK_a);
+  if (sdl >= SDLK_0 && sdl <= SDLK_9) return kKey0 + (sdl - SDLK_0);
+  if (sdl >= SDLK_F1 && sdl <= SDLK_F12) return kKeyF1 + (sdl - SDLK_F1);
+  for (const KeyMapping& m : kKeyMappings) {
+    if (m.sdl == sdl) return m.key;
+  }
+  return -1;
+}
+
+// Keys whose character a text-input event does not carry.
+int32_t ControlCharacterOf(int32_t key) {
+  switch (key) {
+    case kKeyReturn: case kKeyEscape: case kKeyBackspace: case kKeyTab: return key;
+    default: return 0;
+  }
+}
+
+void PostMouse(MessageKind kind, int windowX, int windowY, int32_t param = 0) {
+  WindowMessage m{kind};
+  ToGamePixels(windowX, windowY, m.x, m.y);
+  m.param = param;
+  PostWindowMessage(m);
+}
+
+void TranslateEvent(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_QUIT: PostWindowMessage({MessageKind::Close}); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostWindowMessage({MessageKind::Close});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.windowFocused = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.windowFocused = false;
+      mainWindow.dirty = true;
+      break;
+    case SDL_MOUSEMOTION:
+      // Over the bar or an open menu the pointer is the menu's (a window menu's own loop takes it there), so a
+      // full-screen bar is not taken away while the player moves into one of its menus.
+      if (!io.WantCaptureMouse) PostMouse(MessageKind::MouseMove, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      // A click on the menu bar or its open menu belongs to the menu; a release still ends a game press.
+      if (io.WantCaptureMouse && (down || !input.leftButtonDown)) break;
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        PostMouse(down ? MessageKind::LeftDown : MessageKind::LeftUp, e.button.x, e.button.y);
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        PostMouse(down ? MessageKind::RightDown : MessageKind::RightUp, e.button.x, e.button.y);
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (io.WantCaptureMouse || e.wheel.y == 0) break;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      int32_t step = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      PostMouse(MessageKind::Wheel, x, y, step * 120);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int32_t key = KeyCodeOf(e.key.keysym.sym);
+      if (key < 0) break;
+      bool down = e.type == SDL_KEYDOWN;
+      PostWindowMessage({down ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, key, 0});
+      // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
+      bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+      if (down && !alt && ControlCharacterOf(key)) PostWindowMessage({MessageKind::Char, 0, 0, key, ControlCharacterOf(key)});
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      unsigned char c = static_cast<unsigned char>(e.text.text[0]);
+      // Single-byte characters only: the engine's keys are ASCII.
+      if (c >= 0x20 && c < 0x7f && e.text.text[1] == '\0' && (SDL_GetModState() & KMOD_ALT) == 0) {
+        int32_t key = c >= 'a' && c <= 'z' ? kKeyA + (c - 'a') : (c >= 'A' && c <= 'Z' ? c : 0);
+        PostWindowMessage({MessageKind::Char, 0, 0, key, c});
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+PictureRect FitPicture(int areaWidth, int areaHeight, int top, int gameWidth, int gameHeight) {
+  int height = areaHeight - top;
+  if (areaWidth <= 0 || height <= 0 || gameWidth <= 0 || gameHeight <= 0) return {0, top, 0, 0};
+  int64_t fitWidth = areaWidth;
+  int64_t fitHeight = fitWidth * gameHeight / gameWidth;
+  if (fitHeight > height) {
+    fitHeight = height;
+    fitWidth = fitHeight * gameWidth / gameHeight;
+  }
+  return {static_cast<int>((areaWidth - fitWidth) / 2), top + static_cast<int>((height - fitHeight) / 2),
+          static_cast<int>(fitWidth), static_cast<int>(fitHeight)};
+}
+
+void WindowToGamePixels(const PictureRect& r, int gameWidth, int gameHeight, int px, int py, int32_t& x,
+                        int32_t& y) {
+  if (r.width <= 0 || r.height <= 0) {
+    x = px, y = py;
+    return;
+  }
+  int64_t gx = int64_t{px - r.x} * gameWidth;
+  int64_t gy = int64_t{py - r.y} * gameHeight;
+  // Floor division, so that a pointer left of or above the picture is negative.
+  x = static_cast<int32_t>(gx >= 0 ? gx / r.width : -((-gx + r.width - 1) / r.width));
+  y = static_cast<int32_t>(gy >= 0 ? gy / r.height : -((-gy + r.height - 1) / r.height));
+}
+
+bool OpenMainWindow(int width, int height, int scale) {
+  if (mainWindow.window) return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  mainWindow.gameWidth = width;
+  mainWindow.gameHeight = height;
+  mainWindow.scale = scale < 1 ? 1 : scale;
+  int windowWidth = 0, windowHeight = 0;
+  WindowedSize(windowWidth, windowHeight);
+  mainWindow.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!mainWindow.window) {
+    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
+    SDL_Quit();
+    return false;
+  }
+  mainWindow.renderer = SDL_CreateRenderer(mainWindow.window, -1, 0);
+  if (!mainWindow.renderer || !CreatePictureTexture()) {
+    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
+    CloseMainWindow();
+    return false;
+  }
+  SetUpImGui();
+  SDL_StartTextInput();
+  return true;
+}
+
+bool MainWindowOpen() { return mainWindow.window != nullptr; }
+
+int DisplayBitsPerPixel() {
+  if (!mainWindow.window) return 0;
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(mainWindow.window);
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return 0;
+  return SDL_BITSPERPIXEL(mode.format);
+}
+
+void ShowMainWindow() {
+  if (!mainWindow.window) return;
+  SDL_ShowWindow(mainWindow.window);
+  SDL_RaiseWindow(mainWindow.window);
+  DrawFrame();
+}
+
+void CloseMainWindow() {
+  if (!mainWindow.window) return;
+  if (mainWindow.renderer && ImGui::GetCurrentContext()) {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (mainWindow.fullScreen) SDL_SetWindowFullscreen(mainWindow.window, 0);
+  if (mainWindow.picture) SDL_DestroyTexture(mainWindow.picture);
+  if (mainWindow.renderer) SDL_DestroyRenderer(mainWindow.renderer);
+  SDL_DestroyWindow(mainWindow.window);
+  mainWindow = MainWindow{};
+  SDL_Quit();
+}
+
+void PollPlatformEvents() {
+  if (!mainWindow.window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    TranslateEvent(e);
+    mainWindow.dirty = true;
+  }
+  // The menu bar animates (hover, open menus), so frames keep coming while the engine pumps.
+  if (mainWindow.dirty || SDL_GetTicks() - mainWindow.lastFrame >= kFrameIntervalMs) DrawFrame();
+}
+
+void SetWindowCaption(std::string_view sjis) {
+  if (mainWindow.window) SDL_SetWindowTitle(mainWindow.window, SjisToUtf8(sjis).c_str());
+}
+
+void ResizeMainWindow(int width, int height) {
+  if (!mainWindow.window) return;
+  if (width != mainWindow.gameWidth || height != mainWindow.gameHeight) {
+    mainWindow.gameWidth = width;
+    mainWindow.gameHeight = height;
+    CreatePictureTexture();
+  }
+  if (!mainWindow.fullScreen) {
+    int windowWidth = 0, windowHeight = 0;
+    WindowedSize(windowWidth, windowHeight);
+    SDL_SetWindowSize(mainWindow.window, windowWidth, windowHeight);
+    SDL_SetWindowPosition(mainWindow.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  mainWindow.dirty = true;
+}
+
+bool SetWindowFullScreen(bool on) {
+  if (!mainWindow.window) return true;
+  if (SDL_SetWindowFullscreen(mainWindow.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
+    return false;
+  }
+  mainWindow.fullScreen = on;
+  if (!on) ResizeMainWindow(mainWindow.gameWidth, mainWindow.gameHeight);
+  mainWindow.dirty = true;
+  return true;
+}
+
+void MinimizeMainWindow() {
+  if (mainWindow.window) SDL_MinimizeWindow(mainWindow.window);
+}
+
+void RepaintMainWindow() { mainWindow.dirty = true; }
+
+void WarpPointerToGamePixel(int32_t x, int32_t y) {
+  if (!mainWindow.window || mainWindow.gameWidth <= 0 || mainWindow.gameHeight <= 0) return;
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(mainWindow.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(mainWindow.renderer, &outputWidth, &outputHeight);
+  if (outputWidth <= 0 || outputHeight <= 0) return;
+  const SDL_Rect& r = mainWindow.pictureRect;
+  // The centre of the game pixel, in output pixels, then in window coordinates.
+  int64_t px = r.x + (int64_t{x} * 2 + 1) * r.w / (2 * int64_t{mainWindow.gameWidth});
+  int64_t py = r.y + (int64_t{y} * 2 + 1) * r.h / (2 * int64_t{mainWindow.gameHeight});
+  SDL_WarpMouseInWindow(mainWindow.window, static_cast<int>(px * windowWidth / outputWidth),
+                        static_cast<int>(py * windowHeight / outputHeight));
+}
+
+void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {
+  if (!mainWindow.picture || width != mainWindow.gameWidth || height != mainWindow.gameHeight) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(mainWindow.picture, nullptr, &pixels, &pitch) != 0) return;
+  ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(mainWindow.picture);
+  mainWindow.dirty = true;
+}
+
+void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch) {
+  size_t sourceStride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* source = bgrBottomUp + static_cast<size_t>(height - 1 - row) * sourceStride;
+    uint32_t* pixel = reinterpret_cast<uint32_t*>(target + static_cast<size_t>(row) * targetPitch);
+    for (int x = 0; x < width; ++x, source += 3) {
+      pixel[x] = (uint32_t{source[2]} << 16) | (uint32_t{source[1]} << 8) | source[0];
+    }
+  }
+}
 
 bool ShowPlatformMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,
                             MessageBoxIcon icon) {
-  return true;
+  std::string title(titleUtf8);
+  std::string text(textUtf8);
+  std::vector<SDL_MessageBoxButtonData> choices;
+  switch (buttons) {
+    case MessageBoxButtons::Ok: choices = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}}; break;
+    case MessageBoxButtons::YesNo:
+      choices = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"}};
+      break;
+    case MessageBoxButtons::OkCancel:
+      choices = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "キャンセル"}};
+      break;
+  }
+  uint32_t flags = icon == MessageBoxIcon::Stop ? SDL_MESSAGEBOX_ERROR
+                   : icon == MessageBoxIcon::Question ? SDL_MESSAGEBOX_WARNING
+                                                      : SDL_MESSAGEBOX_INFORMATION;
+  SDL_MessageBoxData box{flags, mainWindow.window, title.c_str(), text.c_str(), static_cast<int>(choices.size()),
+                         choices.data(), nullptr};
+  int chosen = 0;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    // No display for the box: the text still reaches the player's terminal, and the box's default stands.
+    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
+    return true;
+  }
+  mainWindow.dirty = true;
+  return chosen == 1;
 }

@@ -1,16 +1,45 @@
-// The main window: an SDL window showing the game picture, or nothing in headless runs.
+// The main window: an SDL window showing the game picture under a Dear ImGui menu bar, or nothing in headless
+// runs (every operation below then does nothing).
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
-// Opens the window (not in headless runs); false when no display can be used.
-bool OpenMainWindow(int width, int height);
+// Opens the window, not shown yet; false when no display can be used. `scale` multiplies the picture size.
+bool OpenMainWindow(int width, int height, int scale);
+bool MainWindowOpen();
+// Bits per pixel of the desktop the window opened on; 0 when unknown or without a window.
+int DisplayBitsPerPixel();
+void ShowMainWindow();
 void CloseMainWindow();
-// Turns SDL events into window messages on the engine's queue.
+// Turns SDL events into window messages on the engine's queue and draws a frame when one is due.
 void PollPlatformEvents();
 // The caption, Shift-JIS.
 void SetWindowCaption(std::string_view sjis);
+// A new game size: the window is resized for it (with the menu bar unless it is removed) and centred again.
 void ResizeMainWindow(int width, int height);
+// Desktop full screen and back; the display mode itself never changes. False when the switch failed.
+bool SetWindowFullScreen(bool on);
+void MinimizeMainWindow();
+// Moves the real pointer to a game pixel (nothing in headless runs).
+void WarpPointerToGamePixel(int32_t x, int32_t y);
+// Draws the window again at the next pump (menu bar shown or hidden, new picture).
+void RepaintMainWindow();
+// The picture the window shows: 24-bit, bottom-up, blue-green-red, rows padded to 4 bytes.
+void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height);
+// The conversion behind it: into 32-bit 0x00RRGGBB pixels, top row first, `targetPitch` bytes per row.
+void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch);
+
+// Where the picture goes: the largest rectangle of the game's aspect inside the area below `top`, centred.
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PictureRect FitPicture(int areaWidth, int areaHeight, int top, int gameWidth, int gameHeight);
+// A pointer position in the window's pixels to game pixels; outside the picture the values run past its edges
+// (negative left of and above it).
+void WindowToGamePixels(const PictureRect& picture, int gameWidth, int gameHeight, int px, int py, int32_t& x,
+                        int32_t& y);
 
 enum class MessageBoxButtons { Ok, YesNo, OkCancel };
 enum class MessageBoxIcon { Information, Question, Stop };

@@ -1,14 +1,14 @@
-// Pictures inside QRA archives: LZSS-coded BMP, SPB-coded member, stored JPEG, and the archive messages.
-// Needs the archive commands; until they are part of the engine the tests are skipped.
+// Pictures inside QRA archives: LZSS-coded BMP, SPB-coded member, stored JPEG, a plug-in picture, and the
+// archive messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "graphics/dib_image.h"
 #include "picture_files.h"
 #include "platform/jpeg_decoder.h"
-#include "script/commands.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -51,13 +51,7 @@ std::string LiteralLzss(const std::string& bytes) {
   return w.Bytes();
 }
 
-bool ArchivesAvailable() {
-  BuildCommandTable();
-  return FindBuiltinCommand("qra") != nullptr;
-}
-
 TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
-  if (!ArchivesAvailable()) GTEST_SKIP() << "archive commands are not part of this build";
   std::string bmp = Bmp24(6, 2, std::vector<uint32_t>(12, 0x102030));
   BitWriter spb;
   spb.Put(5, 16), spb.Put(3, 16);
@@ -71,9 +65,12 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   game.WriteFile("arc.qra", BuildQra({{"pic\\a.bmp", 2, lzss, static_cast<uint32_t>(bmp.size())},
                                       {"pic\\s.bmp", 1, spb.Bytes(), 0},
                                       {"pic\\j.jpg", 0, jpeg, static_cast<uint32_t>(jpeg.size())},
-                                      {"pic\\raw.bmp", 0, bmp, static_cast<uint32_t>(bmp.size())}}));
+                                      {"pic\\raw.bmp", 0, bmp, static_cast<uint32_t>(bmp.size())},
+                                      {"pic\\p.pic", 0, "P", 1}}));
+  std::filesystem::copy_file(TEST_IMAGE_PLUGIN, game.Path("plug.so"));
   game.WriteScript(
-      "*define\nqra\ngame\n*start\n"
+      "*define\nqra\nspi \"Plug.dll|PIC\"\ngame\n*start\n"
+      "lsp 4,\":c;pic\\p.pic\",0,0\ngetspsize 4,%7,%8\n"
       "lsp 1,\":c;PIC\\A.BMP\",0,0\ngetspsize 1,%1,%2\n"
       "lsp 2,\":c;pic/s.bmp\",0,0\ngetspsize 2,%3,%4\n"
       "lsp 3,\":c;pic\\j.jpg\",0,0\ngetspsize 3,%5,%6\n"
@@ -86,6 +83,8 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   EXPECT_EQ(r.Var("%4"), "3");
   EXPECT_EQ(r.Var("%5"), "7");
   EXPECT_EQ(r.Var("%6"), "4");
+  EXPECT_EQ(r.Var("%7"), "3") << "the plug-in decodes the member from memory";
+  EXPECT_EQ(r.Var("%8"), "2");
 
   struct Case {
     const char* line;
@@ -95,6 +94,7 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
       {"lsp 1,\"pic\\raw.bmp\",0,0", "BMPが圧縮されていません"},
       {"lsp 1,\"pic\\none.bmp\",0,0", "QRAアーカイブからファイルpic\\none.bmpがみつかりません"},
       {"lsp 1,\"none.jpg\",0,0", "QRAアーカイブからファイルnone.jpgがみつかりません"},
+      {"lsp 1,\"pic\\p.pic\",0,0", "ファイルpic\\p.picを開けません。"},
   };
   for (const Case& c : errors) {
     game.WriteScript(std::string("*define\nqra\ngame\n*start\n") + c.line + "\nend\n");

@@ -1,8 +1,10 @@
 // LoadImage on small pictures in a game folder: modes, cells, cache, masks, filters, formats and messages.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "archive/archive_set.h"
 #include "graphics/image_loader.h"
 #include "graphics/text_image.h"
 #include "persist/logs.h"
@@ -233,6 +235,12 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
   std::string jpeg = Jpeg(8, 8, 0x808080);
   BmpSpec zeroWide;
   zeroWide.width = 0;
+  // The frame header of a small JPEG made to claim 60000 x 60000 pixels.
+  std::string huge = jpeg;
+  size_t frame = huge.find("\xff\xc0");
+  ASSERT_NE(frame, std::string::npos);
+  huge[frame + 5] = huge[frame + 7] = static_cast<char>(0xea);
+  huge[frame + 6] = huge[frame + 8] = static_cast<char>(0x60);
   const FailureCase cases[] = {
       {nullptr, "", "none.bmp", "ロードエラー", "ファイルnone.bmpを開けません。"},
       {nullptr, "", ":l/2,10,0;none.jpg", "ロードエラー", "ファイルnone.jpgを開けません。"},
@@ -242,6 +250,7 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
       {"short.spb", "\x00\x04", "short.spb", "エラー", "ロード失敗!"},
       {"bad.jpg", "not a jpeg at all", "bad.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
       {"cut.jpg", jpeg.substr(0, 20), "cut.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+      {"huge.jpg", huge, "huge.jpg", "エラー", "JPEGがロード出来ません。OLEが使えません"},
   };
   for (const FailureCase& c : cases) {
     if (c.file != nullptr) folder.WriteFile(c.file, c.bytes);
@@ -355,6 +364,34 @@ TEST_F(ImageLoad, TextPictureGlyphsAreDrawnInTheirColourWithTheMaskBesideThem) {
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < w; ++x) ASSERT_EQ(Pixel(s, x, y) & 0x0000ff, 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageLoad, ImagePluginsDecodeTheirExtensionAndTheirFailuresAreLoadFailures) {
+  std::filesystem::copy_file(TEST_IMAGE_PLUGIN, folder.Path("plug.so"));
+  archiveSet.imagePlugins[0] = "plug.dll|pic";
+  archiveSet.imagePluginCount = 1;
+  folder.WriteFile("x.pic", "\x40 anything");
+  folder.WriteFile("bad.pic", "BAD");
+  Surface s;
+  LoadImage(s, ":c;X.PIC");
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.image.width, 3);
+  EXPECT_EQ(s.image.height, 2);
+  EXPECT_EQ(Pixel(s, 0, 0), 0x010203u);
+  EXPECT_EQ(Pixel(s, 2, 1), 0x332240u);
+  Surface failed;
+  ScriptErrorThrown e = LoadError(failed, "bad.pic");
+  EXPECT_EQ(e.text, "ロード失敗!");
+  archiveSet.imagePlugins[0] = "missing.dll|pic";
+  Surface noLibrary;
+  e = LoadError(noLibrary, ":c;x.pic");
+  EXPECT_EQ(e.text, "ロード失敗!") << "a plug-in that cannot be loaded decodes nothing";
+  archiveSet.imagePluginCount = 0;
+  archiveSet.imagePlugins[0] = "";
 }
 
 }  // namespace

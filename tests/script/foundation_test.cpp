@@ -80,8 +80,10 @@ TEST(Interpreter, UserCommandsComeFirstAndUnderscoreReachesTheBuiltin) {
 }
 
 TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
+  // The shortcut plays voice\sample.wav; without that file the run ends with the load error instead.
   RunResult r = RunScript("*define\ngame\n*start\nvsample\nend\n");
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("不正な命令"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ロードエラー"), std::string::npos) << r.err;
 }
 
 TEST(Interpreter, TextAfterGameIsNotReached) {

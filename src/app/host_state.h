@@ -1,0 +1,16 @@
+// The host shell's engine-wide state: configuration switches and the define-block window switches.
+#pragma once
+
+struct HostState {
+  bool cdFadeOff = false;    // config.txt "cdfadeoff"
+  bool debugMarker = false;  // the debug marker file lies in the game folder
+  // Define-block switches that make button waits report more input (read by the button waits; `ctrlalt` is the
+  // input state's skipKeyNeedsAlt).
+  bool useWheel = false;
+  bool useEscSpc = false;
+};
+
+extern HostState host;
+
+// The switches a start-up pass starts from (the configuration read once at start is kept).
+void ResetHostSwitches();

@@ -1,0 +1,47 @@
+// The bodies of the host shell's hooks: empty (or the engine's safe default) until their subsystem lands.
+#include "app/subsystem_hooks.h"
+
+#include "app/event_runner.h"
+#include "platform/codepage.h"
+#include "script/variables.h"
+
+void InitialiseVolumeMixer() {}
+
+void ReadSaveDirectoryFromEnvironment() {}
+void SeedScriptRandom(uint32_t) {}
+void StopAllMediaPlayback() {}
+void ResetSaveLoadCaptions() {}
+void LoadGlobalVariables() { ClearGlobalVariables(); }
+void ChooseDefaultFontIfNone() {}
+void LoadPlayLogs() {}
+void LoadDefaultLookbackArrows() {}
+void LoadEnvironmentSettings() {}
+
+void RunPluginStartHooks() {}
+
+void KeepScriptCursor() {}
+void OpenDebugWindow() {}
+void PollPlaybackOnTimer() {}
+bool PageWaitInProgress() { return false; }
+void ClearPageWaitState() {}
+void RunPluginEndHooks() {}
+
+void OpenVolumeDialog() {}
+void OpenCdDriveDialog() {}
+void OpenTextSpeedDialog() {}
+void OpenAutoSpeedDialog() {}
+void ResumeCdTrack() {}
+void StopCdAudio() {}
+
+bool AskStringInput(std::string_view, std::string& sjisAnswer) {
+  // Until the input dialog exists, scripted runs still answer through the event file's `input` lines.
+  std::string utf8;
+  if (!TakeInputLine(utf8)) return false;
+  sjisAnswer = Utf8ToSjis(utf8);
+  return true;
+}
+
+bool ScriptVersionStrings(std::string&, std::string&) { return false; }
+
+void CloseTemporaryCsvFile() {}
+void SaveFilesKeptAcrossRuns() {}

@@ -1,0 +1,142 @@
+// The sound commands end to end through the headless runner, and their messages.
+#include <gtest/gtest.h>
+
+#include "audio/sound_system.h"
+#include "script/commands.h"
+#include "sound_fixtures.h"
+#include "support/script_errors.h"
+
+namespace {
+
+std::string Script(const std::string& body) { return "*define\ngame\n*start\n" + body + "end\n"; }
+
+std::string WaveOfMs(int ms) { return ConstantWave(ms * 441 / 10, 1000); }
+
+TEST(SoundCommands, VolumesAreStoredAndReadBack) {
+  RunResult r = RunScript(Script(
+      "voicevol 30\nsevol 40\nbgmvol 70\ngetvoicevol %1\ngetsevol %2\ngetbgmvol %3\n"
+      "defsevol 5\ndefvoicevol 6\ndefmp3vol 7\ngetsevol %4\ngetvoicevol %5\ngetmp3vol %6\nchvol 3,150\nchvol 3,-1\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "30");
+  EXPECT_EQ(r.Var("%2"), "40");
+  EXPECT_EQ(r.Var("%3"), "70");
+  EXPECT_EQ(r.Var("%4"), "5");
+  EXPECT_EQ(r.Var("%5"), "6");
+  EXPECT_EQ(r.Var("%6"), "7");
+}
+
+struct ErrorCase {
+  const char* body;
+  const char* title;
+  const char* text;
+};
+
+TEST(SoundCommands, ErrorsNameTheProblem) {
+  std::string tooMany;
+  for (int i = 0; i < 51; ++i) tooMany += "soundpressplgin \"conv.dll|mid\"\n";
+  const ErrorCase cases[] = {
+      {"sevol 150\n", "エラー", "ボリュームは０～１００です。"},
+      {"voicevol -1\n", "エラー", "ボリュームは０～１００です。"},
+      {"defsevol 101\n", "エラー", "ボリュームは０～１００です。"},
+      {"mp3vol 200\n", "エラー", "ボリュームは０～１００です。"},
+      {"getvoicevol $1\n", "構文エラー", "getvoicevolの第一引数は数字変数です。"},
+      {"getsevol 5\n", "構文エラー", "getsevolの第一引数は数字変数です。"},
+      {"getmp3vol 5\n", "構文エラー", "getbgmvolの第一引数は数字変数です。"},
+      {"dwave 1,\"nofile.wav\"\n", "ロードエラー", "ファイルnofile.wavを開けません。"},
+      {"bgm \"nomusic.ogg\"\n", "ロードエラー", "ファイルnomusic.oggを開けません。"},
+      {"loopbgm \"nointro.wav\",\"noloop.wav\"\n", "ロードエラー", "ファイルnointro.wavを開けません。"},
+      {"vhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
+      {"dvhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
+      {"mvhero\n", "ロードエラー", "ファイルvoice\\hero.mp3を開けません。"},
+      {tooMany.c_str(), "エラー", "Sound press plug-in設定が多すぎます。"},
+  };
+  for (const ErrorCase& c : cases) {
+    RunResult r = RunScript(Script(c.body));
+    EXPECT_EQ(r.status, 1) << c.body;
+    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.body << r.err;
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.body << r.err;
+  }
+}
+
+TEST(SoundCommands, ForeignExtensionWithoutAPluginIsAMissingFile) {
+  GameFolder game;
+  game.WriteScript(Script("wave \"a.mid\"\n"));
+  game.WriteFile("a.mid", "MThd");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ファイルa.midを開けません。"), std::string::npos) << r.err;
+}
+
+TEST(SoundCommands, UpperCaseWaveExtensionPlaysOnWaveSlotAndChannels) {
+  GameFolder game;
+  game.WriteFile("HIT.WAV", WaveOfMs(50));
+  game.WriteScript(Script("wave \"HIT.WAV\"\ndwave 2,\"HIT.WAV\"\n"));
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
+  ThrowOnScriptError errors;
+  BuildCommandTable();
+  UseScriptText("150");
+  EXPECT_THROW(FindBuiltinCommand("sevol")(), ScriptErrorThrown);
+  EXPECT_EQ(soundSystem.seAttenuation, -50);
+}
+
+TEST(SoundCommands, MusicDucksWhileAVoicePlaysAndComesBackAfterIt) {
+  GameFolder game;
+  game.WriteFile("voice.wav", WaveOfMs(800));
+  game.WriteScript(Script("bgmdownmode 1\nbgmvol 100\ndwave 0,\"voice.wav\"\n一@\ngetbgmvol %1\n二@\ngetbgmvol %2\n"));
+  RunResult r = game.Run("wait 500\nclick\nwait 700\nclick\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "50");
+  EXPECT_EQ(r.Var("%2"), "100");
+}
+
+TEST(SoundCommands, MusicChangeFadesTheOldMusicOutFirst) {
+  GameFolder game;
+  game.WriteFile("a.wav", WaveOfMs(3000));
+  game.WriteFile("b.wav", WaveOfMs(3000));
+  game.WriteScript(Script("bgmfadeout 1000\nbgm \"a.wav\"\n一@\nresettimer\nbgm \"b.wav\"\ngettimer %1\n"
+                          "wait 200\nbgm \"a.wav\"\ngettimer %2\n"));
+  // The first run clicks; the second holds the skip key, which also ends the click wait.
+  RunResult plain = game.Run("click\n");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_GE(std::stoi(plain.Var("%1")), 950);
+  EXPECT_LE(std::stoi(plain.Var("%1")), 1100);
+  RunResult skipping = game.Run("hold ctrl\n");
+  ASSERT_EQ(skipping.status, 0) << skipping.err;
+  EXPECT_GE(std::stoi(skipping.Var("%1")), 100);
+  EXPECT_LE(std::stoi(skipping.Var("%1")), 170);
+  // The wait between the two changes is cut short by the held skip key; the second fade is short again.
+  EXPECT_LE(std::stoi(skipping.Var("%2")) - std::stoi(skipping.Var("%1")), 400);
+}
+
+TEST(SoundCommands, EverySlotPlaysGeneratedWavesAndStopsCleanly) {
+  GameFolder game;
+  game.WriteFile("a.wav", WaveOfMs(200));
+  game.WriteFile("b.wav", WaveOfMs(100));
+  game.WriteFile("voice/hero.wav", WaveOfMs(100));
+  game.WriteScript(Script(
+      "bgmfadeout 200\nbgmfadein 100\nbgm \"a.wav\"\nloopbgm \"a.wav\",\"b.wav\"\nwave \"b.wav\"\nwaveloop \"b.wav\"\n"
+      "dwave 1,\"a.wav\"\ndwaveloop 2,\"b.wav\"\ndwaveload 3,\"a.wav\"\ndwaveplay 3\ndwaveplayloop 3\n"
+      "dvhero\nvhero\nplay \"*2\"\nplayonce \"x.mid\"\n一@\nstop\nbgm \"b.wav\"\nplaystop\ndwavestop 2\n"
+      "wavestop\nloopbgmstop\nbgmstop\nmp3fadeout 0\nmp3 \"a.wav\"\ndwave 1,\"\"\nvoltest\ndsound\n"));
+  RunResult r = game.Run("wait 1000\nclick\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SoundCommands, DamagedSoundFilesPlayNothingAndTheGameGoesOn) {
+  GameFolder game;
+  game.WriteFile("bad.ogg", "OggS" + std::string(300, '\x11'));
+  game.WriteFile("bad.mp3", std::string("\xff\xfb\x90\x64", 4) + std::string(900, '\x22'));
+  game.WriteFile("bad.wav", "RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\x7f");
+  game.WriteScript(Script("dwave 1,\"bad.ogg\"\ndwave 2,\"bad.wav\"\nbgm \"bad.mp3\"\nwave \"bad.wav\"\n"
+                          "loopbgm \"bad.wav\",\"bad.ogg\"\nmov %1,1\n"));
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_NE(r.err.find("cannot decode the music file"), std::string::npos) << r.err;
+}
+
+}  // namespace
