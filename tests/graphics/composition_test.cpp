@@ -230,6 +230,43 @@ TEST(CompositionRun, MessageWindowTintsTheScreenUnderIt) {
   }
 }
 
+TEST(CompositionRun, WindowComesWithTextAndGoesWithItsCommands) {
+  const uint32_t grey = PerChannel([](int) { return Mul(255, 153); });
+  struct Case {
+    const char* after;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"", grey},
+      {"textoff\n", 0xffffff},
+      {"textoff\ntexton\n", grey},
+      {"bg #00ff00,1\n", 0x00ff00},
+      {"erasetextwindow 0\nbg #00ff00,1\n", PerChannel([](int c) { return Mul(c == 1 ? 255 : 0, 153); })},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    Shot shot = RunForShot(game, std::string("bg white,1\n　\n") + c.after);
+    EXPECT_EQ(shot.At(500, 300), c.expected) << c.after;
+  }
+}
+
+TEST(CompositionRun, PictureFrameTakesTheSizeOfOneCell) {
+  GameFolder game;
+  // Two cells of 8 x 4: the window is one cell, the first, drawn opaque at (100, 200).
+  std::vector<uint32_t> frame(16 * 4, 0xff0000);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 8; x < 16; ++x) frame[y * 16 + x] = 0x0000ff;
+  }
+  game.WriteFile("frame.bmp", PictureBmp(16, 4, frame));
+  Shot shot = RunForShot(game, "bg white,1\nsetwindow 100,200,4,3,2,2,0,0,0,0,0,\":c/2,0,0;frame.bmp\",100,200\n"
+                               "　\n");
+  EXPECT_EQ(shot.At(100, 200), 0xff0000u);
+  EXPECT_EQ(shot.At(107, 203), 0xff0000u);
+  EXPECT_EQ(shot.At(108, 200), 0xffffffu) << "no tint beside the picture window";
+  EXPECT_EQ(shot.At(100, 204), 0xffffffu);
+  EXPECT_EQ(shot.At(50, 50), 0xffffffu);
+}
+
 TEST(CompositionRun, NumberDisplayDrawsOnlyInsideItsBox) {
   GameFolder game;
   Shot shot = RunForShot(game, "bg black,0\nprnum 0,42,20,30,10,20,#ffffff\n" + std::string(kShow));
