@@ -105,6 +105,11 @@ QUORIN_ROW_LOOP void BlendBytesConstant(uint8_t* d, const uint8_t* s, uint16_t a
   }
 }
 
+// Weights of only 0 and 255 (unblended keyed rows): a byte select instead of the products.
+QUORIN_ROW_LOOP void SelectBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, int32_t bytes) {
+  for (int32_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>((s[i] & w[i]) | (d[i] & ~w[i]));
+}
+
 // Per-byte weights of a keyed row: a where the pixel is kept, 0 on key pixels (keep is 0 or 1).
 QUORIN_ROW_LOOP void KeyedWeights(const uint8_t* keep, int32_t pixels, uint8_t a, uint8_t* w) {
   for (int32_t i = 0; i < pixels; ++i) {
@@ -258,7 +263,11 @@ void DrawSprite(Surface& source, Surface& destination, const DirtyRect* clip, in
         } else {
           KeyedWeights24(s, pixels, key, static_cast<uint8_t>(weight), weights);
         }
-        BlendBytes(d, s, weights, pixels * 3);
+        if (weight == 255) {
+          SelectBytes(d, s, weights, pixels * 3);
+        } else {
+          BlendBytes(d, s, weights, pixels * 3);
+        }
         break;
       case BlendKind::kAlpha:
         AlphaWeights(s + cellWidth * 3, pixels, weight, weights);

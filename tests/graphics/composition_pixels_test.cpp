@@ -36,6 +36,10 @@ void MakePicture(Surface& s, int32_t w, int32_t h, const std::vector<uint32_t>& 
   }
 }
 
+uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
+  return PerChannel([&](int c) { return Mul(Channel(s, c), a) + Mul(Channel(d, c), 255 - a); });
+}
+
 // Sprite n shown with a one-colour picture of w x h at (x, y).
 Sprite& ShowSprite(int n, int32_t w, int32_t h, uint32_t rgb, int32_t x, int32_t y) {
   Sprite& sp = scene.sprites[n];
@@ -106,6 +110,56 @@ TEST(DrawSpriteRoutine, EightBitPicturesGoThroughTheColourTableAndKeyOnTheIndex)
   Fill(dest, 0x111111);
   DrawSprite(src, dest, nullptr, 0, 0);
   EXPECT_EQ(At(dest, 0, 0), 0x111111u) << "8-bit pictures in alpha mode are not drawn";
+}
+
+// Rows long enough for the wide loops, every mode against the per-pixel rule.
+TEST(DrawSpriteRoutine, WideRowsFollowThePerPixelRuleInEveryMode) {
+  const int32_t w = 101, h = 3;
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) & 0xffffff;
+  };
+  struct Case {
+    int32_t mode, opacity;
+  };
+  const Case cases[] = {{kTransparencyCopy, -1},     {kTransparencyCopy, 77},     {kTransparencyLeftUp, -1},
+                        {kTransparencyLeftUp, 200},  {kTransparencyColourKey, -1}, {kTransparencyAlpha, -1},
+                        {kTransparencyAlpha, 77}};
+  for (const Case& c : cases) {
+    bool alpha = c.mode == kTransparencyAlpha;
+    std::vector<uint32_t> pixels((alpha ? 2 * w : w) * h), under(w * h);
+    for (uint32_t& p : pixels) p = next();
+    for (uint32_t& p : under) p = next();
+    const uint32_t key = 0x123456;
+    for (int i = 0; i < w * h; i += 3) pixels[(i / w) * (alpha ? 2 * w : w) + i % w] = key;  // some key pixels
+    if (c.mode == kTransparencyLeftUp) pixels[0] = key;
+    Surface src;
+    MakePicture(src, alpha ? 2 * w : w, h, pixels);
+    src.transparencyMode = c.mode;
+    src.opacity = c.opacity;
+    src.keyRed = 0x12, src.keyGreen = 0x34, src.keyBlue = 0x56;
+    Surface dest;
+    MakePicture(dest, w, h, under);
+    DrawSprite(src, dest, nullptr, 0, 0);
+    uint32_t a = c.opacity == -1 ? 255 : c.opacity;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        uint32_t sp = pixels[y * (alpha ? 2 * w : w) + x], dp = under[y * w + x];
+        uint32_t expected;
+        if (alpha) {
+          uint32_t m = Channel(pixels[y * 2 * w + w + x], 0);
+          expected = Blend(sp, dp, Mul(255 - m, a));
+        } else if (c.mode != kTransparencyCopy && sp == key) {
+          expected = dp;
+        } else {
+          expected = Blend(sp, dp, a);
+        }
+        ASSERT_EQ(At(dest, x, y), expected) << "mode " << c.mode << " opacity " << c.opacity << " at " << x << ","
+                                            << y;
+      }
+    }
+  }
 }
 
 TEST(DrawSpriteRoutine, CellPastTheLastIsClampedAndStored) {
