@@ -224,6 +224,11 @@ void LoadFramePicture(bool keepRectangle) {
   w.frameBottom = w.frameTop + std::max(w.framePictureHeight, 1) - 1;
 }
 
+void ReloadFramePicture() {
+  framePicture.tag[0] = '\0';  // not a cache hit
+  LoadFramePicture(true);
+}
+
 void DrawFrame(const DirtyRect& rect, Surface& target) {
   MessageWindow& w = messageWindow;
   DirtyRect r = rect;

@@ -73,6 +73,8 @@ void ShowMessageWindow();
 void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage);
 // Loads framePictureTag into framePicture (an empty tag releases it); the window rectangle follows its cell size.
 void LoadFramePicture(bool keepRectangle);
+// `spreload -1`: the frame picture read from its file again.
+void ReloadFramePicture();
 // The window background for the part of the window rectangle inside rect, drawn into target; sets windowShown.
 void DrawFrame(const DirtyRect& rect, Surface& target);
 // Background and text of the window into screenBuffer, within rect (nullptr = the whole window).

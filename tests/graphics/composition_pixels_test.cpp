@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "composition_files.h"
+#include "picture_files.h"
+#include "support/game_fixture.h"
 #include "graphics/blend_table.h"
 #include "graphics/composition.h"
 #include "graphics/dirty_rect.h"
@@ -393,6 +395,27 @@ TEST_F(CompositionSteps, ComposedWindowTintsThenDrawsTheTextLayer) {
   w.textMode = 0;
   RefreshScreen(nullptr);
   EXPECT_EQ(At(screenBuffer, 5, 5), kBack) << "textmode 0 draws no window";
+}
+
+TEST_F(CompositionSteps, FramePictureSetsTheWindowAndReloadsFromItsFile) {
+  GameFolder game;
+  EnterFolder inside(game.dir());
+  game.WriteFile("frame.bmp", FlatBmp(6, 3, 0xff0000));
+  MessageWindow& w = messageWindow;
+  w.frameLeft = 10, w.frameTop = 20;
+  w.frameColour = -1;
+  w.framePictureTag.Assign(":c;frame.bmp");
+  LoadFramePicture(false);
+  EXPECT_EQ(w.frameRight, 15);
+  EXPECT_EQ(w.frameBottom, 22);
+  game.WriteFile("frame.bmp", FlatBmp(6, 3, 0x0000ff));
+  ReloadFramePicture();
+  w.composed = true;
+  RefreshScreen(nullptr);
+  EXPECT_EQ(At(screenBuffer, 10, 20), 0x0000ffu);
+  EXPECT_EQ(At(screenBuffer, 15, 22), 0x0000ffu);
+  EXPECT_EQ(At(screenBuffer, 16, 22), kBack);
+  framePicture.Release();
 }
 
 TEST_F(CompositionSteps, NumberDisplayBlendsTheGlyphCoverage) {
