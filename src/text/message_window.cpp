@@ -90,8 +90,9 @@ void ComposeTextLayer(const DirtyRect& area) {
   BuildBlendTable();
   BlendText(area, area, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
     size_t at = static_cast<size_t>(py) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(px);
-    std::copy_n(&w.textLayer[at * 3], 3, t);
-    return w.coverageMap[at];
+    uint32_t a = w.coverageMap[at];
+    if (a != 0) std::copy_n(&w.textLayer[at * 3], 3, t);
+    return a;
   });
 }
 
