@@ -8,12 +8,14 @@
 #include "audio/sound_system.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
+#include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "persist/logs.h"
+#include "script/right_click.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -25,11 +27,13 @@ void ResetSubsystemsForPass() {
   traps = TrapState{};
   ResetWaitSettings();
   ResetKeyReports();
+  ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
+  ResetRightClickAction();
 }
 
 void ResetSubsystemsForStart() {

@@ -8,7 +8,6 @@
 void InitialiseVolumeMixer() {}
 
 void ReadSaveDirectoryFromEnvironment() {}
-void SeedScriptRandom(uint32_t) {}
 void StopAllMediaPlayback() {}
 void ResetSaveLoadCaptions() {}
 void LoadGlobalVariables() { ClearGlobalVariables(); }
@@ -41,7 +40,6 @@ bool AskStringInput(std::string_view, std::string& sjisAnswer) {
   return true;
 }
 
-bool ScriptVersionStrings(std::string&, std::string&) { return false; }
 
 void CloseTemporaryCsvFile() {}
 void SaveFilesKeptAcrossRuns() {}

@@ -23,7 +23,6 @@ bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
 void RunRightClickAction() {}              // SystemMenu(-1)
-void ClearRightClickSubroutineMarker() {}
 void OpenLookbackFromWheel() {}
 bool GameLoadedDuringWait() { return false; }
 void AcknowledgeGameLoad() {}

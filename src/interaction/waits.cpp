@@ -38,13 +38,6 @@ bool AutoclickDue(uint32_t t0, uint32_t now) {
 
 bool SkipEndsWait() { return IsSkipKeyDown() || input.skipMode; }
 
-// Escape counts as a right click in a click wait; its release is awaited so it does not act twice.
-void AwaitEscapeRelease() {
-  while (IsKeyDown(kKeyEscape) && !interpreter.closing) {
-    if (!PumpMessages(0)) PumpMessages(1);  // on the virtual clock time must still pass
-  }
-}
-
 enum class ClickWaitEnd { Ended, Closing, LeftByRightClick };
 
 // The loop of the click wait; the caller plays the sound and restores the cursor unless the wait was left.
@@ -90,6 +83,12 @@ ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
 }
 
 }  // namespace
+
+void AwaitEscapeRelease() {
+  while (IsKeyDown(kKeyEscape) && !interpreter.closing) {
+    if (!PumpMessages(0)) PumpMessages(1);  // on the virtual clock time must still pass
+  }
+}
 
 void WaitForClick() {
   ClearRightClickSubroutineMarker();

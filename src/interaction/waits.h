@@ -11,5 +11,7 @@ void WaitForClick();
 void WaitMilliseconds(int32_t ms, bool clickable);
 // `lrclick`: waits for a left click (true) or a right click (false).
 bool WaitForLeftOrRightClick();
+// Escape counts as a right click in the waits for the player; its release is awaited so it does not act twice.
+void AwaitEscapeRelease();
 // `waittimer`: waits until the clock reaches deadline; clicks do not end it.
 void WaitUntilClock(uint32_t deadline);

@@ -16,6 +16,7 @@ void CmdDefsub() {
   interpreter.userCommandIndex.emplace(std::string(name.view()),
                                        static_cast<int32_t>(interpreter.userCommands.size()));
   interpreter.userCommands.emplace_back(name.view());
+  ForgetResolvedStatements();  // the new name may hide a built-in command resolved before
 }
 
 void CmdReset() { ResetToStart(); }

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "script/cursor.h"
+
 namespace {
 
 constexpr int kSlots = 2048;  // a power of two, well above the ~440 commands
 
 struct Slot {
   const char* name;
+  uint32_t length;
+  uint32_t hash;
   CommandHandler handler;
 };
 
@@ -20,18 +24,26 @@ struct BuiltinTable {
 BuiltinTable builtinTable;
 
 uint32_t HashName(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  uint32_t h = kNameHashSeed;
+  for (char c : name) h = HashNameStep(h, c);
   return h;
 }
 
+bool SameName(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 void Insert(const CommandEntry& entry) {
-  uint32_t i = HashName(entry.name) & (kSlots - 1);
+  uint32_t hash = HashName(entry.name);
+  uint32_t i = hash & (kSlots - 1);
   while (builtinTable.slots[i].name != nullptr) {
     if (std::strcmp(builtinTable.slots[i].name, entry.name) == 0) return;  // the first family listed wins
     i = (i + 1) & (kSlots - 1);
   }
-  builtinTable.slots[i] = {entry.name, entry.handler};
+  builtinTable.slots[i] = {entry.name, static_cast<uint32_t>(std::strlen(entry.name)), hash, entry.handler};
 }
 
 }  // namespace
@@ -42,7 +54,7 @@ void BuildCommandTable() {
       &engineFlowCommands, &labelCommands,       &variableCommands, &flowCommands,       &arithmeticCommands,
       &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
-      &pluginCommands,     &waitCommands,        &trapCommands,      &sceneCommands,
+      &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
       &compositionCommands,
   };
   for (const CommandFamily* family : families) {
@@ -53,11 +65,13 @@ void BuildCommandTable() {
   builtinTable.built = true;
 }
 
-CommandHandler FindBuiltinCommand(std::string_view name) {
-  uint32_t i = HashName(name) & (kSlots - 1);
-  while (const char* slotName = builtinTable.slots[i].name) {
-    if (name.size() == std::strlen(slotName) && std::memcmp(slotName, name.data(), name.size()) == 0) {
-      return builtinTable.slots[i].handler;
+CommandHandler FindBuiltinCommand(std::string_view name) { return FindBuiltinCommand(name, HashName(name)); }
+
+CommandHandler FindBuiltinCommand(std::string_view name, uint32_t hash) {
+  uint32_t i = hash & (kSlots - 1);
+  for (const Slot* slot = &builtinTable.slots[i]; slot->name != nullptr; slot = &builtinTable.slots[i]) {
+    if (slot->hash == hash && slot->length == name.size() && SameName(slot->name, name.data(), name.size())) {
+      return slot->handler;
     }
     i = (i + 1) & (kSlots - 1);
   }

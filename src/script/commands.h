@@ -1,6 +1,7 @@
 // The built-in command table: each command family lists its commands beside their handlers.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // A handler reads its own arguments at the script cursor, does one thing, and returns.
@@ -32,6 +33,7 @@ extern const CommandFamily textCommands;            // text/cmd_text.cpp
 extern const CommandFamily interactionCommands;     // interaction/cmd_interaction.cpp
 extern const CommandFamily waitCommands;            // interaction/cmd_waits.cpp
 extern const CommandFamily trapCommands;            // interaction/cmd_traps.cpp
+extern const CommandFamily choiceCommands;          // interaction/cmd_choices.cpp
 extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
 extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
 extern const CommandFamily compositionCommands;     // graphics/cmd_composition.cpp
@@ -45,3 +47,5 @@ extern const CommandFamily pluginCommands;          // plugin/cmd_plugin.cpp
 void BuildCommandTable();
 // The handler of a built-in command, or nullptr.
 CommandHandler FindBuiltinCommand(std::string_view name);
+// The same with the name's hash as ReadToken computed it (HashNameStep from kNameHashSeed).
+CommandHandler FindBuiltinCommand(std::string_view name, uint32_t hash);

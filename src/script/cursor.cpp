@@ -3,12 +3,34 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "persist/logs.h"
 #include "script/error.h"
 #include "script/variables.h"
 
 int32_t scriptCursor = 0;
+
+namespace {
+
+// Operands nest through %%..., ?n[?m[...]] and conditional strings; a hostile line must not exhaust the stack.
+constexpr int kReaderNestingLimit = 100;
+int readerNesting = 0;
+
+class NestedRead {
+public:
+  NestedRead() {
+    if (readerNesting == kReaderNestingLimit) {
+      ReportErrorF("構文エラー", "引数の入れ子が深すぎます（最大%d段）", kReaderNestingLimit);
+    }
+    ++readerNesting;
+  }
+  ~NestedRead() { --readerNesting; }
+  NestedRead(const NestedRead&) = delete;
+  NestedRead& operator=(const NestedRead&) = delete;
+};
+
+}  // namespace
 
 void StringBuffer::Set(std::string_view value) {
   length = 0;
@@ -28,44 +50,73 @@ void StringBuffer::Append(std::string_view value) {
   text[length] = '\0';
 }
 
-void SkipBlanks() {
-  const char* text = ScriptText();
-  int32_t c = scriptCursor;
-  while (text[c] == ' ' || text[c] == '\t') ++c;
-  scriptCursor = c;
-}
+void ReportMissingComma() { ReportError("構文エラー", "コンマが必要なところにコンマが有りません。"); }
 
-void ExpectComma() {
-  SkipBlanks();
-  if (CursorByte() != ',') ReportError("構文エラー", "コンマが必要なところにコンマが有りません。");
-  ++scriptCursor;
-  SkipBlanks();
-}
+namespace {
+
+// Lower-case form of each byte that may continue a token (letters, '_', digits), else 0.
+struct TokenByteTable {
+  char lower[256] = {};
+  constexpr TokenByteTable() {
+    for (int c = 'a'; c <= 'z'; ++c) lower[c] = static_cast<char>(c), lower[c - 'a' + 'A'] = static_cast<char>(c);
+    for (int c = '0'; c <= '9'; ++c) lower[c] = static_cast<char>(c);
+    lower[static_cast<int>('_')] = '_';
+  }
+};
+constexpr TokenByteTable kTokenBytes;
+
+}  // namespace
 
 char ReadToken(TokenBuffer& out) {
   SkipBlanks();
   const char* text = ScriptText();
   int32_t c = scriptCursor;
   int n = 0;
-  for (;;) {
-    char l = LowerAscii(text[c]);
-    bool letter = (l >= 'a' && l <= 'z') || l == '_';
-    bool digit = n > 0 && l >= '0' && l <= '9';
-    if (!letter && !digit) break;
-    out.text[n++] = l;
-    ++c;
-    if (n == kTokenCapacity - 1) {
-      out.text[n] = '\0';
-      scriptCursor = c;
-      ReportErrorF("命令エラー", "長すぎるトークンです:%s", out.text);
+  uint32_t hash = kNameHashSeed;
+  // A token cannot begin with a digit.
+  if (!IsDigit(text[c])) {
+    while (char l = kTokenBytes.lower[static_cast<unsigned char>(text[c])]) {
+      hash = HashNameStep(hash, l);
+      out.text[n++] = l;
+      ++c;
+      if (n == kTokenCapacity - 1) {
+        out.text[n] = '\0';
+        scriptCursor = c;
+        ReportErrorF("命令エラー", "長すぎるトークンです:%s", out.text);
+      }
     }
   }
   out.text[n] = '\0';
   out.length = n;
+  out.hash = hash;
+  while (text[c] == ' ' || text[c] == '\t') ++c;
   scriptCursor = c;
-  SkipBlanks();
-  return CursorByte();
+  return text[c];
 }
+
+namespace {
+
+[[noreturn, gnu::noinline, gnu::cold]] void NumberTooLong(int32_t start) {
+  scriptCursor = start + 19;
+  std::string digits(ScriptText() + start, 19);
+  ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits.c_str());
+}
+
+}  // namespace
+
+// Decimal digits at the cursor, converted as they are read. At most 18 are accepted; 64 bits hold any 19, so
+// the length is checked once at the end. Values beyond 32 bits saturate as the standard conversion does.
+int32_t ReadDecimalDigits() {
+  const char* text = ScriptText();
+  const int32_t start = scriptCursor;
+  int32_t c = start;
+  uint64_t value = 0;
+  for (unsigned digit; (digit = static_cast<unsigned char>(text[c]) - '0') <= 9; ++c) value = value * 10 + digit;
+  if (c - start >= 19) NumberTooLong(start);
+  scriptCursor = c;
+  return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
 
 void CheckVariableNumber(int32_t number) {
   if (number < 0 || number >= kVariableCount) {
@@ -74,30 +125,17 @@ void CheckVariableNumber(int32_t number) {
 }
 
 int32_t ReadVariableNumber() {
-  int32_t number = ReadNumberTerm();
+  int32_t number;
+  if (IsDigit(CursorByte())) {
+    number = ReadDecimalDigits();
+  } else {
+    NestedRead nested;
+    number = ReadNumberTerm();
+  }
   CheckVariableNumber(number);
   return number;
 }
 
-namespace {
-
-// Decimal digits at the cursor; at most 18 are accepted.
-int32_t ReadDigits() {
-  const char* text = ScriptText();
-  char digits[20];
-  int n = 0;
-  while (text[scriptCursor] >= '0' && text[scriptCursor] <= '9') {
-    digits[n++] = text[scriptCursor++];
-    if (n == 19) {
-      digits[n] = '\0';
-      ReportErrorF("構文エラー", "数字が長すぎます。:%s", digits);
-    }
-  }
-  digits[n] = '\0';
-  return DecimalPrefixValue(digits);
-}
-
-}  // namespace
 
 int32_t DecimalPrefixValue(const char* text) {
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
@@ -113,32 +151,16 @@ int32_t DecimalPrefixValue(const char* text) {
   return static_cast<int32_t>(value);
 }
 
-int32_t ReadNumberTerm() {
-  SkipBlanks();
-  char c = CursorByte();
-  if (c == '?') {
-    ++scriptCursor;
-    ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
-    return GetElement(ref);
-  }
-  if (c == '%') {
-    ++scriptCursor;
-    int32_t number = ReadVariableNumber();
-    SkipBlanks();
-    return variables.numeric[number];
-  }
-  if (c >= '0' && c <= '9') {
-    int32_t value = ReadDigits();
-    SkipBlanks();
-    return value;
-  }
-  if (c == '-') {
-    ++scriptCursor;
-    int32_t value = ReadDigits();
-    SkipBlanks();
-    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
-  }
-  if (c == '+') return 0;
+namespace {
+
+[[gnu::noinline]] int32_t ReadArrayTerm() {
+  NestedRead nested;
+  ++scriptCursor;
+  ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
+  return GetElement(ref);
+}
+
+[[gnu::noinline]] int32_t ReadAliasTerm() {
   TokenBuffer token;
   ReadToken(token);
   if (const NumericAlias* alias = FindNumericAlias(token.view())) {
@@ -146,6 +168,34 @@ int32_t ReadNumberTerm() {
     return alias->value;
   }
   ReportError("構文エラー", "数字がくるべきところに数字がありません。");
+}
+
+}  // namespace
+
+int32_t ReadNumberTerm() {
+  SkipBlanks();
+  char c = CursorByte();
+  if (IsDigit(c)) {
+    int32_t value = ReadDecimalDigits();
+    SkipBlanks();
+    return value;
+  }
+  if (c == '%') {
+    ++scriptCursor;
+    // %n with a literal n is the common case: no second descent for the number.
+    int32_t number = ReadVariableNumber();
+    SkipBlanks();
+    return variables.numeric[number];
+  }
+  if (c == '?') return ReadArrayTerm();
+  if (c == '-') {
+    ++scriptCursor;
+    int32_t value = ReadDecimalDigits();
+    SkipBlanks();
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+  }
+  if (c == '+') return 0;
+  return ReadAliasTerm();
 }
 
 namespace {
@@ -191,6 +241,7 @@ void ReadStringItem(StringBuffer& out) {
     return;
   }
   if (c == '(' || c == '[') {
+    NestedRead nested;
     ++scriptCursor;
     StringBuffer key;
     bool holds;

@@ -16,6 +16,7 @@ inline constexpr int kJoinedStringLimit = 2079;  // a joined string (ReadString)
 struct TokenBuffer {
   char text[kTokenCapacity];
   int length = 0;
+  uint32_t hash = 0;  // FNV-1a of the text, computed while reading, for the command table
   std::string_view view() const { return {text, static_cast<size_t>(length)}; }
 };
 
@@ -35,8 +36,19 @@ inline const char* ScriptText() { return script.text.c_str(); }
 inline char CursorByte() { return script.text.c_str()[scriptCursor]; }
 inline char ByteAt(int32_t offset) { return script.text.c_str()[offset]; }
 
-void SkipBlanks();
-void ExpectComma();
+inline void SkipBlanks() {
+  const char* text = ScriptText();
+  int32_t c = scriptCursor;
+  while (text[c] == ' ' || text[c] == '\t') ++c;
+  scriptCursor = c;
+}
+[[noreturn, gnu::cold]] void ReportMissingComma();
+inline void ExpectComma() {
+  SkipBlanks();
+  if (CursorByte() != ',') ReportMissingComma();
+  ++scriptCursor;
+  SkipBlanks();
+}
 // Reads an identifier in lower case into out (empty when none) and returns the byte at the cursor afterwards.
 char ReadToken(TokenBuffer& out);
 int32_t ReadNumberTerm();
@@ -50,11 +62,16 @@ uint32_t ParseColor(const char* sixChars);
 // A colour written literally after '#' at the cursor: checks the '#' with the command's own message.
 uint32_t ReadLiteralColor(const char* missingHashTitleUtf8, const char* missingHashTextUtf8);
 
+// Decimal digits at the cursor as one number (at most 18 digits; beyond 32 bits it saturates).
+int32_t ReadDecimalDigits();
 // Reads the variable number of a %n / $n operand (the sign byte already consumed) and checks its range.
 int32_t ReadVariableNumber();
 // Throws the range error for a variable number outside 0..4095.
 void CheckVariableNumber(int32_t number);
 
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+inline constexpr uint32_t kNameHashSeed = 2166136261u;
+inline uint32_t HashNameStep(uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
 // True when the byte is a blank (space or tab).
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -6,6 +6,7 @@
 
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/variables.h"
 
 namespace {
 
@@ -28,8 +29,21 @@ struct TokenList {
 
 [[noreturn]] void WrongExpression() { ReportError("エラー", "式が間違っています"); }
 
-void Tokenize(TokenList& tokens) {
-  bool operandLast = false;
+// `mod` in any case followed by a blank or a line feed.
+inline bool IsModOperator(const char* at) {
+  return (at[0] == 'm' || at[0] == 'M') && (at[1] == 'o' || at[1] == 'O') && (at[2] == 'd' || at[2] == 'D') &&
+         (at[3] == ' ' || at[3] == '\t' || at[3] == '\n');
+}
+
+// The bytes that continue an expression after a complete operand.
+inline bool ContinuesExpression(const char* at) {
+  char c = *at;
+  return c == '(' || c == ')' || c == '*' || c == '+' || c == '/' || c == '-' ||
+         ((c == 'm' || c == 'M') && IsModOperator(at));
+}
+
+// Appends tokens until the expression ends; `operandLast` tells whether the list already ends with an operand.
+void Tokenize(TokenList& tokens, bool operandLast) {
   int depth = 0;
   for (;;) {
     SkipBlanks();
@@ -56,9 +70,7 @@ void Tokenize(TokenList& tokens) {
       ++scriptCursor;
       continue;
     }
-    if ((c == 'm' || c == 'M') && (text[scriptCursor + 1] == 'o' || text[scriptCursor + 1] == 'O') &&
-        (text[scriptCursor + 2] == 'd' || text[scriptCursor + 2] == 'D') &&
-        (text[scriptCursor + 3] == ' ' || text[scriptCursor + 3] == '\t' || text[scriptCursor + 3] == '\n')) {
+    if (IsModOperator(text + scriptCursor)) {
       if (!operandLast) WrongExpression();
       operandLast = false;
       tokens.Push({0, '%', Kind::Operator});
@@ -150,12 +162,42 @@ int32_t RemainderOrReport(int32_t a, int32_t b) {
   return a % b;
 }
 
-int32_t ReadNumber() {
-  // A lone operand is by far the most common argument: read it without building the lists.
+namespace {
+
+// The whole three-stage evaluation, for expressions with operators or parentheses.
+[[gnu::noinline]] int32_t ReadExpression(const ExprToken* firstOperand) {
   TokenList tokens;
-  Tokenize(tokens);
-  if (tokens.count == 1 && tokens.items[0].kind == Kind::Operand) return tokens.items[0].value;
+  if (firstOperand != nullptr) tokens.Push(*firstOperand);
+  Tokenize(tokens, firstOperand != nullptr);
   TokenList postfix;
   ToPostfix(tokens, 0, tokens.count, postfix);
   return Evaluate(postfix);
+}
+
+}  // namespace
+
+int32_t ReadNumber() {
+  // A lone operand is by far the most common argument: it is read without building the lists. The tokenizer
+  // would see exactly the same: an operand, then a byte that cannot continue the expression.
+  SkipBlanks();
+  const char* text = ScriptText();
+  char c = text[scriptCursor];
+  int32_t value;
+  if (IsDigit(c)) {
+    value = ReadDecimalDigits();
+  } else if (c == '%' && IsDigit(text[scriptCursor + 1])) {
+    // %n with a literal n, read as ReadNumberTerm would.
+    ++scriptCursor;
+    int32_t number = ReadDecimalDigits();
+    CheckVariableNumber(number);
+    value = variables.numeric[number];
+  } else if (c == '\0' || ContinuesExpression(text + scriptCursor)) {
+    return ReadExpression(nullptr);
+  } else {
+    value = ReadNumberTerm();
+  }
+  SkipBlanks();
+  if (!ContinuesExpression(ScriptText() + scriptCursor)) return value;
+  ExprToken first{value, 0, Kind::Operand};
+  return ReadExpression(&first);
 }

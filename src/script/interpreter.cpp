@@ -18,6 +18,7 @@
 #include "text/shift_jis.h"
 
 InterpreterState interpreter;
+ResolvedStatements resolvedStatements;
 CallStack callStack;
 int32_t resultNumber = 0;
 char resultString[256] = {};
@@ -33,7 +34,10 @@ int32_t PopCallStack() {
   return callStack.entries[--callStack.depth];
 }
 
+void ForgetResolvedStatements() { resolvedStatements = ResolvedStatements{}; }
+
 void ResetInterpreterForPass() {
+  ForgetResolvedStatements();
   interpreter.userCommands.clear();
   interpreter.userCommandIndex.clear();
   interpreter.restartRequested = false;
@@ -51,30 +55,42 @@ void ResetToStart() {
   callStack.depth = 0;
 }
 
-void DispatchCommand(std::string_view name) {
+namespace {
+
+// `hash` is the name's hash when the caller has it (a token just read), else 0. Returns the built-in handler
+// that ran, if any.
+CommandHandler Dispatch(std::string_view name, uint32_t hash) {
   if (interpreter.resetPending) {
     ResetToStart();
-    return;
+    return nullptr;
   }
   bool builtinOnly = !name.empty() && name[0] == '_';
-  if (builtinOnly) name.remove_prefix(1);
+  if (builtinOnly) {
+    name.remove_prefix(1);
+    hash = 0;
+  }
   if (!builtinOnly && !interpreter.userCommandIndex.empty()) {
     auto it = interpreter.userCommandIndex.find(name);
     if (it != interpreter.userCommandIndex.end()) {
       if (callStack.depth > 999) ReportError("スタックエラー", "defsub文のせいでスタックが溢れました。");
       PushCallStack(scriptCursor);
       JumpToLabel(name);
-      return;
+      return nullptr;
     }
   }
-  if (CommandHandler handler = FindBuiltinCommand(name)) {
+  CommandHandler handler = hash != 0 ? FindBuiltinCommand(name, hash) : FindBuiltinCommand(name);
+  if (handler != nullptr) {
     handler();
-    return;
+    return handler;
   }
-  if (PlayVoiceShortcut(name)) return;
+  if (PlayVoiceShortcut(name)) return nullptr;
   std::string shown(name);
   ReportErrorF("構文エラー", "不正な命令\"%s\"です。", shown.c_str());
 }
+
+}  // namespace
+
+void DispatchCommand(std::string_view name) { Dispatch(name, 0); }
 
 namespace {
 
@@ -237,7 +253,7 @@ void RunInterpreter(bool defineMode) {
       case '*': {
         StringBuffer label;
         ReadLabel(label);
-        if (playLogs.labelLogOn) RecordLabel(label.view());
+        LogPassedLabel(label.view());
         continue;
       }
       case ';': {
@@ -257,9 +273,19 @@ void RunInterpreter(bool defineMode) {
       RewriteZenkakkoLine();
       RunTagLine();
     } else if (IsTokenStart(c)) {
-      TokenBuffer name;
-      ReadToken(name);
-      DispatchCommand(name.view());
+      ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
+      // A statement resolved before runs its handler at once; anything Dispatch does before a built-in command
+      // (the pending reset, and so on) must be done on this path too.
+      if (resolved.offset == scriptCursor && !interpreter.resetPending) {
+        scriptCursor = resolved.arguments;
+        resolved.handler();
+      } else {
+        const int32_t statement = scriptCursor;
+        TokenBuffer name;
+        ReadToken(name);
+        const int32_t arguments = scriptCursor;
+        if (CommandHandler handler = Dispatch(name.view(), name.hash)) resolved = {statement, arguments, handler};
+      }
       if (defineMode && interpreter.defineEnded) return;
       if (interpreter.closing) return;
     } else {

@@ -27,12 +27,26 @@ struct InterpreterState {
   std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> userCommandIndex;
 };
 
+// Statements already resolved to a built-in command, by their offset: the text at an offset does not change
+// during a pass, and a built-in name resolves the same way until defsub declares a user command.
+struct ResolvedStatement {
+  int32_t offset = -1;
+  int32_t arguments = 0;  // where the handler starts reading (behind the name and its blanks)
+  void (*handler)() = nullptr;
+};
+inline constexpr int kResolvedStatementSlots = 4096;  // a power of two
+
+struct ResolvedStatements {
+  ResolvedStatement slots[kResolvedStatementSlots];
+};
+
 struct CallStack {
   int32_t entries[kCallStackCapacity] = {};
   int32_t depth = 0;
 };
 
 extern InterpreterState interpreter;
+extern ResolvedStatements resolvedStatements;
 extern CallStack callStack;
 // Results of plug-in calls and of the commands that report through them.
 extern int32_t resultNumber;
@@ -44,6 +58,9 @@ void DispatchCommand(std::string_view name);
 void ResetToStart();
 // Clears the per-pass state of the interpreter (start of every start-up pass).
 void ResetInterpreterForPass();
+
+// Forgets every resolved statement: the script was indexed anew, or a user command was declared.
+void ForgetResolvedStatements();
 
 // Call stack operations; the push reports the caller's own overflow message.
 void PushCallStack(int32_t value);

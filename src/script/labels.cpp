@@ -1,9 +1,12 @@
 // Label indexing and the one jump operation every jump of the engine goes through.
 #include "script/labels.h"
 
+#include <cstring>
+
 #include "persist/logs.h"
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/interpreter.h"
 
 LabelIndex labelIndex;
 
@@ -19,17 +22,21 @@ std::string_view LowerInto(std::string_view name, char (&buffer)[kJoinedStringLi
 }  // namespace
 
 void BuildLabelIndex() {
+  ForgetResolvedStatements();  // a new script: offsets mean other statements now
   labelIndex.entries.clear();
   labelIndex.byName.clear();
   labelIndex.entries.reserve(1024);
   const char* text = ScriptText();
+  // The scan ends at the first NUL, which is the buffer's end unless the script itself holds one.
+  const char* end = text + std::strlen(text);
   scriptCursor = 0;
   for (;;) {
     while (text[scriptCursor] == ' ' || text[scriptCursor] == '\t' || text[scriptCursor] == '\n') ++scriptCursor;
     char c = text[scriptCursor];
     if (c == '\0') break;
     if (c != '*') {
-      while (text[scriptCursor] != '\n' && text[scriptCursor] != '\0') ++scriptCursor;
+      const void* feed = std::memchr(text + scriptCursor, '\n', static_cast<size_t>(end - (text + scriptCursor)));
+      scriptCursor = static_cast<int32_t>((feed != nullptr ? static_cast<const char*>(feed) : end) - text);
       continue;
     }
     StringBuffer name;
@@ -46,21 +53,42 @@ void BuildLabelIndex() {
   }
 }
 
-int32_t FindLabel(std::string_view name) {
+namespace {
+
+LabelEntry* FindEntry(std::string_view name) {
   char buffer[kJoinedStringLimit + 1];
   auto it = labelIndex.byName.find(LowerInto(name, buffer));
-  return it == labelIndex.byName.end() ? -1 : labelIndex.entries[it->second].offset;
+  return it == labelIndex.byName.end() ? nullptr : &labelIndex.entries[it->second];
+}
+
+// Every jump and every label line lands here, so an indexed label reaches the log only once per pass.
+void LogEntry(LabelEntry& entry) {
+  if (entry.logged) return;
+  RecordLabel(entry.name.view());
+  entry.logged = true;
+}
+
+}  // namespace
+
+int32_t FindLabel(std::string_view name) {
+  const LabelEntry* entry = FindEntry(name);
+  return entry == nullptr ? -1 : entry->offset;
 }
 
 void JumpToLabel(std::string_view name) {
-  int32_t offset = FindLabel(name);
-  if (offset < 0) {
+  LabelEntry* entry = FindEntry(name);
+  if (entry == nullptr) {
     std::string given(name);
     ReportErrorF("ラベルエラー", "ラベル*%sは存在しません", given.c_str());
   }
-  scriptCursor = offset;
-  if (playLogs.labelLogOn) {
-    char buffer[kJoinedStringLimit + 1];
-    RecordLabel(LowerInto(name, buffer));
+  scriptCursor = entry->offset;
+  LogEntry(*entry);
+}
+
+void LogPassedLabel(std::string_view name) {
+  if (LabelEntry* entry = FindEntry(name)) {
+    LogEntry(*entry);
+  } else {
+    RecordLabel(name);
   }
 }

@@ -13,7 +13,8 @@ inline constexpr int kMaxLabels = 10000;
 
 struct LabelEntry {
   int32_t offset;
-  OwnedString name;  // lower case, without '*'
+  OwnedString name;     // lower case, without '*'
+  bool logged = false;  // already handed to the label log this pass (the log only grows)
 };
 
 struct LabelIndex {
@@ -29,3 +30,5 @@ void BuildLabelIndex();
 int32_t FindLabel(std::string_view name);
 // Moves the script cursor to the label and records it in the label log; reports a missing label.
 void JumpToLabel(std::string_view name);
+// Records a label line the interpreter passes in the label log.
+void LogPassedLabel(std::string_view name);

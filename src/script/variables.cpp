@@ -33,6 +33,8 @@ ArrayRef ReadArrayRef(ArrayRefMode mode) {
       ReportErrorF("エラー", "配列の添字が宣言された範囲を超えています（第%d次元 最大値%d 指定値%d）", d + 1,
                    record->maxIndex[d], ref.subscripts[d]);
     }
+    // -1 ends a subscript list, so an explicit -1 reads as a list that is too short.
+    if (ref.subscripts[d] == -1) ReportError("エラー", "配列の添字指定が間違っています。");
     if (ref.subscripts[d] < 0) {
       ReportErrorF("エラー", "配列の添字が負の値です（第%d次元 指定値%d）", d + 1, ref.subscripts[d]);
     }

@@ -77,6 +77,26 @@ TEST(Printer, PageWaitClearsThePage) {
   EXPECT_EQ(r.Var("%2"), "16");
 }
 
+TEST(Printer, TextgosubRunsAtTheWaitAndTheLineContinues) {
+  RunResult r = RunScript(std::string("*define\ntextgosub *tg\ngame\n*start\n") + kSmallWindow +
+                          "あ@い/\ngetcursorpos %1,%2\nend\n*tg\nmov %3,%3+1\nispage %4\ntexec\nreturn\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%3"), "1");
+  EXPECT_EQ(r.Var("%4"), "0");
+  EXPECT_EQ(r.Var("%1"), std::to_string(21 + 2 * 26));
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"あ@", "い/"}));
+}
+
+TEST(Printer, PretextgosubReadsTheTag) {
+  RunResult r = RunScript(
+      "*define\npretextgosub *pre\ngame\n*start\n[太郎/12]こんにちは\nend\n*pre\ngettag $1,%1,$2\nreturn\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("$1"), "太郎");
+  EXPECT_EQ(r.Var("%1"), "12");
+  EXPECT_EQ(r.Var("$2"), "");
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"こんにちは"}));
+}
+
 TEST(Printer, ErrorMessages) {
   const std::string cases[][3] = {
       {"textmode 0\nあ", "エラー！", "textmodeが非表示設定なのに文字を書こうとしました。"},

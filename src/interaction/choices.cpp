@@ -1,0 +1,161 @@
+// RunChoiceLoop: the lines of a choice in the message window, highlighted under the pointer, chosen by click or key.
+#include "interaction/choices.h"
+
+#include <algorithm>
+
+#include "app/event_runner.h"
+#include "audio/sound_system.h"
+#include "interaction/input.h"
+#include "interaction/pump.h"
+#include "interaction/wait_hooks.h"
+#include "interaction/waits.h"
+#include "platform/clock.h"
+#include "script/interpreter.h"
+#include "script/loader.h"
+#include "text/draw_text_item.h"
+#include "text/message_window.h"
+#include "text/printer.h"
+
+ChoiceState choices;
+
+namespace {
+
+constexpr uint32_t kPassSleepMs = 5;
+constexpr uint32_t kKeyRepeatMs = 125;
+
+// One run of the loop: where the lines lie and which one is lit.
+struct ChoiceRun {
+  int32_t count = 0;
+  int32_t column = 0;
+  const OwnedString* texts = nullptr;
+  std::vector<int32_t> lines;  // line of each choice, then the line after the last
+  int32_t widest = 0;
+  int32_t highlighted = -1;
+  uint32_t repeatAt = 0;
+};
+
+void PlayChoiceSound(const OwnedString& sound) {
+  if (!sound.empty()) PlaySystemSound(sound.view());
+}
+
+void Redraw(const ChoiceRun& run, int32_t i, uint32_t colour) {
+  if (i >= 0) DrawTextItem(run.texts[i].view(), run.column, run.lines[i], colour);
+}
+
+// The choice under pixel (x, y): a wrapped choice is one block from its first line to the next choice's line.
+int32_t ChoiceAt(const ChoiceRun& run, int32_t x, int32_t y) {
+  const MessageWindow& w = messageWindow;
+  int32_t left = w.textLeft + run.column * w.cellWidth;
+  if (x < left || x >= left + run.widest * w.cellWidth) return -1;
+  for (int32_t i = 0; i < run.count; ++i) {
+    if (y >= w.textTop + run.lines[i] * w.cellHeight && y < w.textTop + run.lines[i + 1] * w.cellHeight) return i;
+  }
+  return -1;
+}
+
+void Highlight(ChoiceRun& run, int32_t target) {
+  if (target == run.highlighted) return;
+  if (target >= 0) PlayChoiceSound(choices.choiceOverSound);
+  Redraw(run, run.highlighted, choices.choiceColour);
+  run.highlighted = target;
+  Redraw(run, target, choices.choiceActiveColour);
+}
+
+// Up and Down move the pointer onto the target line; the mouse move it produces does the highlighting.
+void StepByKeys(ChoiceRun& run) {
+  const bool up = IsKeyDown(kKeyUp), down = IsKeyDown(kKeyDown);
+  if ((!up && !down) || static_cast<int32_t>(ClockMs() - run.repeatAt) < 0) return;
+  run.repeatAt = ClockMs() + kKeyRepeatMs;
+  int32_t target = up ? run.highlighted - 1 : run.highlighted + 1;
+  if (up && target < 0) target = run.count - 1;
+  if (!up && target >= run.count) target = 0;
+  const MessageWindow& w = messageWindow;
+  MovePointer(w.textLeft + run.column * w.cellWidth + 1, w.textTop + run.lines[target] * w.cellHeight);
+}
+
+// A mouse move at the pointer lights the line under it as soon as the loop takes the message.
+void LightLineUnderPointer() {
+  if (!choices.kanadeMode) PostWindowMessage({MessageKind::MouseMove, input.pointerX, input.pointerY, 0, 0});
+}
+
+enum class PassResult { Continue, Chosen, LeftByRightClick };
+
+PassResult HandleMessage(ChoiceRun& run) {
+  StepByKeys(run);
+  if (input.lastMessage == MessageKind::MouseMove) Highlight(run, ChoiceAt(run, input.pointerX, input.pointerY));
+  if (input.clickFlag) {
+    input.clickFlag = false;
+    if (run.highlighted >= 0) return PassResult::Chosen;
+  }
+  if (input.lastMessage == MessageKind::Wheel && input.lastParam > 0) OpenLookbackFromWheel();
+  if (input.cancelFlag || IsKeyDown(kKeyEscape)) {
+    AwaitEscapeRelease();
+    input.cancelFlag = false;
+    // What is shown stays what is chosen: the line drawn inactive is no longer lit until the pointer lights it.
+    Redraw(run, run.highlighted, choices.choiceColour);
+    run.highlighted = -1;
+    printer.rightClickSubroutineStarted = false;
+    RunRightClickAction();
+    // A right-click subroutine started here returns to the statement after the choice, not to a click wait.
+    ClearRightClickSubroutineMarker();
+    if (printer.rightClickSubroutineStarted || interpreter.resetPending || GameLoadedDuringWait()) {
+      return PassResult::LeftByRightClick;
+    }
+    LightLineUnderPointer();
+  }
+  return PassResult::Continue;
+}
+
+void ShowChoiceWindow() {
+  MessageWindow& w = messageWindow;
+  w.composed = true;
+  if (w.windowShown) RefreshScreenAtOnce();
+  else ShowMessageWindow();
+}
+
+}  // namespace
+
+void ResetChoicesForPass() { choices = ChoiceState{}; }
+
+void RefreshScreenAtOnce() { ShowScreenArea(0, 0, screenWidth, screenHeight); }
+
+int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedString* texts) {
+  if (count <= 0) return -1;  // nothing to choose: waiting would never end
+  PlayChoiceSound(choices.choiceOpenSound);
+  ClearRightClickSubroutineMarker();
+  input.skipMode = false;
+  ShowChoiceWindow();
+
+  ChoiceRun run;
+  run.count = count;
+  run.column = column;
+  run.texts = texts;
+  run.lines.resize(static_cast<size_t>(count) + 1);
+  for (int32_t i = 0; i < count; ++i) {
+    run.lines[i] = line;
+    TextItemLayout drawn = DrawTextItem(texts[i].view(), column, line, choices.choiceColour);
+    line += drawn.lines;
+    run.widest = std::max(run.widest, drawn.width);
+  }
+  run.lines[count] = line;
+
+  RemovePendingClicksAndCharacters();
+  input.clickFlag = input.cancelFlag = false;
+  LightLineUnderPointer();
+  run.repeatAt = ClockMs();
+  BeginPlayerWait();
+  while (!interpreter.closing) {
+    OfferPlayerWait();
+    if (PumpMessages(kPassSleepMs)) {
+      PassResult result = HandleMessage(run);
+      if (result == PassResult::LeftByRightClick) return -1;
+      if (result == PassResult::Chosen) {
+        PlayChoiceSound(choices.choiceDecideSound);
+        Redraw(run, run.highlighted, choices.choiceColour);
+        return run.highlighted;
+      }
+    }
+    AdvanceWaitAnimations();
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Choices: their colours and sounds, the data of the last `csel`, and the selection loop in the message window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/owned_string.h"
+
+struct ChoiceState {
+  uint32_t choiceColour = 0xaaaaaa;        // lines not under the pointer
+  uint32_t choiceActiveColour = 0xffffff;  // the line under the pointer
+  OwnedString choiceOpenSound, choiceOverSound, choiceDecideSound;
+  // `mode_kanade`: no mouse move is posted when the choices appear, so nothing is highlighted until the pointer
+  // moves. Set by the define-block switch.
+  bool kanadeMode = false;
+  // The last `csel`; the button wait draws choice n's text for a button whose picture offset is -1 - n.
+  std::vector<OwnedString> cselTexts;
+  std::vector<OwnedString> cselLabels;
+  int32_t cselCount = 0;
+};
+
+extern ChoiceState choices;
+
+// Start-up: colours, sounds and the csel data (they are define-block settings and survive a reset).
+void ResetChoicesForPass();
+
+// Shows count texts from (column, line) of the message window and lets the player pick one with the mouse or
+// the keys. Returns its index; -1 when a right-click action took over (a subroutine, a reset, a load) or when
+// there is nothing to choose; 0 when the window is closing.
+int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedString* texts);
+
+// Screen: recompose the screen and show it at once (RefreshScreen, then effect 1). Until the screen picture
+// exists, only the area is shown again.
+void RefreshScreenAtOnce();

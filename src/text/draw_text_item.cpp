@@ -1,0 +1,134 @@
+// DrawTextItem: choices, text buttons and menu entries drawn cell by cell into the message window's text layer.
+#include "text/draw_text_item.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/glyphs.h"
+#include "text/message_window.h"
+#include "text/printer.h"
+
+namespace {
+
+constexpr int32_t kKeptUnitsLimit = 128;  // the printer looks as far ahead
+constexpr uint8_t kHardEdge = 128;        // styles 1 and 2 are drawn without smoothing
+constexpr int32_t kGlyphSizeLimit = 512;  // the glyph cache renders no larger box; never read past its coverage
+
+bool InUnitList(const OwnedString& list, const char unit[2]) {
+  const char* s = list.c_str();
+  for (size_t i = 0; i + 1 < list.size(); i += 2) {
+    if (s[i] == unit[0] && s[i + 1] == unit[1]) return true;
+  }
+  return false;
+}
+
+// How many units after units[from] must stay on its line with it (a chain of no-end / no-start characters).
+int32_t UnitsKeptWith(const std::vector<TextItemLayout::Unit>& units, size_t from) {
+  if (printer.kinsokuOff) return 0;
+  int32_t k = 0;
+  while (k < kKeptUnitsLimit && from + k + 1 < units.size() &&
+         (InUnitList(printer.noEndChars, units[from + k].bytes) ||
+          InUnitList(printer.noStartChars, units[from + k + 1].bytes))) {
+    ++k;
+  }
+  return k;
+}
+
+void ClearLayerBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+  MessageWindow& w = messageWindow;
+  int32_t left = std::max(x, 0), right = std::min(x + width, w.layerWidth);
+  int32_t top = std::max(y, 0), bottom = std::min(y + height, w.layerHeight);
+  for (int32_t row = top; row < bottom; ++row) {
+    for (int32_t col = left; col < right; ++col) {
+      size_t at = static_cast<size_t>(row) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(col);
+      w.coverageMap[at] = 0;
+      std::memset(&w.textLayer[at * 3], 0, 3);
+    }
+  }
+}
+
+void SetTextColour(uint32_t colour) {
+  messageWindow.textColour[0] = static_cast<uint8_t>(colour >> 16);
+  messageWindow.textColour[1] = static_cast<uint8_t>(colour >> 8);
+  messageWindow.textColour[2] = static_cast<uint8_t>(colour);
+}
+
+// Style 2's outline: drawn after the glyph, it lands only where the unsmoothed glyph left the box empty, which is
+// what drawing the outline first and the glyph over it gives.
+constexpr int32_t kOutlineOffsets[4][2] = {{1, 0}, {0, 1}, {2, 1}, {1, 2}};
+
+void DrawUnit(const TextItemLayout::Unit& u, uint32_t colour, std::vector<uint8_t>& hard) {
+  const MessageWindow& w = messageWindow;
+  const int32_t gw = std::min(w.fontWidth, kGlyphSizeLimit), gh = std::min(w.fontHeight, kGlyphSizeLimit);
+  if (gw <= 0 || gh <= 0) return;
+  const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), gw, gh, w.bold > 0, false, u.bytes);
+  if (w.mojiType == 0) {
+    DrawGlyph(u.x, u.y, gw, gh, coverage);
+    return;
+  }
+  hard.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh));
+  for (size_t i = 0; i < hard.size(); ++i) hard[i] = coverage[i] >= kHardEdge ? 255 : 0;
+  int32_t inset = w.mojiType == 2 ? 1 : 0;
+  DrawGlyph(u.x + inset, u.y + inset, gw, gh, hard.data());
+  if (w.mojiType != 2) return;
+  SetTextColour(0);
+  for (const auto& offset : kOutlineOffsets) DrawGlyph(u.x + offset[0], u.y + offset[1], gw, gh, hard.data());
+  SetTextColour(colour);
+}
+
+}  // namespace
+
+TextItemLayout LayOutTextItem(std::string_view text, int32_t column, int32_t line) {
+  const MessageWindow& w = messageWindow;
+  TextItemLayout layout;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size()) break;  // an unpaired last byte is not drawn, as in the printer
+    layout.units.push_back({0, 0, {text[i], text[i + 1]}});
+    i += 2;
+  }
+  const int32_t originX = column < 0 ? -column : w.textLeft;
+  int32_t col = column < 0 ? 0 : column;
+  int32_t y = line < 0 ? -line : w.textTop + line * w.cellHeight;
+  int32_t cellsOnLine = 0;
+  for (size_t i = 0; i < layout.units.size(); ++i) {
+    layout.units[i].x = originX + col * w.cellWidth;
+    layout.units[i].y = y;
+    ++col;
+    layout.width = std::max(layout.width, ++cellsOnLine);
+    if (i + 1 < layout.units.size() && col + UnitsKeptWith(layout.units, i + 1) >= w.charsPerLine) {
+      y += w.cellHeight;
+      ++layout.lines;
+      col = cellsOnLine = 0;
+    }
+  }
+  if (col != 0) ++layout.lines;
+  layout.width = std::min(layout.width, std::max(w.charsPerLine, 0));
+  return layout;
+}
+
+TextItemLayout DrawTextItem(std::string_view text, int32_t column, int32_t line, uint32_t colour) {
+  MessageWindow& w = messageWindow;
+  TextItemLayout layout = LayOutTextItem(text, column, line);
+  if (layout.units.empty()) return layout;
+  const int32_t boxWidth = w.fontWidth + (w.mojiType == 2 ? 2 : 0);
+  const int32_t boxHeight = w.fontHeight + (w.mojiType == 2 ? 2 : 0);
+  int32_t left = layout.units[0].x, top = layout.units[0].y, right = left, bottom = top;
+  // Every box is cleared before any glyph is drawn, so a pitch smaller than the font cannot cut a neighbour.
+  for (const TextItemLayout::Unit& u : layout.units) {
+    ClearLayerBox(u.x, u.y, boxWidth, boxHeight);
+    left = std::min(left, u.x), top = std::min(top, u.y);
+    right = std::max(right, u.x + boxWidth), bottom = std::max(bottom, u.y + boxHeight);
+  }
+  uint8_t savedColour[3];
+  std::memcpy(savedColour, w.textColour, 3);
+  SetTextColour(colour);
+  std::vector<uint8_t> hard;
+  for (const TextItemLayout::Unit& u : layout.units) DrawUnit(u, colour, hard);
+  std::memcpy(w.textColour, savedColour, 3);
+  ShowScreenArea(left, top, right, bottom);
+  return layout;
+}
