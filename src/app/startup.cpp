@@ -16,6 +16,7 @@
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
 #include "build_settings.h"
+#include "graphics/composition.h"
 #include "interaction/message_box.h"
 #include "persist/read_flags.h"
 #include "platform/clock.h"

@@ -10,7 +10,6 @@ void InitialiseVolumeMixer() {}
 void ReadSaveDirectoryFromEnvironment() {}
 void StopAllMediaPlayback() {}
 void ResetSaveLoadCaptions() {}
-void CreateScreenSurfaces() {}
 void LoadGlobalVariables() { ClearGlobalVariables(); }
 void ChooseDefaultFontIfNone() {}
 void LoadPlayLogs() {}

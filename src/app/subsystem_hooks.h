@@ -14,7 +14,6 @@ void ReadSaveDirectoryFromEnvironment();
 void SeedScriptRandom(uint32_t seed);
 void StopAllMediaPlayback();             // sound channels, CD, MIDI, movies
 void ResetSaveLoadCaptions();            // "しおり", "＜セーブ＞", "＜ロード＞"
-void CreateScreenSurfaces();             // work surfaces and the text-rendering surface
 void LoadGlobalVariables();              // the globals file; all globals 0 and empty when it is missing
 void ChooseDefaultFontIfNone();
 void LoadPlayLogs();                     // file log and label log when active

@@ -55,6 +55,7 @@ void BuildCommandTable() {
       &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
       &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
+      &compositionCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {
