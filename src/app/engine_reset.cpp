@@ -1,6 +1,7 @@
 // Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
 #include "app/engine_reset.h"
 
+#include "graphics/composition.h"
 #include "app/host_state.h"
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
@@ -47,6 +48,7 @@ void ResetSubsystemsForStart() {
   ResetSoundForStart();
   ResetClickCursors();
   ResetScene();
+  ClearScreenSurfaces();
   EnsureEffectSurfaces();
 }
 

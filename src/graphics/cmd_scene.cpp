@@ -351,6 +351,7 @@ void CmdSpreload() {
   int32_t n = ReadNumber();
   Sprite* s = SpriteAt(n);
   // -1 names the message window's frame picture, which the message window reloads itself.
+  if (n == -1) ReloadFramePicture();
   if (s == nullptr || s->tag.empty()) return;
   s->surface.tag[0] = '\0';  // so that the file is read again
   LoadImage(s->surface, s->tag);

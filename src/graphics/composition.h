@@ -9,9 +9,23 @@
 // The composed screen, screenWidth x screenHeight, 24-bit.
 extern Surface screenBuffer;
 
-// Start of every start-up pass: the screen-sized surfaces, black.
+struct CompositionState {
+  int32_t negaMode = 0;  // 0 off, 1 negate before the monochrome filter, 2 after it
+  bool monoOn = false;
+  uint32_t monoColour = 0;  // 0xRRGGBB
+  // Set while the system menu's hide-window action recomposes without the message window.
+  bool menuComposing = false;
+  bool menuHidesLowSprites = false;  // `mode_saya`: such compositions also leave out sprites 0-9, bars, numbers
+};
+extern CompositionState composition;
+
+// Draws plug-in sprite n (a tag "*m") into the target's pixels, clipped to the inclusive rectangle. Filled in by
+// the plug-in interface; while null such sprites draw nothing.
+extern void (*pluginSpriteDrawHook)(int32_t sprite, Surface& target, const DirtyRect& clip);
+
+// Start of every start-up pass: the screen-sized surfaces, black, and the blend table.
 void CreateScreenSurfaces();
-// ResetToStart: the screen black again.
+// ResetToStart: the screen black again, the filters off.
 void ClearScreenSurfaces();
 // Recomposes the rectangle (inclusive) of screenBuffer; nullptr = the whole screen.
 void RefreshScreen(const DirtyRect* rect);

@@ -4,20 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/blend_table.h"
+
 namespace {
 
-// blend.v[a][b] = a x b / 255 rounded down: every weighted mix of the effects is written with it.
-struct BlendRows {
-  uint8_t v[256][256];
-};
-constexpr BlendRows MakeBlendRows() {
-  BlendRows t{};
-  for (int a = 0; a < 256; ++a) {
-    for (int b = 0; b < 256; ++b) t.v[a][b] = static_cast<uint8_t>(a * b / 255);
-  }
-  return t;
+// The mixing routines weight with the shared blend table: row k holds x·k / 255 for every x.
+const uint8_t* BlendRow(int32_t k) {
+  BuildBlendTable();
+  return blendTable.entry[k];
 }
-constexpr BlendRows kBlend = MakeBlendRows();
 
 // The first of first, first + step, ... that is at least low.
 int32_t FirstAtLeast(int32_t first, int32_t step, int32_t low) {
@@ -111,8 +106,8 @@ void CrossFadeBytes(DibImage& target, const DibImage& next, const DibImage& old,
                     int32_t parity) {
   if (r.left > r.right || r.top > r.bottom) return;
   k = std::clamp(k, 0, 255);
-  const uint8_t* newWeight = kBlend.v[k];  // kBlend is symmetric: v[k][x] = x·k/255
-  const uint8_t* oldWeight = kBlend.v[255 - k];
+  const uint8_t* newWeight = BlendRow(k);
+  const uint8_t* oldWeight = BlendRow(255 - k);
   int32_t first = r.left * 3;
   if ((first & 1) != parity) ++first;
   int32_t last = r.right * 3 + 2;
@@ -139,6 +134,7 @@ void RuleWipeHard(DibImage& target, const DibImage& next, const uint8_t* rule, c
 
 void RuleWipeSoft(DibImage& target, const DibImage& next, const DibImage& old, const uint8_t* rule,
                   const DirtyRect& r, int32_t t) {
+  BuildBlendTable();
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     uint8_t* out = target.Row(y);
     const uint8_t* in = next.Row(y);
@@ -153,8 +149,8 @@ void RuleWipeSoft(DibImage& target, const DibImage& next, const DibImage& old, c
         out[i] = in[i], out[i + 1] = in[i + 1], out[i + 2] = in[i + 2];
         continue;
       }
-      const uint8_t* newWeight = kBlend.v[d];
-      const uint8_t* oldWeight = kBlend.v[255 - d];
+      const uint8_t* newWeight = blendTable.entry[d];
+      const uint8_t* oldWeight = blendTable.entry[255 - d];
       for (int32_t c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>(newWeight[in[i + c]] + oldWeight[was[i + c]]);
     }
   }
@@ -225,11 +221,12 @@ void FlushOutFrame(DibImage& screen, DibImage& scratch, const DibImage& source, 
   int32_t partLeft = std::max(0, (width - partWidth) / 2), partTop = std::max(0, (height - partHeight) / 2);
   // The raised value and its quarter share, looked up per byte value for this frame.
   uint8_t raised[256], share[256];
+  const uint8_t* quarter = BlendRow(64);
   for (int32_t v = 0; v < 256; ++v) {
     raised[v] = static_cast<uint8_t>(std::min(255, v + 8 * k));
-    share[v] = kBlend.v[64][raised[v]];
+    share[v] = quarter[raised[v]];
   }
-  const uint8_t* keep = kBlend.v[255 - 64];
+  const uint8_t* keep = BlendRow(255 - 64);
   for (int32_t y = 0; y < height; ++y) {
     int32_t sourceY = std::min(partTop + static_cast<int32_t>(static_cast<int64_t>(y) * partHeight / height),
                                height - 1);

@@ -1,13 +1,45 @@
-// Screenshots of the displayed picture: frontBuffer written as a BMP file (PNG is not written yet).
+// Screenshots: the displayed picture (frontBuffer) written as PNG or BMP by the file name's ending.
 #include "graphics/screenshot.h"
+
+#include <vector>
 
 #include "graphics/effects.h"
 #include "platform/files.h"
+#include "platform/png_writer.h"
+#include "script/loader.h"
+
+namespace {
+
+bool EndsWithPng(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ending = path.substr(path.size() - 4);
+  for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return ending == ".png";
+}
+
+bool WritePng(const Surface& picture, const std::string& path) {
+  const DibImage& im = picture.image;
+  std::vector<uint8_t> rows(static_cast<size_t>(im.width) * 3 * static_cast<size_t>(im.height));
+  for (int32_t y = 0; y < im.height; ++y) {
+    const uint8_t* s = im.Row(y);
+    uint8_t* d = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(im.width) * 3;
+    for (int32_t x = 0; x < im.width; ++x) {
+      d[x * 3] = s[x * 3 + 2];
+      d[x * 3 + 1] = s[x * 3 + 1];
+      d[x * 3 + 2] = s[x * 3];
+    }
+  }
+  std::string bytes;
+  if (!EncodePng(im.width, im.height, rows.data(), static_cast<size_t>(im.width) * 3, bytes)) return false;
+  return WriteFileAtomically(path, bytes);
+}
+
+}  // namespace
 
 bool SaveScreenshot(const std::string& path) {
-  if (!frontBuffer.HasPicture() || path.size() < 4) return false;
-  std::string ending = path.substr(path.size() - 4);
-  for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (ending != ".bmp") return false;
+  // Nothing shown yet: the window is black.
+  if (!frontBuffer.HasPicture() && screenWidth > 0 && screenHeight > 0) frontBuffer.Create(screenWidth, screenHeight);
+  if (!frontBuffer.HasPicture() || frontBuffer.image.BitCount() != 24) return false;
+  if (EndsWithPng(path)) return WritePng(frontBuffer, path);
   return WriteFileAtomically(path, frontBuffer.image.EncodeBmp());
 }

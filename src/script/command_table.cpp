@@ -55,6 +55,7 @@ void BuildCommandTable() {
       &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
       &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
+      &compositionCommands,
       &effectCommands,
   };
   for (const CommandFamily* family : families) {

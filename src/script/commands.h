@@ -36,6 +36,7 @@ extern const CommandFamily trapCommands;            // interaction/cmd_traps.cpp
 extern const CommandFamily choiceCommands;          // interaction/cmd_choices.cpp
 extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
 extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
+extern const CommandFamily compositionCommands;     // graphics/cmd_composition.cpp
 extern const CommandFamily effectCommands;          // graphics/cmd_effects.cpp
 extern const CommandFamily archiveCommands;         // archive/cmd_archive.cpp
 extern const CommandFamily soundCommands;           // audio/cmd_sound.cpp

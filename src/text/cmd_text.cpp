@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/composition.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -40,6 +41,7 @@ void ReadFrameBackground(bool keepRectangle) {
     w.frameColour = static_cast<int32_t>(ParseColor(ScriptText() + scriptCursor + 1));
     scriptCursor += 7;
     w.framePictureTag.Assign({});
+    framePicture.Release();
     if (keepRectangle) return;
     w.frameLeft = NextNumber();
     w.frameTop = NextNumber();
@@ -51,12 +53,11 @@ void ReadFrameBackground(bool keepRectangle) {
   ReadString(tag);
   w.framePictureTag.Assign(tag.view());
   w.frameColour = -1;
-  if (keepRectangle) return;
-  w.frameLeft = NextNumber();
-  w.frameTop = NextNumber();
-  // The picture's cell size arrives with picture loading; until then the rectangle is what was last known.
-  w.frameRight = w.frameLeft + std::max(w.framePictureWidth, 1) - 1;
-  w.frameBottom = w.frameTop + std::max(w.framePictureHeight, 1) - 1;
+  if (!keepRectangle) {
+    w.frameLeft = NextNumber();
+    w.frameTop = NextNumber();
+  }
+  LoadFramePicture(keepRectangle);
 }
 
 void SetWindow(bool keepLookback) {
@@ -90,10 +91,12 @@ void CmdSetwindow2() {
   MessageWindow& w = messageWindow;
   w.composed = false;
   w.windowShown = false;
+  DirtyRect frame{w.frameLeft, w.frameTop, w.frameRight, w.frameBottom};
+  RefreshScreen(&frame);
   ReadFrameBackground(true);
   w.composed = true;
+  RecomposeWindow(0, false);
   w.windowShown = true;
-  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
 }
 
 void CmdLocate() {
@@ -166,8 +169,7 @@ void CmdTextoff() { EraseMessageWindow(true); }
 void CmdTexton() {
   MessageWindow& w = messageWindow;
   w.composed = true;
-  w.windowShown = true;
-  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 1, w.frameBottom + 1);
+  RecomposeWindow(1, true);
 }
 
 void CmdTextclear() {
@@ -182,7 +184,8 @@ void CmdTextclear() {
   w.composed = composed;
   if (shown) {
     w.composed = true;
-    ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2);
+    RecomposeWindow(2, false);
+    w.windowShown = true;
   }
 }
 
@@ -196,13 +199,13 @@ void CmdTextmode() {
 void CmdTexthide() {
   MessageWindow& w = messageWindow;
   w.textHidden = 1;
-  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 1, w.frameBottom + 1);
+  RecomposeWindow(1, true);
 }
 
 void CmdTextshow() {
   MessageWindow& w = messageWindow;
   w.textHidden = 0;
-  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 1, w.frameBottom + 1);
+  RecomposeWindow(1, true);
 }
 
 void CmdErasetextwindow() {

@@ -3,11 +3,17 @@
 
 #include <algorithm>
 
+#include "graphics/blend_table.h"
+#include "graphics/composition.h"
+#include "graphics/effects.h"
+#include "graphics/image_loader.h"
+#include "graphics/pixel_routines.h"
 #include "platform/codepage.h"
 #include "script/loader.h"
 #include "text/printer.h"
 
 MessageWindow messageWindow;
+Surface framePicture;
 
 namespace {
 
@@ -18,6 +24,76 @@ void SizeLayers() {
   size_t pixels = static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight);
   w.textLayer.assign(pixels * 3, 0);
   w.coverageMap.assign(pixels, 0);
+}
+
+
+// Text pixels on the screen. Both the printer and the composition blend min(255, old x (255 - a) / 255 + t),
+// t being the text colour already weighted by a, and darken a shadow pixel by (255 - a) / 255.
+inline void DarkenPixel(const DirtyRect& area, int32_t px, int32_t py, uint32_t a) {
+  if (px < area.left || px > area.right || py < area.top || py > area.bottom) return;
+  uint8_t* d = screenBuffer.image.Row(py) + px * 3;
+  const uint8_t* keep = blendTable.entry[255 - a];
+  d[0] = keep[d[0]], d[1] = keep[d[1]], d[2] = keep[d[2]];
+}
+
+inline void BlendTextPixel(int32_t px, int32_t py, uint32_t a, const uint8_t* t) {
+  uint8_t* d = screenBuffer.image.Row(py) + px * 3;
+  const uint8_t* keep = blendTable.entry[255 - a];
+  for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(255, keep[d[c]] + t[c]));
+}
+
+// Text over an area: coverage at (px, py) through the callback cover(px, py, t) that also yields t.
+template <typename Cover>
+void BlendText(const DirtyRect& box, const DirtyRect& limit, Cover cover) {
+  const MessageWindow& w = messageWindow;
+  uint8_t t[3];
+  if (w.shadow && w.shadeOffsetSet) {
+    for (int32_t py = box.top; py <= box.bottom; ++py) {
+      for (int32_t px = box.left; px <= box.right; ++px) {
+        uint32_t a = cover(px, py, t);
+        if (a != 0) DarkenPixel(limit, px + w.shadeOffsetX, py + w.shadeOffsetY, a);
+      }
+    }
+  }
+  bool rightShadow = w.shadow && !w.shadeOffsetSet;
+  for (int32_t py = box.top; py <= box.bottom; ++py) {
+    for (int32_t px = box.left; px <= box.right; ++px) {
+      uint32_t a = cover(px, py, t);
+      if (a == 0) continue;
+      BlendTextPixel(px, py, a, t);
+      if (rightShadow) DarkenPixel(limit, px + 1, py, a);
+    }
+  }
+}
+
+// The glyph just drawn into the text layer, drawn onto the screen as well.
+void DrawGlyphOnScreen(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage) {
+  const MessageWindow& w = messageWindow;
+  DirtyRect limit{0, 0, screenWidth - 1, screenHeight - 1};
+  if (!ClipToSurface(screenBuffer, limit)) return;
+  DirtyRect box{std::max(x, limit.left), std::max(y, limit.top), std::min(x + width - 1, limit.right),
+                std::min(y + height - 1, limit.bottom)};
+  if (box.left > box.right || box.top > box.bottom) return;
+  BuildBlendTable();
+  const uint8_t* colour[3] = {blendTable.entry[w.textColour[2]], blendTable.entry[w.textColour[1]],
+                              blendTable.entry[w.textColour[0]]};
+  BlendText(box, limit, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
+    uint32_t a = coverage[(py - y) * width + (px - x)];
+    t[0] = colour[0][a], t[1] = colour[1][a], t[2] = colour[2][a];
+    return a;
+  });
+}
+
+// The page's text layer over an area of the window.
+void ComposeTextLayer(const DirtyRect& area) {
+  const MessageWindow& w = messageWindow;
+  BuildBlendTable();
+  BlendText(area, area, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
+    size_t at = static_cast<size_t>(py) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(px);
+    uint32_t a = w.coverageMap[at];
+    if (a != 0) std::copy_n(&w.textLayer[at * 3], 3, t);
+    return a;
+  });
 }
 
 }  // namespace
@@ -71,7 +147,12 @@ void ClearPage() {
   std::fill(w.textLayer.begin(), w.textLayer.end(), 0);
   std::fill(w.coverageMap.begin(), w.coverageMap.end(), 0);
   w.pageFontName = w.fontName;
-  if (w.windowShown) ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2);
+  if (!w.windowShown) return;
+  DirtyRect grown{w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2};
+  RefreshScreen(&grown);
+  ShowScreenRect(grown.left, grown.top, grown.right, grown.bottom);
+  w.windowShown = true;
+  w.composed = true;
 }
 
 void EraseMessageWindow(bool force) {
@@ -79,14 +160,19 @@ void EraseMessageWindow(bool force) {
   if (!w.windowShown || (!force && w.eraseMode == 0)) return;
   w.composed = false;
   w.windowShown = false;
-  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+  AddDirtyRect(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+  DirtyRect area = dirtyRect;
+  RefreshScreen(&area);
+  RunWindowEffect(&area);
 }
 
 void ShowMessageWindow() {
   MessageWindow& w = messageWindow;
   w.composed = true;
+  RefreshScreen(nullptr);
   w.windowShown = true;
-  ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2);
+  DirtyRect grown{w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2};
+  RunWindowEffect(&grown);
 }
 
 void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage) {
@@ -107,6 +193,73 @@ void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_
       for (int c = 0; c < 3; ++c) w.textLayer[at * 3 + c] = static_cast<uint8_t>(bgr[c] * a / 255);
     }
   }
+  DrawGlyphOnScreen(x, y, width, height, coverage);
 }
 
-void ShowScreenArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {}
+void ShowScreenArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  ShowScreenRect(left, top, right, bottom);
+}
+
+void RecomposeWindow(int32_t grow, bool withEffect) {
+  const MessageWindow& w = messageWindow;
+  DirtyRect r{w.frameLeft, w.frameTop, w.frameRight + grow, w.frameBottom + grow};
+  RefreshScreen(&r);
+  if (withEffect) {
+    RunWindowEffect(&r);
+  } else {
+    ShowScreenRect(r.left, r.top, r.right, r.bottom);
+  }
+}
+
+void LoadFramePicture(bool keepRectangle) {
+  MessageWindow& w = messageWindow;
+  if (w.framePictureTag.view().empty()) {
+    framePicture.Release();
+    return;
+  }
+  LoadImage(framePicture, w.framePictureTag.view());
+  w.framePictureWidth = framePicture.HasPicture() ? framePicture.CellWidth() : 0;
+  w.framePictureHeight = framePicture.HasPicture() ? framePicture.image.height : 0;
+  if (keepRectangle) return;
+  w.frameRight = w.frameLeft + std::max(w.framePictureWidth, 1) - 1;
+  w.frameBottom = w.frameTop + std::max(w.framePictureHeight, 1) - 1;
+}
+
+void ReloadFramePicture() {
+  framePicture.tag[0] = '\0';  // not a cache hit
+  LoadFramePicture(true);
+}
+
+void DrawFrame(const DirtyRect& rect, Surface& target) {
+  MessageWindow& w = messageWindow;
+  DirtyRect r = rect;
+  r.right = std::min(r.right, screenWidth - 1);
+  r.bottom = std::min(r.bottom, screenHeight - 1);
+  if (!ClipToSurface(target, r)) return;
+  w.windowShown = true;
+  if (w.frameColour == -1) {
+    DirtyRect grown{r.left, r.top, r.right + 2, r.bottom + 2};
+    DrawSprite(framePicture, target, &grown, w.frameLeft, w.frameTop);
+    return;
+  }
+  if ((w.frameColour & 0xffffff) == 0xffffff) return;
+  TintRect(target, r, static_cast<uint32_t>(w.frameColour));
+}
+
+void ComposeMessageWindow(const DirtyRect* rect) {
+  MessageWindow& w = messageWindow;
+  if (w.textMode == 0) return;
+  DirtyRect area{w.frameLeft, w.frameTop, w.frameRight, w.frameBottom};
+  if (rect != nullptr) {
+    area.left = std::max(area.left, rect->left);
+    area.top = std::max(area.top, rect->top);
+    area.right = std::min(area.right, rect->right);
+    area.bottom = std::min(area.bottom, rect->bottom);
+  }
+  area.right = std::min({area.right, screenWidth - 1, w.layerWidth - 1});
+  area.bottom = std::min({area.bottom, screenHeight - 1, w.layerHeight - 1});
+  if (!ClipToSurface(screenBuffer, area)) return;
+  DrawFrame(area, screenBuffer);
+  if (w.textHidden) return;
+  ComposeTextLayer(area);
+}

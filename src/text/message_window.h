@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/dirty_rect.h"
+#include "graphics/surface.h"
 #include "script/owned_string.h"
 
 struct MessageWindow {
@@ -49,6 +51,8 @@ struct MessageWindow {
 };
 
 extern MessageWindow messageWindow;
+// The window's background picture when frameColour is -1 (kept beside the record, which is copied by value).
+extern Surface framePicture;
 
 // Start-up: every field to its first value, layers sized to the screen.
 void ResetMessageWindowForPass();
@@ -67,5 +71,16 @@ void EraseMessageWindow(bool force = false);
 void ShowMessageWindow();
 // Draws a glyph's coverage into the text layer (and the screen) at (x, y) in the current text colour.
 void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage);
+// Loads framePictureTag into framePicture (an empty tag releases it); the window rectangle follows its cell size.
+void LoadFramePicture(bool keepRectangle);
+// `spreload -1`: the frame picture read from its file again.
+void ReloadFramePicture();
+// The window background for the part of the window rectangle inside rect, drawn into target; sets windowShown.
+void DrawFrame(const DirtyRect& rect, Surface& target);
+// Background and text of the window into screenBuffer, within rect (nullptr = the whole window).
+void ComposeMessageWindow(const DirtyRect* rect);
+// Recomposes the window rectangle grown by `grow` pixels right and below and shows it, with the window effect or
+// at once.
+void RecomposeWindow(int32_t grow, bool withEffect);
 // Copies part of the screen to the window at once (a glyph box in timed mode, the window in instant mode).
 void ShowScreenArea(int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -1,0 +1,114 @@
+// Screen composition speed at 800 x 600: a background, three standing pictures and 100 sprites of 128 x 128 (half
+// alpha-blended), recomposed whole and over one sprite's dirty area, each beside memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/composition.h"
+#include "graphics/scene.h"
+#include "script/loader.h"
+#include "text/message_window.h"
+
+namespace {
+
+constexpr int32_t kSide = 128;
+
+// Pseudo-random picture content, with every 8th pixel of the key colour for the keyed pictures.
+void FillNoise(Surface& s, uint32_t seed, bool alphaMaskHalf) {
+  DibImage& im = s.image;
+  for (int32_t y = 0; y < im.height; ++y) {
+    uint8_t* row = im.Row(y);
+    for (int32_t x = 0; x < im.width; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      for (int c = 0; c < 3; ++c) row[x * 3 + c] = static_cast<uint8_t>(seed >> (8 + 5 * c));
+      if (alphaMaskHalf && x >= im.width / 2) {
+        uint8_t m = static_cast<uint8_t>((x * 2 + y) & 0xff);
+        row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = m;
+      }
+    }
+  }
+}
+
+// Bytes the composition writes: the background area plus every layer's visible part.
+int64_t layerBytes = 0;
+
+void BuildScene() {
+  screenWidth = 800, screenHeight = 600;
+  ResetMessageWindowForPass();
+  ResetScene();
+  CreateScreenSurfaces();
+  scene.bgSurface.Create(screenWidth, screenHeight);
+  FillNoise(scene.bgSurface, 1, false);
+  layerBytes = int64_t{800} * 600 * 3;
+  for (int32_t k = 0; k < kStandingCount; ++k) {
+    StandingPicture& st = scene.standing[k];
+    st.tag = "stand";
+    st.surface.Create(300, 500);
+    FillNoise(st.surface, 10 + k, false);
+    st.surface.transparencyMode = kTransparencyLeftUp;
+    st.x = 50 + 250 * k - 100, st.y = 100;
+    layerBytes += int64_t{std::min(300, 800 - std::max(st.x, 0))} * 500 * 3;
+  }
+  for (int32_t n = 0; n < 100; ++n) {
+    Sprite& sp = scene.sprites[n * 5];
+    bool alpha = n % 2 == 0;
+    sp.tag = "sprite";
+    sp.visible = 1;
+    sp.surface.Create(alpha ? 2 * kSide : kSide, kSide);
+    FillNoise(sp.surface, 100 + n, alpha);
+    sp.surface.transparencyMode = alpha ? kTransparencyAlpha : kTransparencyLeftUp;
+    sp.x = (n % 10) * 67, sp.y = (n / 10) * 47;
+    layerBytes += int64_t{kSide} * kSide * 3;
+  }
+}
+
+void BM_FullRecomposition(benchmark::State& state) {
+  BuildScene();
+  for (auto _ : state) {
+    RefreshScreen(nullptr);
+    benchmark::DoNotOptimize(screenBuffer.image.bits);
+  }
+  state.SetBytesProcessed(state.iterations() * layerBytes);
+}
+
+// The reference: one memcpy of the given bytes an iteration.
+void MemcpyLoop(benchmark::State& state, size_t bytes) {
+  std::vector<uint8_t> from(bytes, 1), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+void BM_FullMemcpyScreenBytes(benchmark::State& state) { MemcpyLoop(state, size_t{800} * 600 * 3); }
+
+void BM_FullMemcpyLayerBytes(benchmark::State& state) {
+  BuildScene();
+  MemcpyLoop(state, static_cast<size_t>(layerBytes));
+}
+
+// One alpha sprite in the middle of the crowd has moved: its 128 x 128 area is recomposed.
+void BM_DirtySpriteArea(benchmark::State& state) {
+  BuildScene();
+  const Sprite& sp = scene.sprites[5 * 44];
+  DirtyRect r{sp.x, sp.y, sp.x + kSide - 1, sp.y + kSide - 1};
+  for (auto _ : state) {
+    RefreshScreen(&r);
+    benchmark::DoNotOptimize(screenBuffer.image.bits);
+  }
+}
+
+void BM_DirtyMemcpySameArea(benchmark::State& state) { MemcpyLoop(state, size_t{kSide} * kSide * 3); }
+
+BENCHMARK(BM_FullRecomposition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullMemcpyScreenBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullMemcpyLayerBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirtySpriteArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirtyMemcpySameArea)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
