@@ -95,6 +95,7 @@ public:
     return game.Run(events, {"--screenshot", game.Path("final.bmp")});
   }
   std::string Path(const std::string& name) const { return game.Path(name); }
+  GameFolder& Folder() { return game; }
 
 private:
   GameFolder game;
@@ -143,6 +144,36 @@ TEST(EffectRun, SlotZeroKeepsTheChangePendingAndRepaintShowsTheWholeScene) {
   r = repaint.Run();
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectPicture(repaint.Path("final.bmp"), NewPixel, "repaint");
+}
+
+// A 40 x 30 copy-mode sprite at (50, 60): its rectangle is all that a following effect changes.
+Rgb SpritePixel(int x, int y) { return {250, 10 + x, 20 + y}; }
+bool InSprite(int x, int y) { return x >= 50 && x < 90 && y >= 60 && y < 90; }
+
+TEST(EffectRun, SpriteChangesShowOnlyInTheirRectangle) {
+  EffectGame game(kShowOld + "lsp 5,\":c;spr.bmp\",50,60\nprint 0\nclick\nprint 10,25600\n");
+  game.Folder().WriteFile("spr.bmp", PictureBmp(40, 30, SpritePixel));
+  RunResult r =
+      game.Run("shot " + game.Path("pending.bmp") + "\nclick\nafter 250 shot " + game.Path("mix.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectPicture(game.Path("pending.bmp"), OldPixel, "print 0 leaves the sprite pending");
+  ExpectPicture(game.Path("mix.bmp"),
+                [](int x, int y) {
+                  // The dirty rectangle reaches one pixel past the sprite (x + width + 1 inclusive); there the
+                  // screen holds the old picture, which the rounded mix still darkens by up to one.
+                  bool dirty = x >= 50 && x <= 91 && y >= 60 && y <= 91;
+                  if (!dirty) return OldPixel(x, y);
+                  Rgb o = OldPixel(x, y), n = InSprite(x, y) ? SpritePixel(x - 50, y - 60) : o;
+                  // Frame 3 (level 4) wrote the odd bytes, frame 2 (level 3) the even ones.
+                  auto byte = [&](int next, int old, int channel) {
+                    return Mix(next, old, (x * 3 + channel) % 2 == 1 ? 4 : 3);
+                  };
+                  return Rgb{byte(n.r, o.r, 2), byte(n.g, o.g, 1), byte(n.b, o.b, 0)};
+                },
+                "cross-fade of the sprite's rectangle");
+  ExpectPicture(game.Path("final.bmp"),
+                [](int x, int y) { return InSprite(x, y) ? SpritePixel(x - 50, y - 60) : OldPixel(x, y); },
+                "the sprite shown");
 }
 
 // ---- frames at fixed virtual times
