@@ -52,8 +52,7 @@ void SetTextColour(uint32_t colour) {
   messageWindow.textColour[2] = static_cast<uint8_t>(colour);
 }
 
-// Style 2's outline: drawn after the glyph, it lands only where the unsmoothed glyph left the box empty, which is
-// what drawing the outline first and the glyph over it gives.
+// Style 2's outline: the glyph in black at these offsets, then the glyph in its colour at (1, 1) over it.
 constexpr int32_t kOutlineOffsets[4][2] = {{1, 0}, {0, 1}, {2, 1}, {1, 2}};
 
 void DrawUnit(const TextItemLayout::Unit& u, uint32_t colour, std::vector<uint8_t>& hard) {
@@ -67,12 +66,13 @@ void DrawUnit(const TextItemLayout::Unit& u, uint32_t colour, std::vector<uint8_
   }
   hard.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh));
   for (size_t i = 0; i < hard.size(); ++i) hard[i] = coverage[i] >= kHardEdge ? 255 : 0;
+  if (w.mojiType == 2) {
+    SetTextColour(0);
+    for (const auto& offset : kOutlineOffsets) DrawGlyph(u.x + offset[0], u.y + offset[1], gw, gh, hard.data());
+    SetTextColour(colour);
+  }
   int32_t inset = w.mojiType == 2 ? 1 : 0;
   DrawGlyph(u.x + inset, u.y + inset, gw, gh, hard.data());
-  if (w.mojiType != 2) return;
-  SetTextColour(0);
-  for (const auto& offset : kOutlineOffsets) DrawGlyph(u.x + offset[0], u.y + offset[1], gw, gh, hard.data());
-  SetTextColour(colour);
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ void ShowMessageWindow() {
 
 void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage) {
   MessageWindow& w = messageWindow;
+  BuildBlendTable();
   const uint8_t bgr[3] = {w.textColour[2], w.textColour[1], w.textColour[0]};
   for (int32_t row = 0; row < height; ++row) {
     int32_t py = y + row;
@@ -184,13 +185,13 @@ void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_
     for (int32_t col = 0; col < width; ++col) {
       int32_t px = x + col;
       if (px < 0 || px >= w.layerWidth) continue;
+      // Inked pixels replace what was there: a redraw in another colour leaves no trace of the old one, and an
+      // outline drawn first stays where the glyph drawn over it has no ink.
       uint8_t a = coverage[row * width + col];
       if (a == 0) continue;
       size_t at = static_cast<size_t>(py) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(px);
-      uint8_t& cover = w.coverageMap[at];
-      if (a <= cover) continue;
-      cover = a;
-      for (int c = 0; c < 3; ++c) w.textLayer[at * 3 + c] = static_cast<uint8_t>(bgr[c] * a / 255);
+      w.coverageMap[at] = a;
+      for (int c = 0; c < 3; ++c) w.textLayer[at * 3 + c] = blendTable.entry[bgr[c]][a];
     }
   }
   DrawGlyphOnScreen(x, y, width, height, coverage);

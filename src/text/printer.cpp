@@ -182,6 +182,8 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
       DrawGlyph(x, top, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
+    // Timed display shows glyph boxes one by one; the ruby band above the base is shown here.
+    if (!s.instant) ShowScreenArea(s.rubyStartX, top, s.rubyStartX + s.rubyArea + s.rubyW, s.rubyStartY);
   } else {
     int32_t step = std::max(s.rubyH, r > 0 ? s.rubyArea / r / 2 : s.rubyH);
     for (int32_t k = 0; k < r; ++k) {
