@@ -5,6 +5,8 @@
 #include "archive/resources.h"
 #include "audio/sound_system.h"
 #include "build_settings.h"
+#include "graphics/composition.h"
+#include "interaction/choices.h"
 #include "interaction/message_box.h"
 #include "persist/logs.h"
 #include "platform/files.h"
@@ -103,13 +105,16 @@ void CmdFilelog() { playLogs.fileLogOn = true; }
 void CmdLabellog() { playLogs.labelLogOn = true; }
 void CmdNodv() { soundSettings.ignoreMissingVoices = true; }
 void CmdModeExt() {}
+void CmdModeSaya() { composition.menuHidesLowSprites = true; }
+void CmdModeKanade() { choices.kanadeMode = true; }
 
 const CommandEntry kCommands[] = {
     {"caption", CmdCaption},     {"mesbox", CmdMesbox},       {"yesnobox", CmdYesnobox},
     {"okcancelbox", CmdOkcancelbox}, {"fileexist", CmdFileexist}, {"readfile", CmdReadfile},
     {"filecreate", CmdFilecreate}, {"fileremove", CmdFileremove}, {"getreg", CmdGetreg},
     {"chkdbg", CmdChkdbg},       {"filelog", CmdFilelog},     {"labellog", CmdLabellog},
-    {"nodv", CmdNodv},           {"mode_ext", CmdModeExt},
+    {"nodv", CmdNodv},           {"mode_ext", CmdModeExt},    {"mode_saya", CmdModeSaya},
+    {"mode_kanade", CmdModeKanade},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "graphics/composition.h"
+#include "graphics/scene.h"
+#include "graphics/text_image.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -144,6 +146,38 @@ void CmdDefaultfont() {
   ReadString(face);
   messageWindow.defaultFontName.Assign(face.view());
 }
+
+// Text pictures (strsp, :s tags) use the sprite font; `clear` makes them follow the message window again.
+void CmdSpfont() {
+  SkipBlanks();
+  TextPictureFont& font = textPictureFont;
+  if (CursorByte() != '"' && CursorByte() != '$') {
+    TokenBuffer word;
+    ReadToken(word);
+    if (word.view() != "clear") ReportError("エラー", "spfontの引数は、文字列もしくはclearです。");
+    font.set = false;
+    return;
+  }
+  StringBuffer face;
+  ReadString(face);
+  const MessageWindow& w = messageWindow;
+  font.set = true;
+  font.face.assign(face.view());
+  SkipBlanks();
+  if (CursorByte() != ',') {
+    font.width = w.fontWidth, font.height = w.fontHeight, font.advance = w.cellWidth;
+    font.bold = w.bold > 0, font.shadow = w.shadow != 0;
+    return;
+  }
+  font.width = NextNumber();
+  font.height = NextNumber();
+  font.advance = font.width + NextNumber();
+  NextNumber();  // the vertical advance: text pictures are laid out in one row
+  font.bold = NextNumber() != 0;
+  font.shadow = NextNumber() != 0;
+}
+
+void CmdUnderline() { scene.standBaseline = ReadNumberArg(); }
 
 void CmdShadedistance() {
   MessageWindow& w = messageWindow;
@@ -408,6 +442,8 @@ const CommandEntry kCommands[] = {
     {"font", CmdSetfont},
     {"defaultfont", CmdDefaultfont},
     {"shadedistance", CmdShadedistance},
+    {"spfont", CmdSpfont},
+    {"underline", CmdUnderline},
     {"mojitype", CmdMojitype},
     {"setcolor", CmdSetcolor},
     {"textoff", CmdTextoff},

@@ -97,6 +97,22 @@ TEST(Printer, PretextgosubReadsTheTag) {
   EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"こんにちは"}));
 }
 
+TEST(MessageWindowCommands, SpriteFontDecidesTheSizeOfTextPictures) {
+  // Two 26-pixel cells plus the one-pixel shadow with the window's font; two 24-pixel advances without shadow.
+  RunResult r = RunScript(
+      "*define\ngame\n*start\nlsp 1,\":s#ffffffあい\",0,0:getspsize 1,%1,%2\n"
+      "spfont \"x\",20,30,4,0,0,0:lsp 2,\":s#ffffffあい\",0,0:getspsize 2,%3,%4\n"
+      "spfont clear:lsp 3,\":s#ffffffあい\",0,0:getspsize 3,%5,%6\nend\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "53");
+  EXPECT_EQ(r.Var("%2"), "26");
+  EXPECT_EQ(r.Var("%3"), "48");
+  EXPECT_EQ(r.Var("%4"), "30");
+  EXPECT_EQ(r.Var("%5"), "53");
+  RunResult bad = RunPage("spfont big");
+  EXPECT_NE(bad.err.find("spfontの引数は、文字列もしくはclearです。"), std::string::npos) << bad.err;
+}
+
 TEST(Printer, ErrorMessages) {
   const std::string cases[][3] = {
       {"textmode 0\nあ", "エラー！", "textmodeが非表示設定なのに文字を書こうとしました。"},
