@@ -9,6 +9,7 @@
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
+#include "interaction/buttons.h"
 #include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
@@ -47,6 +48,7 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();
+  ResetButtons();
   ResetScene();
   ClearScreenSurfaces();
   EnsureEffectSurfaces();

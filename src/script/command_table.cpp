@@ -57,6 +57,7 @@ void BuildCommandTable() {
       &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
       &compositionCommands,
       &effectCommands,
+      &buttonCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {
