@@ -182,8 +182,8 @@ RunResult RunWithPictures(const std::string& play, const std::string& events) {
 }
 
 TEST(SpriteButtons, AreasFollowTheSpriteAndItsCells) {
-  const std::string sprites = "lsp 1,\":l/2,0,0;two.bmp\",100,100\nlsp 2,\":l;one.bmp\",200,100\n"
-                              "lsp 3,\":l/2,0,0;two.bmp\",300,100\nbtndef clear\n";
+  const std::string sprites = "lsp 1,\":l/2,16777215,0;two.bmp\",100,100\nlsp 2,\":l;one.bmp\",200,100\n"
+                              "lsp 3,\":l/2,16777215,0;two.bmp\",300,100\nbtndef clear\n";
   struct Case {
     const char* name;
     std::string body;
@@ -216,7 +216,7 @@ TEST(SpriteButtons, AreasFollowTheSpriteAndItsCells) {
 }
 
 TEST(SpriteButtons, CommandStringsRunOnHoverAndDefaultOnLeaving) {
-  const std::string setup = "lsp 1,\":l/2,0,0;two.bmp\",100,100\nlsp 2,\":l;one.bmp\",200,100\n"
+  const std::string setup = "lsp 1,\":l/2,16777215,0;two.bmp\",100,100\nlsp 2,\":l;one.bmp\",200,100\n"
                             "lsp 3,\":l;one.bmp\",300,100\nbtndef clear\n"
                             "exbtn 1,6,\"C2 m3,20,30\"\nexbtn_d \"P2\"\nbtntime 1000\n";
   // Hovering hides sprite 2 and moves sprite 3; the timeout ends the wait while the pointer stays.
@@ -233,6 +233,33 @@ TEST(SpriteButtons, CommandStringsRunOnHoverAndDefaultOnLeaving) {
                                   "");
   ASSERT_EQ(now.status, 0) << now.err;
   ExpectNums(now, {{"%1", 0}, {"%2", 0}, {"%3", 1}});
+}
+
+// The displayed picture's pixel as 0xRRGGBB, from a screenshot the event file took.
+uint32_t ShotPixel(const std::string& path, int x, int y) {
+  DibImage im;
+  if (im.LoadFile(path) != 1 || !im.HasPicture() || im.BitCount() != 24) return 0xdeadbeef;
+  const uint8_t* p = im.Row(y) + x * 3;
+  return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+}
+
+TEST(ButtonDrawing, HoveredButtonsShowTheirPictureOrCellAndLeavingRestoresIt) {
+  GameFolder game;
+  game.WriteFile("two.bmp", CellsBmp(2));  // cell 0 red 40, cell 1 red 80 (blue keys at its edges)
+  game.WriteScript("*define\ngame\n*start\nbg black,1\nlsp 1,\":l/2,16777215,0;two.bmp\",200,100\n"
+                   "btndef \"two.bmp\"\nbtn 1,100,100,5,5,12,2\nspbtn 1,2\nbtnwait %1\nend\n");
+  auto shot = [&](const char* name) { return "shot " + game.Path(name) + "\n"; };
+  RunResult r = game.Run(Move(101, 101) + shot("on.bmp") + Move(205, 105) + shot("sprite.bmp") + Move(5, 5) +
+                         shot("off.bmp") + Click(5, 5));
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The picture's area from (12, 2) drawn at (100, 100): cell 1's red.
+  EXPECT_EQ(ShotPixel(game.Path("on.bmp"), 101, 101), 0x500000u);
+  EXPECT_EQ(ShotPixel(game.Path("on.bmp"), 105, 105), 0x000000u);
+  EXPECT_EQ(ShotPixel(game.Path("on.bmp"), 205, 105), 0x280000u);  // the sprite shows cell 0
+  EXPECT_EQ(ShotPixel(game.Path("sprite.bmp"), 101, 101), 0x000000u);
+  EXPECT_EQ(ShotPixel(game.Path("sprite.bmp"), 205, 105), 0x500000u);
+  EXPECT_EQ(ShotPixel(game.Path("off.bmp"), 205, 105), 0x280000u);
+  EXPECT_EQ(ShotPixel(game.Path("off.bmp"), 101, 101), 0x000000u);
 }
 
 // The message window of the choices tests: 10 cells by 8 lines at (20, 20), cells 22 x 24, instant text.
