@@ -156,6 +156,20 @@ TEST(ButtonWait, WheelAreaLimitAndHoverRange) {
   });
 }
 
+TEST(ButtonWait, ModeChangesWithGetskipoff) {
+  ExpectWaitResults({
+      {"skip mode switched on", kTwo + "getskipoff\n", "menu SKIP\n", -60},
+      {"automatic mode switched on", kTwo + "getskipoff\n", "menu AUTO\n", -61},
+      // The first click only ends skip mode, as in every wait; the second one counts.
+      {"without getskipoff the wait goes on", kTwo, "menu SKIP\n" + Click(20, 20) + Click(70, 70), 2},
+  }, "automode\n");
+  // Skip mode switched on during a click wait: the text-button wait ends at once with 0, the plain wait switches
+  // skip mode off and takes the click.
+  RunResult r = RunPlay(kTwo + "click\ntextbtnwait %1\nbtnwait %2\nend\n", "menu SKIP\n" + Click(20, 20));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 0}, {"%2", 1}});
+}
+
 // A picture of cells 10 x 10: cell c is filled with colour (40 c + 40, 0, 0), and its pixel (0, 0) and the
 // column x = 9 are pure blue: with the left-up rule they are transparent.
 std::string CellsBmp(int cells) {
