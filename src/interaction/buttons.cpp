@@ -330,7 +330,10 @@ int32_t HandleMessage(ButtonRun& run) {
     }
     ChangeHover(run, HoverAt(run, input.pointerX, input.pointerY));
   }
-  if (int32_t key = ReportedKey(run)) return EndWithPage(run, key);
+  if (int32_t key = ReportedKey(run)) {
+    buttons.lastElapsed = static_cast<int32_t>(ClockMs() - run.t0);
+    return key;  // a key leaves the page of csel choices to the script
+  }
   if ((buttons.downClicks && input.leftButtonDown) || input.clickFlag) {
     input.clickFlag = false;
     // A click is judged where it was made, so a click without a move before it still hits.
