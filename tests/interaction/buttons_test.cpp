@@ -345,6 +345,29 @@ TEST(TextButtons, WrappedButtonIsHitOnBothLinesAndItsTextIsKept) {
   EXPECT_EQ(Num(after, "%1"), 0);
 }
 
+TEST(TextButtons, CommandStringsHoverRangeAndErase) {
+  GameFolder game;
+  game.WriteFile("one.bmp", CellsBmp(1));
+  const std::string page = "*define\ngame\n*start\n" + std::string(kWindow) +
+                           "lsp 2,\":l;one.bmp\",300,300\nbtndef clear\nあ<5いう>え<6おか>\n";
+  // Hovering button 5 runs its string (sprite 2 hidden); the timeout ends the wait.
+  game.WriteScript(page + "textexbtn 5,\"C2\"\nbtntime 500\ntextbtnwait %1\ngetspmode %2,2\nend\n");
+  RunResult hovered = game.Run(Move(CellX(1), CellY(0)));
+  ASSERT_EQ(hovered.status, 0) << hovered.err;
+  ExpectNums(hovered, {{"%1", -2}, {"%2", 0}});
+  // getmouseover covers text buttons too; the button returned is the one erasetextbtn redraws.
+  game.WriteScript(page + "getmouseover 6,6\ntextbtnwait %1\nerasetextbtn\ngettextbtnstr $1,6\nend\n");
+  RunResult over = game.Run(Move(CellX(1), CellY(0)) + Move(CellX(4), CellY(0)));
+  ASSERT_EQ(over.status, 0) << over.err;
+  EXPECT_EQ(Num(over, "%1"), 6);
+  EXPECT_EQ(over.Var("$1"), "おか");
+  // btntime2 waits for the voice, and there is none.
+  game.WriteScript(page + "btntime2 700\ntextbtnwait %1\ngetbtntimer %2\nend\n");
+  RunResult timed = game.Run();
+  ASSERT_EQ(timed.status, 0) << timed.err;
+  ExpectNums(timed, {{"%1", -2}, {"%2", 700}});
+}
+
 TEST(ButtonErrors, MessagesOfTheButtonCommands) {
   struct ErrorCase {
     std::string body;
