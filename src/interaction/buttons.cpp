@@ -87,7 +87,8 @@ bool SpritePixelOpaque(int32_t n, int32_t px, int32_t py) {
 bool EntryHit(const ButtonEntry& e, int32_t x, int32_t y) {
   if (e.number <= buttons.maskBelow) return false;
   if (x < e.areaLeft || y < e.areaTop) return false;
-  if (x > e.areaLeft + e.areaWidth - 1 || y > e.areaTop + e.areaHeight - 1) return false;
+  // 64 bits: a script may give any width.
+  if (x > int64_t{e.areaLeft} + e.areaWidth - 1 || y > int64_t{e.areaTop} + e.areaHeight - 1) return false;
   int32_t sprite = ButtonSprite(e);
   if (buttons.pixelTest && sprite >= 0) return SpritePixelOpaque(sprite, x, y);
   return true;
@@ -148,15 +149,16 @@ void DrawTextButton(int32_t i, bool active) {
 }
 
 void DrawCselText(const ButtonEntry& e, bool active) {
-  int32_t n = -e.srcX - 1;
-  if (n < 0 || n >= static_cast<int32_t>(choices.cselTexts.size())) return;
-  DrawTextItem(choices.cselTexts[n].view(), -e.areaLeft, -e.areaTop,
+  const int64_t n = -int64_t{e.srcX} - 1;
+  if (n < 0 || n >= static_cast<int64_t>(choices.cselTexts.size())) return;
+  DrawTextItem(choices.cselTexts[static_cast<size_t>(n)].view(), -e.areaLeft, -e.areaTop,
                active ? choices.choiceActiveColour : choices.choiceColour);
 }
 
 void DrawPictureButton(const ButtonEntry& e, bool active) {
-  const int32_t right = e.areaLeft + e.areaWidth - 1, bottom = e.areaTop + e.areaHeight - 1;
   if (e.areaWidth <= 0 || e.areaHeight <= 0) return;
+  const int32_t right = static_cast<int32_t>(std::min<int64_t>(int64_t{e.areaLeft} + e.areaWidth - 1, INT32_MAX));
+  const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{e.areaTop} + e.areaHeight - 1, INT32_MAX));
   if (active) {
     if (!buttonPicture.HasPicture() || !screenBuffer.HasPicture()) return;
     screenBuffer.Blit(e.areaLeft, e.areaTop, e.areaWidth, e.areaHeight, buttonPicture, e.srcX, e.srcY);

@@ -132,7 +132,9 @@ void CmdCselbtn() {
     width = w.cellWidth;
     height = bytes * w.cellHeight / 2;
   }
-  AddButton(number, x, y, static_cast<int32_t>(width), static_cast<int32_t>(height), -1 - choice, 0);
+  // A number that is no choice still makes a csel entry (it draws nothing): INT32_MIN is beyond every choice.
+  AddButton(number, x, y, static_cast<int32_t>(width), static_cast<int32_t>(height), choice >= 0 ? -1 - choice : INT32_MIN,
+            0);
 }
 
 void CmdDelbtn() {

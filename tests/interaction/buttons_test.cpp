@@ -44,6 +44,10 @@ TEST(ButtonWait, ClickReturnsTheNumberOfTheButtonUnderThePointer) {
       {"right click", kTwo, "rclick 20 20\n", -1},
       {"escape is a right click", kTwo, "key escape\n", -1},
       {"moved there first, clicked in place", kTwo, Move(20, 20) + "click\n", 1},
+      {"an area as large as a number goes", "btndef clear\nbtn 3,10,10,2147483647,2147483647,0,0\n",
+       Move(20, 20) + Move(600, 400) + Click(5000, 5000), 3},
+      {"cselbtn of no choice never hits", "btndef clear\ncselbtn -2147483647,4,10,10\ncselbtn 7,5,10,10\n",
+       Move(10, 10) + Click(10, 10), 0},
   });
 }
 
