@@ -245,9 +245,9 @@ TEST(SpriteButtons, CommandStringsRunOnHoverAndDefaultOnLeaving) {
   RunResult off = RunWithPictures(setup + "btnwait %1\ngetspmode %2,2\nend\n", Move(105, 105) + Move(5, 5));
   ASSERT_EQ(off.status, 0) << off.err;
   ExpectNums(off, {{"%1", -2}, {"%2", 1}});
-  // spstr runs a string at once; its C n-m form hides a range.
+  // spstr runs a string at once; its C n-m form hides a range; S with an empty name stops a channel.
   RunResult now = RunWithPictures("lsp 1,\"one.bmp\",0,0\nlsp 2,\"one.bmp\",0,0\nlsp 3,\"one.bmp\",0,0\n"
-                                  "spstr \"c1-2\"\ngetspmode %1,1\ngetspmode %2,2\ngetspmode %3,3\nend\n",
+                                  "spstr \"c1-2 S 3 , ()\"\ngetspmode %1,1\ngetspmode %2,2\ngetspmode %3,3\nend\n",
                                   "");
   ASSERT_EQ(now.status, 0) << now.err;
   ExpectNums(now, {{"%1", 0}, {"%2", 0}, {"%3", 1}});
