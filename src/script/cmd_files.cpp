@@ -1,6 +1,7 @@
 // Commands: file, system and define-block switch commands.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "archive/resources.h"
 #include "audio/sound_system.h"
@@ -8,13 +9,13 @@
 #include "graphics/composition.h"
 #include "interaction/choices.h"
 #include "interaction/message_box.h"
+#include "interaction/pump.h"
 #include "persist/define_switches.h"
 #include "persist/logs.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/window.h"
-#include "interaction/pump.h"
 #include "script/commands.h"
 #include "script/csv_file.h"
 #include "script/cursor.h"
