@@ -15,6 +15,7 @@
 #include "interaction/key_reports.h"
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
+#include "persist/define_switches.h"
 #include "persist/logs.h"
 #include "script/right_click.h"
 #include "text/lookback.h"
@@ -31,6 +32,7 @@ void ResetSubsystemsForPass() {
   ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetDefineSwitches();
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
