@@ -16,6 +16,7 @@
 #include "interaction/key_reports.h"
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
+#include "persist/define_switches.h"
 #include "persist/logs.h"
 #include "script/right_click.h"
 #include "text/lookback.h"
@@ -32,6 +33,7 @@ void ResetSubsystemsForPass() {
   ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetDefineSwitches();
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
