@@ -55,6 +55,7 @@ bool BackgroundHidden(bool spritesDrawn, bool standingDrawn) {
 void DrawBackground(const DirtyRect& r) {
   int32_t w = r.right - r.left + 1, h = r.bottom - r.top + 1;
   if (scene.bgAliasX == -1) {
+    if (!scene.bgSurface.HasPicture()) screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
     screenBuffer.Blit(r.left, r.top, w, h, scene.bgSurface, r.left, r.top);
     return;
   }

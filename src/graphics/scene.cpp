@@ -12,6 +12,9 @@ SceneState scene;
 
 void ResetScene() {
   scene.bgTag = "black";
+  // The background of a fresh start is black over the whole screen, so every recomposition has pixels to copy.
+  scene.bgSurface.Create(screenWidth, screenHeight);
+  scene.bgSurface.transparencyMode = kTransparencyCopy;
   for (StandingPicture& s : scene.standing) s.tag.clear();
   for (Sprite& s : scene.sprites) {
     s.tag.clear();

@@ -145,6 +145,12 @@ TEST(CompositionRun, NegativeAndMonochromeFilters) {
   }
 }
 
+TEST(CompositionRun, ResetLeavesABlackBackground) {
+  GameFolder game;
+  Shot shot = RunForShot(game, "if %300==1 goto *after\nmov %300,1\nbg #ff0000,1\nreset\n*after\nrepaint\n");
+  EXPECT_EQ(shot.At(5, 5), 0x000000u) << "the red background of before the reset is gone";
+}
+
 TEST(CompositionRun, BarsAreDrawnAfterTheFilters) {
   GameFolder game;
   Shot shot = RunForShot(game, "bg #4080c0,0\nnega 1\nbar 0,50,10,10,20,4,100,#ff0000\n"
