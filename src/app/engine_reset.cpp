@@ -34,6 +34,7 @@ void ResetSubsystemsForPass() {
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
+  ResetLookbackSettings();
   ResetRightClickAction();
 }
 
@@ -43,7 +44,7 @@ void ResetSubsystemsForStart() {
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
-  ClearTextLog();
+  ResetTextLog();
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();

@@ -56,7 +56,7 @@ void BuildCommandTable() {
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
       &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
       &compositionCommands,
-      &effectCommands,
+      &effectCommands,     &lookbackCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {
