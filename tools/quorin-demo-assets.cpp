@@ -215,7 +215,7 @@ std::vector<double> Melody(const std::vector<int>& notes, double beat, const std
 }
 
 bool MakeDirectories(const std::string& root) {
-  for (const char* sub : {"", "/bg", "/chara", "/sp", "/bgm", "/se"}) {
+  for (const char* sub : {"", "/bg", "/chara", "/sp", "/bgm", "/se", "/voice"}) {
     std::string path = root + sub;
     if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
@@ -330,6 +330,21 @@ int main(int argc, char** argv) {
     AddTone(chime, 0.0, 1.6, NoteFrequency(15), 0.5);
     AddTone(chime, 0.12, 1.6, NoteFrequency(22), 0.35);
     SaveWav(chime, root + "/se/chime.wav");
+  }
+  {  // 葵's voice: a bright, rising "ほんと？" sung in three gliding syllables
+    std::vector<double> voice(kRate, 0.0);
+    const double syllables[3][3] = {{0.00, 0.22, 660}, {0.24, 0.20, 740}, {0.46, 0.38, 880}};
+    for (const auto& s : syllables) {
+      size_t from = static_cast<size_t>(s[0] * kRate), n = static_cast<size_t>(s[1] * kRate);
+      double phase = 0;
+      for (size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / n;
+        phase += 2 * M_PI * s[2] * (1 + 0.25 * t * t) / kRate;
+        double envelope = std::sin(M_PI * t);
+        voice[from + i] += 0.35 * envelope * (std::sin(phase) + 0.4 * std::sin(2 * phase) + 0.2 * std::sin(3 * phase));
+      }
+    }
+    SaveWav(voice, root + "/voice/aoi_hontou.wav");
   }
   {
     std::vector<double> steps(kRate, 0.0);

@@ -63,6 +63,15 @@ TEST(CommandLine, DumpLinesComeNumericThenStringThenArraysInAscendingOrder) {
   EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n?3[1]=5\n");
 }
 
+TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nmov %1,5\nnosuchcommand\n");
+  RunResult r = game.Run({}, {"--screenshot", game.Path("end.bmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.Var("%1"), "5");
+  EXPECT_TRUE(game.Exists("end.bmp"));
+}
+
 TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
   GameFolder game;
   RunResult r = game.Run();
