@@ -312,6 +312,17 @@ TEST(LookbackViewer, ArrowPicturesShowWhereAPageLies) {
   EXPECT_EQ(ReadFirstLine(game.Path("clicked.bmp")).lookbackCells, 2);  // the down button: one page newer
 }
 
+TEST(LookbackViewer, TheWheelOpensItDuringAChoiceToo) {
+  GameFolder game;
+  game.WriteScript(std::string("*define\ngame\n*start\nbg black,1\n") + kSmallWindow +
+                   "あいう\\\nselect \"はい\",*yes,\"いいえ\",*no\n*yes\nmov %1,1\nend\n*no\nmov %1,2\nend\n");
+  RunResult r = game.Run(WithShotsIn(game, "click\nwheel up\nshot s.bmp\nkey down\nshot t.bmp\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "0");
+  EXPECT_EQ(ReadFirstLine(game.Path("s.bmp")).lookbackCells, 3);
+  EXPECT_EQ(ReadFirstLine(game.Path("t.bmp")).lookbackCells, 0);  // left; the choice waits again
+}
+
 TEST(LookbackViewer, NothingCommittedMeansNoViewer) {
   GameFolder game;
   game.WriteScript(std::string("*define\ngame\n*start\nbg black,1\n") + kSmallWindow + "ええ@\nmov %1,1\nend\n");
