@@ -2,6 +2,7 @@
 #include <string>
 
 #include "graphics/image_loader.h"
+#include "graphics/scene.h"
 #include "interaction/input.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -9,6 +10,8 @@
 #include "script/right_click.h"
 #include "script/variables.h"
 #include "text/lookback.h"
+#include "text/lookback_viewer.h"
+#include "text/message_window.h"
 #include "text/shift_jis.h"
 
 namespace {
@@ -105,12 +108,61 @@ void CmdCheckpage() {
   ApplyLimits();
 }
 
+constexpr int kLogSpriteColourLimit = 64;
+
+// logsp and its forms: the text as a sprite picture of the window's text area, in the window's font settings or
+// (ownGeometry) the glyph size and pitches given.
+void MakeLogSprite(bool visible, bool ownGeometry) {
+  int32_t n = ReadNumber();
+  ExpectComma();
+  StringBuffer text;
+  ReadString(text);
+  ExpectComma();
+  int32_t x = ReadNumber();
+  ExpectComma();
+  int32_t y = ReadNumber();
+  MessageWindow& w = messageWindow;
+  const int32_t saved[4] = {w.fontWidth, w.fontHeight, w.cellWidth, w.cellHeight};
+  if (ownGeometry) {
+    int32_t fw = (ExpectComma(), ReadNumber());
+    int32_t fh = (ExpectComma(), ReadNumber());
+    int32_t px = (ExpectComma(), ReadNumber());
+    int32_t py = (ExpectComma(), ReadNumber());
+    w.fontWidth = fw, w.fontHeight = fh, w.cellWidth = fw + px, w.cellHeight = fh + py;
+  }
+  uint32_t colours[kLogSpriteColourLimit] = {0xffffff};
+  int32_t count = 0;
+  for (SkipBlanks(); CursorByte() == ','; SkipBlanks()) {
+    ++scriptCursor;
+    uint32_t c = ReadLiteralColor("エラー", "logspの色指定は#rrggbbです。");
+    if (count < kLogSpriteColourLimit) colours[count++] = c;
+  }
+  if (count == 0) count = 1;
+  EraseMessageWindow();
+  if (n >= 0 && n < kSpriteCount) {
+    Sprite& sp = scene.sprites[n];
+    DirtySprite(n);
+    RenderLogPicture(sp.surface, text.view(), colours, count);
+    sp.tag = "bklg";
+    sp.x = x, sp.y = y;
+    sp.visible = visible ? 1 : 0;
+    DirtySprite(n);
+  }
+  w.fontWidth = saved[0], w.fontHeight = saved[1], w.cellWidth = saved[2], w.cellHeight = saved[3];
+}
+
+void CmdLogsp() { MakeLogSprite(true, false); }
+void CmdLogsph() { MakeLogSprite(false, false); }
+void CmdLogsp2() { MakeLogSprite(true, true); }
+void CmdLogsph2() { MakeLogSprite(false, true); }
+
 const CommandEntry kCommands[] = {
     {"lookbackon", CmdLookbackon},       {"lookbackoff", CmdLookbackoff},       {"lookbackflush", CmdLookbackflush},
     {"maxkaisoupage", CmdMaxkaisoupage}, {"lookbackcolor", CmdLookbackcolor},   {"lookbackvoice", CmdLookbackvoice},
     {"lookbackbutton", CmdLookbackbutton}, {"lookbacksp", CmdLookbacksp},       {"rlookback", CmdRlookback},
     {"gettext", CmdGettext},             {"getlog", CmdGetlog},                 {"getlogtext", CmdGetlogtext},
-    {"gettaglog", CmdGettaglog},         {"checkpage", CmdCheckpage},
+    {"gettaglog", CmdGettaglog},         {"checkpage", CmdCheckpage},           {"logsp", CmdLogsp},
+    {"logsph", CmdLogsph},               {"logsp2", CmdLogsp2},                 {"logsph2", CmdLogsph2},
 };
 
 }  // namespace

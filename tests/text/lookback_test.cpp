@@ -340,3 +340,65 @@ TEST(LookbackViewer, ReprintingAnOldPageWritesNoTextLogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct InkBox {
+  int count = 0;
+  int right = -1, bottom = -1;  // the furthest inked pixel
+};
+
+// Pixels of one pure colour (each channel above 128 where the colour has it, below 64 where not).
+InkBox InkOf(const std::string& path, uint32_t rgb) {
+  DibImage image;
+  InkBox box;
+  if (image.LoadFile(path) != 1) return box;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      Rgb c = PixelAt(image, x, y);
+      int want[3] = {static_cast<int>(rgb >> 16 & 0xff), static_cast<int>(rgb >> 8 & 0xff), static_cast<int>(rgb & 0xff)};
+      int got[3] = {c.r, c.g, c.b};
+      bool match = true;
+      for (int k = 0; k < 3; ++k) match = match && (want[k] ? got[k] > 128 : got[k] < 64);
+      if (!match) continue;
+      ++box.count;
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+struct LogSpriteCase {
+  const char* command;
+  bool shown;
+  int maxRight, maxBottom;  // the ink stays inside the laid-out glyphs
+};
+
+TEST(LogSprites, TextOfTheWindowsTextAreaAsASprite) {
+  // Two glyphs from the sprite's corner at (100, 200): 26-pixel glyphs in 26-pixel cells, or 13-pixel ones.
+  const LogSpriteCase cases[] = {
+      {"logsp 5,\"あい\",100,200,#ff0000,#00ff00", true, 100 + 2 * 26, 200 + 26},
+      {"logsph 5,\"あい\",100,200,#ff0000", false, 0, 0},
+      {"logsp2 5,\"あい\",100,200,13,13,0,0,#ff0000", true, 100 + 2 * 13, 200 + 13},
+  };
+  for (const LogSpriteCase& c : cases) {
+    GameFolder game;
+    game.WriteScript(std::string("*define\ngame\n*start\nbg black,1\n") + kSmallWindow + c.command +
+                     "\nprint 1\nclick\n");
+    RunResult r = game.Run(WithShotsIn(game, "shot s.bmp\n"));
+    ASSERT_EQ(r.status, 0) << c.command << r.err;
+    InkBox red = InkOf(game.Path("s.bmp"), 0xff0000);
+    EXPECT_EQ(InkOf(game.Path("s.bmp"), 0x00ff00).count, 0) << c.command;  // only the first cell shows
+    if (!c.shown) {
+      EXPECT_EQ(red.count, 0) << c.command;
+      continue;
+    }
+    EXPECT_GT(red.count, 20) << c.command;
+    EXPECT_LE(red.right, c.maxRight) << c.command;
+    EXPECT_LE(red.bottom, c.maxBottom) << c.command;
+    EXPECT_GT(red.right, c.maxRight - 13) << c.command;  // the second glyph is there
+  }
+}
+
+}  // namespace
