@@ -9,12 +9,14 @@
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
+#include "interaction/buttons.h"
 #include "interaction/choices.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/key_reports.h"
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
+#include "persist/define_switches.h"
 #include "persist/logs.h"
 #include "script/right_click.h"
 #include "text/lookback.h"
@@ -31,6 +33,7 @@ void ResetSubsystemsForPass() {
   ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  ResetDefineSwitches();
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
@@ -48,6 +51,7 @@ void ResetSubsystemsForStart() {
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();
+  ResetButtons();
   ResetScene();
   ClearScreenSurfaces();
   EnsureEffectSurfaces();

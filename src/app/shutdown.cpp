@@ -14,6 +14,7 @@
 #include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
+#include "script/csv_file.h"
 
 namespace {
 bool shuttingDown = false;
@@ -32,7 +33,7 @@ void EndEngine(int exitStatus) {
   if (!runOptions.screenshotFile.empty() && !SaveScreenshot(runOptions.screenshotFile)) {
     std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
   }
-  CloseTemporaryCsvFile();
+  CloseCsvFile();  // a temporary copy is deleted, a written file flushed
   SaveFilesKeptAcrossRuns();
   ShutdownSound();
   CloseTextLog();

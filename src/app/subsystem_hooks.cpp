@@ -40,6 +40,4 @@ bool AskStringInput(std::string_view, std::string& sjisAnswer) {
   return true;
 }
 
-
-void CloseTemporaryCsvFile() {}
 void SaveFilesKeptAcrossRuns() {}

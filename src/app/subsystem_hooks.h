@@ -44,5 +44,4 @@ bool AskStringInput(std::string_view titleSjis, std::string& sjisAnswer);
 bool ScriptVersionStrings(std::string& first, std::string& second);
 
 // Shutdown.
-void CloseTemporaryCsvFile();
 void SaveFilesKeptAcrossRuns();          // read flags; globals when `globalon` is active

@@ -24,6 +24,8 @@ uint32_t SleepBefore(uint32_t deadline, uint32_t sleepMs) {
   return now >= deadline ? 0 : std::min(sleepMs, deadline - now);
 }
 
+}  // namespace
+
 bool AutomaticModeMayEnd(uint32_t t0, uint32_t now) {
   if (!input.autoMode || !VoiceHasFinished()) return false;
   int64_t delay = waitSettings.automodeTime >= 0
@@ -35,6 +37,8 @@ bool AutomaticModeMayEnd(uint32_t t0, uint32_t now) {
 bool AutoclickDue(uint32_t t0, uint32_t now) {
   return waitSettings.autoclickOn && static_cast<int64_t>(now - t0) >= waitSettings.autoclickDelay;
 }
+
+namespace {
 
 bool SkipEndsWait() { return IsSkipKeyDown() || input.skipMode; }
 

@@ -15,3 +15,6 @@ bool WaitForLeftOrRightClick();
 void AwaitEscapeRelease();
 // `waittimer`: waits until the clock reaches deadline; clicks do not end it.
 void WaitUntilClock(uint32_t deadline);
+// The ends of a wait that automatic mode and autoclick bring, for a wait that began at t0.
+bool AutomaticModeMayEnd(uint32_t t0, uint32_t now);
+bool AutoclickDue(uint32_t t0, uint32_t now);

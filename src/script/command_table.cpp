@@ -56,7 +56,9 @@ void BuildCommandTable() {
       &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
       &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
       &compositionCommands,
-      &effectCommands,     &lookbackCommands,
+      &effectCommands,
+      &buttonCommands,
+      &lookbackCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {

@@ -35,6 +35,7 @@ extern const CommandFamily interactionCommands;     // interaction/cmd_interacti
 extern const CommandFamily waitCommands;            // interaction/cmd_waits.cpp
 extern const CommandFamily trapCommands;            // interaction/cmd_traps.cpp
 extern const CommandFamily choiceCommands;          // interaction/cmd_choices.cpp
+extern const CommandFamily buttonCommands;          // interaction/cmd_buttons.cpp
 extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
 extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
 extern const CommandFamily compositionCommands;     // graphics/cmd_composition.cpp

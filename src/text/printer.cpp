@@ -323,7 +323,7 @@ void EndTextButton(LineState& s, const uint8_t savedColour[3]) {
   if (printer.textButtonCount < kTextButtonLimit) {
     TextButtonRecord& record = printer.textButtons[printer.textButtonCount];
     record.right = s.penX - 1 < w.textLeft ? w.textLeft + w.cellWidth * w.charsPerLine - 1 : s.penX - 1;
-    record.text[0] = '\0';
+    record.commands.Assign("");  // the button's command slot starts empty; its text stays for the button wait
     ++printer.textButtonCount;
   }
   std::memcpy(messageWindow.textColour, savedColour, 3);

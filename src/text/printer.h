@@ -31,6 +31,7 @@ struct TextButtonRecord {
   int32_t number = 0;
   int32_t left = 0, top = 0, right = 0;
   char text[256] = {};
+  OwnedString commands;  // `textexbtn`: run while the pointer is on the button
 };
 
 struct PrinterState {

@@ -1,9 +1,30 @@
 // File and message-box commands through the headless runner.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "persist/define_switches.h"
+#include "script/commands.h"
 #include "support/game_fixture.h"
+#include "support/script_errors.h"
 
 namespace {
+
+// A harmless program of the test's own: after a pause it creates a marker file and records its arguments.
+void WriteLateProgram(const GameFolder& game) {
+  game.WriteFile("late.sh", "#!/bin/sh\nsleep 0.3\nprintf '%s\\n' \"$@\" > args.txt\n: > late.txt\n");
+  std::filesystem::permissions(game.Path("late.sh"), std::filesystem::perms::owner_all);
+}
+
+bool AppearsWithin(const GameFolder& game, const std::string& name, int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (game.Exists(name)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return game.Exists(name);
+}
 
 TEST(FileCommands, ExistReadCreateAndRemove) {
   GameFolder game;
@@ -35,6 +56,74 @@ TEST(FileCommands, MessageBoxesTakeTheirAnswersFromTheEventFile) {
   EXPECT_EQ(r.Var("%1"), "0");
   EXPECT_EQ(r.Var("%2"), "1");
   EXPECT_EQ(r.Var("%3"), "1");  // no answer line left: Yes
+}
+
+TEST(FileCommands, WinexecWaitsForItsChildWhenAsked) {
+  GameFolder game;
+  WriteLateProgram(game);
+  game.WriteScript("*define\ngame\n*start\nwinexec \"LATE.SH 字 b\",1\nfileexist %1,\"late.txt\"\n"
+                   "winexec \"/bin/true\",1\nwinexec \"no-such-program.exe x\",1\nmov %2,1\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_EQ(r.Var("%2"), "1");  // a program that cannot start is skipped
+  EXPECT_EQ(game.ReadFile("args.txt"), "字\nb\n");  // words handed over as UTF-8, never through a shell
+}
+
+TEST(FileCommands, WinexecWithoutWaitingGoesOnAtOnce) {
+  GameFolder game;
+  WriteLateProgram(game);
+  game.WriteScript("*define\ngame\n*start\nwinexec \"late.sh\",0\nfileexist %1,\"late.txt\"\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "0");
+  EXPECT_TRUE(AppearsWithin(game, "late.txt", 5000));  // it was started, and has finished before the folder goes
+}
+
+TEST(FileCommands, FilesAreWrittenIntoFoldersOfAnyCase) {
+  GameFolder game;
+  game.WriteFile("Save/Old.TXT", "old");
+  game.WriteScript(
+      "*define\ngame\n*start\nfilecreate \"save\\old.txt\"\nfilecreate \"SAVE\\new.txt\"\n"
+      "filecreate \"no\\such\\dir\\x.txt\"\ncsvopen \"save\\t.csv\",\"w\"\ncsvwrite 1\ncsvclose\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;  // a file that cannot be created is skipped
+  EXPECT_EQ(game.ReadFile("Save/Old.TXT"), "");
+  EXPECT_TRUE(game.Exists("Save/new.txt"));
+  EXPECT_EQ(game.ReadFile("Save/t.csv"), "1");
+}
+
+TEST(FileCommands, ReadfileRefusesAFileLargerThanAStringShouldHold) {
+  GameFolder game;
+  game.WriteFile("big.txt", std::string(1024 * 1024 + 1, 'x'));
+  game.WriteFile("fits.txt", std::string(1024 * 1024, 'y'));
+  game.WriteScript("*define\ngame\n*start\nreadfile $1,\"fits.txt\"\nreadfile $2,\"big.txt\"\nend\n");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.Var("$1"), std::string(1024 * 1024, 'y'));
+  EXPECT_NE(r.err.find("readfileで読むファイルbig.txtが大きすぎます（1MBまで）"), std::string::npos) << r.err;
+}
+
+TEST(FileCommands, DefineSwitchesKeepTheirValues) {
+  ThrowOnScriptError errors;
+  BuildCommandTable();
+  auto run = [](const char* name, const std::string& args) {
+    UseScriptText(args);
+    FindBuiltinCommand(name)();
+  };
+  ResetDefineSwitches();
+  EXPECT_FALSE(defineSwitches.globalOn);
+  EXPECT_EQ(defineSwitches.saveNumber, 9);
+  run("globalon", "");
+  EXPECT_TRUE(defineSwitches.globalOn);
+  const std::pair<const char*, int32_t> numbers[] = {{"12", 12}, {"0", 0}, {"20", 20}, {"21", 20}, {"-3", 0}};
+  for (const auto& [text, expected] : numbers) {
+    run("savenumber", text);
+    EXPECT_EQ(defineSwitches.saveNumber, expected) << text;
+  }
+  ResetDefineSwitches();
+  EXPECT_FALSE(defineSwitches.globalOn);
+  EXPECT_EQ(defineSwitches.saveNumber, 9);
 }
 
 TEST(FileCommands, FirstArgumentErrors) {
