@@ -37,6 +37,7 @@ void ResetSubsystemsForPass() {
   ResetHostSwitches();
   ResetImageLoadSettings();
   ResetSoundForPass();
+  ResetLookbackSettings();
   ResetRightClickAction();
 }
 
@@ -46,7 +47,7 @@ void ResetSubsystemsForStart() {
   textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
-  ClearTextLog();
+  ResetTextLog();
   ClearPendingTrapLabels();
   ResetSoundForStart();
   ResetClickCursors();

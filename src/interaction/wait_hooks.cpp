@@ -8,6 +8,8 @@
 #include "graphics/sprite_wait.h"
 #include "interaction/input.h"
 #include "platform/window.h"
+#include "script/right_click.h"
+#include "text/lookback_viewer.h"
 #include "text/printer.h"
 
 void AdvanceWaitAnimations() { AdvanceAnimations(); }
@@ -22,8 +24,11 @@ void PlayWaitSound(std::string_view fileName) { PlaySystemSound(fileName); }
 bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
-void RunRightClickAction() {}              // SystemMenu(-1)
-void OpenLookbackFromWheel() {}
+// SystemMenu(-1); only the lookback mode is handled here so far.
+void RunRightClickAction() {
+  if (input.rightClickMode == kRightClickLookback) ShowLookback();
+}
+void OpenLookbackFromWheel() { ShowLookback(); }
 bool GameLoadedDuringWait() { return false; }
 void AcknowledgeGameLoad() {}
 void SaveGlobalsDuringWait() {}            // SaveGlobals

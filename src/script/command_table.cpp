@@ -58,6 +58,7 @@ void BuildCommandTable() {
       &compositionCommands,
       &effectCommands,
       &buttonCommands,
+      &lookbackCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {

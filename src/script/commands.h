@@ -30,6 +30,7 @@ extern const CommandFamily fileSystemCommands;      // script/cmd_files.cpp
 extern const CommandFamily windowCommands;          // app/cmd_window.cpp
 extern const CommandFamily debugCommands;           // app/cmd_debug.cpp
 extern const CommandFamily textCommands;            // text/cmd_text.cpp
+extern const CommandFamily lookbackCommands;        // text/cmd_lookback.cpp
 extern const CommandFamily interactionCommands;     // interaction/cmd_interaction.cpp
 extern const CommandFamily waitCommands;            // interaction/cmd_waits.cpp
 extern const CommandFamily trapCommands;            // interaction/cmd_traps.cpp

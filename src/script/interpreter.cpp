@@ -14,6 +14,7 @@
 #include "script/error.h"
 #include "script/labels.h"
 #include "script/variables.h"
+#include "text/lookback.h"
 #include "text/printer.h"
 #include "text/shift_jis.h"
 
@@ -109,6 +110,7 @@ void RunTagLine() {
   while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') ++close;
   textHooks.currentTag.Assign(std::string_view(ScriptText() + open + 1, static_cast<size_t>(close - open - 1)));
   textHooks.tagPresent = true;
+  StoreTag(textHooks.currentTag.view());
   if (callStack.depth > 999) ReportError("スタックエラー", "スタックが溢れました。");
   EnterPretextHook(open);
 }

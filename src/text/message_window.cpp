@@ -10,6 +10,7 @@
 #include "graphics/pixel_routines.h"
 #include "platform/codepage.h"
 #include "script/loader.h"
+#include "text/lookback.h"
 #include "text/printer.h"
 
 MessageWindow messageWindow;
@@ -261,6 +262,7 @@ void ComposeMessageWindow(const DirtyRect* rect) {
   area.bottom = std::min({area.bottom, screenHeight - 1, w.layerHeight - 1});
   if (!ClipToSurface(screenBuffer, area)) return;
   DrawFrame(area, screenBuffer);
-  if (w.textHidden) return;
+  // While the lookback shows an old page, the page's own text stays out of the picture.
+  if (w.textHidden || lookback.showing) return;
   ComposeTextLayer(area);
 }

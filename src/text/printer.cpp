@@ -86,6 +86,7 @@ void PlacePenAfterWrap(LineState& s) {
 }
 
 void Wrap(LineState& s) {
+  printer.replayJustWrapped = true;
   WrapLine();
   ApplyIndent();
   PlacePenAfterWrap(s);
@@ -149,10 +150,13 @@ void CharacterDelay(LineState& s, uint32_t t0) {
 
 void PrintUnit(LineState& s, const char unit[2]) {
   MessageWindow& w = messageWindow;
-  if (w.textMode == 0) ReportError("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
+  if (w.textMode == 0 && !printer.replaying) ReportError("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
   int32_t x = s.penX, y = s.penY;
+  printer.replayJustWrapped = false;
   if (x < 0 || y < 0 || x + w.fontWidth >= screenWidth || y + w.fontHeight >= screenHeight || x < w.frameLeft ||
       y < w.frameTop || x + w.fontWidth >= w.frameRight || y + w.fontHeight >= w.frameBottom) {
+    // An old page laid out again under other settings may not fit: what falls outside is not drawn.
+    if (printer.replaying) return;
     ReportError("エラー！", "文字がウィンドウからはみ出ました");
   }
   RecordPageText(std::string_view(unit, 2));
@@ -325,6 +329,24 @@ void EndTextButton(LineState& s, const uint8_t savedColour[3]) {
   std::memcpy(messageWindow.textColour, savedColour, 3);
 }
 
+// A replayed page holds only units, ruby markup and line feeds: every other control byte is part of a unit.
+enum class ReplayByte { LineBreak, Markup, Unit };
+
+ReplayByte ClassifyReplayByte(LineState& s, unsigned char c) {
+  if (c == '\n' || c == '\\') {
+    // A recorded line feed right after an automatic wrap is that wrap's own record.
+    if (!printer.replayJustWrapped) {
+      WrapLine();
+      PlacePenAfterWrap(s);
+    }
+    printer.replayJustWrapped = false;
+    ++s.index;
+    return ReplayByte::LineBreak;
+  }
+  if (c == '(' || c == ')' || (c == '/' && s.rubyState == 1)) return ReplayByte::Markup;
+  return ReplayByte::Unit;
+}
+
 enum class WaitResult { Continue, ReturnFromPrint };
 
 WaitResult RunWait(LineState& s, bool page) {
@@ -409,14 +431,15 @@ void WrapLine() {
   ++w.line;
   w.column = 0;
   textHooks.linesOnPage = w.line;
-  if (w.line >= (w.vertical ? w.charsPerLine : w.lineCount)) {
+  if (w.line >= (w.vertical ? w.charsPerLine : w.lineCount) && !printer.replaying) {
     ReportError("エラー", "文字が枠をはみ出してしまいました。");
   }
 }
 
 void ApplyIndent() {
   MessageWindow& w = messageWindow;
-  if (w.indent <= 0) return;
+  // A replayed page carries its indent as recorded spaces.
+  if (w.indent <= 0 || printer.replaying) return;
   RecordPageText("\n");
   for (int32_t i = 0; i < w.indent; ++i) RecordPageText("\x81\x40");
   w.column += w.indent;
@@ -436,7 +459,7 @@ void FinishHookWait() {
 }
 
 void PrintText(std::string_view line) {
-  LogDisplayedText(line);
+  if (!printer.replaying) LogDisplayedText(line);
   MessageWindow& w = messageWindow;
   textHooks.lineCapacity = w.lineCount - printer.pageMargin;
 
@@ -463,15 +486,15 @@ void PrintText(std::string_view line) {
       std::max(w.frameTop, 0) > std::min(w.frameBottom, screenHeight - 1)) {
     return;
   }
-  if (!w.windowShown) ShowMessageWindow();
-  s.instant = SpeedNow() == 0;
+  if (!w.windowShown && !printer.replaying) ShowMessageWindow();
+  s.instant = SpeedNow() == 0 || printer.replaying;
   uint8_t buttonSavedColour[3];
   std::memcpy(buttonSavedColour, w.textColour, 3);
 
   for (;;) {
     unsigned char c = s.index < s.length ? static_cast<unsigned char>(s.text[s.index]) : 0;
     if (c == 0) {
-      if (!s.pageCleared && w.column != 0) LineFeed();
+      if (!s.pageCleared && w.column != 0 && !printer.replaying) LineFeed();
       break;
     }
     if (s.rubyState == 2 && c != ')' && c != '/') {
@@ -482,7 +505,9 @@ void PrintText(std::string_view line) {
       s.index += n;
       continue;
     }
-    switch (c) {
+    ReplayByte replay = printer.replaying ? ClassifyReplayByte(s, c) : ReplayByte::Markup;
+    if (replay == ReplayByte::LineBreak) continue;
+    if (replay == ReplayByte::Markup) switch (c) {
       case '\t':
       case ' ':
         ++s.index;
@@ -566,7 +591,7 @@ void PrintText(std::string_view line) {
     }
     if (s.index + 1 >= s.length) {
       // An unpaired last byte is not drawn; the line still ends as every line does.
-      if (w.column != 0) LineFeed();
+      if (w.column != 0 && !printer.replaying) LineFeed();
       break;
     }
     char unit[2] = {s.text[s.index], s.text[s.index + 1]};
@@ -578,9 +603,11 @@ void PrintText(std::string_view line) {
     BreakLineIfNeeded(s, ahead);
     s.index += 2;
     bool waitNow = false, pageWait = false;
-    MaybeAutomaticWait(s, unit, ahead, waitNow, pageWait);
+    if (!printer.replaying) MaybeAutomaticWait(s, unit, ahead, waitNow, pageWait);
     s.underscore = false;
     if (waitNow && RunWait(s, pageWait) == WaitResult::ReturnFromPrint) return;
   }
-  if (s.instant && s.drewGlyph) ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+  if (s.instant && s.drewGlyph && !printer.replaying) {
+    ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+  }
 }

@@ -53,6 +53,9 @@ struct PrinterState {
   bool pageWaitOnly = false;  // the menu's page-at-a-time mode: only page waits stop
   bool rightClickSubroutineStarted = false;  // set by the right-click action during a wait
   bool gameLoadedDuringWait = false;
+  // The lookback lays an old page out again: no logging, no waits or delays, only units, ruby and line feeds.
+  bool replaying = false;
+  bool replayJustWrapped = false;
   TextButtonRecord textButtons[kTextButtonLimit];
   int32_t textButtonCount = 0;
   int32_t textButtonFirst = 1;

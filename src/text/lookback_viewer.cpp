@@ -1,0 +1,329 @@
+// The lookback viewer: pages back and forth through the text log with the wheel, the arrow keys and two buttons.
+#include "text/lookback_viewer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "audio/sound_system.h"
+#include "graphics/composition.h"
+#include "graphics/effects.h"
+#include "graphics/image_loader.h"
+#include "graphics/pixel_routines.h"
+#include "graphics/scene.h"
+#include "interaction/choices.h"
+#include "interaction/input.h"
+#include "interaction/pump.h"
+#include "interaction/waits.h"
+#include "app/event_runner.h"
+#include "platform/clock.h"
+#include "script/interpreter.h"
+#include "script/loader.h"
+#include "text/lookback.h"
+#include "text/message_window.h"
+#include "text/printer.h"
+
+namespace {
+
+constexpr uint32_t kViewerSleepMs = 5;
+constexpr uint32_t kKeyRepeatMs = 125;
+const char* const kDefaultButtonFiles[kLookbackButtonCount] = {"uoncur.bmp", "uoffcur.bmp", "doncur.bmp",
+                                                               "doffcur.bmp"};
+
+enum class Hover { None, Up, Down };
+
+struct ViewerRun {
+  int32_t page = 1;
+  Hover hovered = Hover::None;
+};
+
+// What the viewer borrows from the current page while it lays old pages out in the window.
+struct BorrowedPage {
+  std::vector<uint8_t> textLayer, coverageMap;
+  int32_t column = 0, line = 0, vertical = 0;
+  uint8_t textColour[3] = {};
+  OwnedString pageFontName;
+  int32_t linesOnPage = 0;
+  bool pageHasText = false;
+  int32_t lineCharCount = 0;
+};
+
+int32_t PageCount() { return static_cast<int32_t>(textLog.pages.size()); }
+bool OlderPageExists(const ViewerRun& run) { return run.page < PageCount(); }
+bool NewerPageExists(const ViewerRun& run) { return run.page > 1; }
+bool ValidSprite(int32_t n) { return n >= 0 && n < kSpriteCount; }
+
+void BorrowPage(BorrowedPage& saved) {
+  MessageWindow& w = messageWindow;
+  saved.textLayer.assign(w.textLayer.size(), 0);
+  saved.coverageMap.assign(w.coverageMap.size(), 0);
+  std::swap(saved.textLayer, w.textLayer);
+  std::swap(saved.coverageMap, w.coverageMap);
+  saved.column = w.column, saved.line = w.line, saved.vertical = w.vertical;
+  std::copy_n(w.textColour, 3, saved.textColour);
+  saved.pageFontName = w.pageFontName;
+  saved.linesOnPage = textHooks.linesOnPage;
+  saved.pageHasText = textHooks.pageHasText;
+  saved.lineCharCount = printer.lineCharCount;
+}
+
+void ReturnPage(BorrowedPage& saved) {
+  MessageWindow& w = messageWindow;
+  std::swap(saved.textLayer, w.textLayer);
+  std::swap(saved.coverageMap, w.coverageMap);
+  w.column = saved.column, w.line = saved.line, w.vertical = saved.vertical;
+  std::copy_n(saved.textColour, 3, w.textColour);
+  w.pageFontName = saved.pageFontName;
+  textHooks.linesOnPage = saved.linesOnPage;
+  textHooks.pageHasText = saved.pageHasText;
+  printer.lineCharCount = saved.lineCharCount;
+}
+
+// Lays a page out from the window's first cell as the printer did, in one colour, straight onto the screen (and
+// into the borrowed text layer).
+void LayOutPage(std::string_view text, uint32_t rgb) {
+  MessageWindow& w = messageWindow;
+  if (w.textMode == 0) return;
+  w.column = w.line = 0;
+  std::fill(w.textLayer.begin(), w.textLayer.end(), 0);
+  std::fill(w.coverageMap.begin(), w.coverageMap.end(), 0);
+  w.textColour[0] = static_cast<uint8_t>(rgb >> 16);
+  w.textColour[1] = static_cast<uint8_t>(rgb >> 8);
+  w.textColour[2] = static_cast<uint8_t>(rgb);
+  w.pageFontName = w.fontName;
+  const bool recording = textLog.enabled;
+  textLog.enabled = false;
+  printer.replaying = true;
+  printer.replayJustWrapped = false;
+  PrintText(text);
+  printer.replaying = false;
+  textLog.enabled = recording;
+}
+
+const Surface& ButtonPicture(Hover which, bool active) {
+  if (which == Hover::Up) return lookback.buttons[active ? kUpActive : kUpInactive];
+  return lookback.buttons[active ? kDownActive : kDownInactive];
+}
+
+// The picture button's rectangle: left, top, right, bottom (right and bottom on the window's edge).
+DirtyRect PictureButtonRect(Hover which) {
+  const MessageWindow& w = messageWindow;
+  const Surface& s = ButtonPicture(which, false);
+  int32_t width = s.HasPicture() ? s.CellWidth() : 0;
+  int32_t height = s.HasPicture() ? s.image.height : 0;
+  if (which == Hover::Up) return {w.frameRight - width, w.frameTop, w.frameRight, w.frameTop + height};
+  return {w.frameRight - width, w.frameBottom - height, w.frameRight, w.frameBottom};
+}
+
+DirtyRect SpriteButtonRect(int32_t n) {
+  if (!ValidSprite(n)) return {0, 0, -1, -1};
+  const Sprite& sp = scene.sprites[n];
+  int32_t width = sp.surface.HasPicture() ? sp.surface.CellWidth() : 0;
+  int32_t height = sp.surface.HasPicture() ? sp.surface.image.height : 0;
+  return {sp.x, sp.y, sp.x + width, sp.y + height};
+}
+
+bool StrictlyInside(const DirtyRect& r, int32_t x, int32_t y) {
+  return x > r.left && x < r.right && y > r.top && y < r.bottom;
+}
+
+Hover ButtonAt(const ViewerRun& run, int32_t x, int32_t y) {
+  DirtyRect up = lookback.useSprites ? SpriteButtonRect(lookback.upSprite) : PictureButtonRect(Hover::Up);
+  DirtyRect down = lookback.useSprites ? SpriteButtonRect(lookback.downSprite) : PictureButtonRect(Hover::Down);
+  // Sprite cells start at their corner; the picture rectangles exclude their edges.
+  if (lookback.useSprites) up.left -= 1, up.top -= 1, down.left -= 1, down.top -= 1;
+  if (OlderPageExists(run) && StrictlyInside(up, x, y)) return Hover::Up;
+  if (NewerPageExists(run) && StrictlyInside(down, x, y)) return Hover::Down;
+  return Hover::None;
+}
+
+void SetButtonSprite(int32_t n, bool shown, bool hovered) {
+  if (!ValidSprite(n)) return;
+  Sprite& sp = scene.sprites[n];
+  sp.visible = shown ? 1 : 0;
+  sp.surface.currentCell = hovered && sp.surface.cellCount > 1 ? 1 : 0;
+  DirtySprite(n);
+}
+
+void DrawPictureButton(Hover which, bool active) {
+  Surface& picture = const_cast<Surface&>(ButtonPicture(which, active));
+  if (!picture.HasPicture()) return;
+  DirtyRect r = PictureButtonRect(which);
+  DirtyRect clip{0, 0, screenWidth - 1, screenHeight - 1};
+  DrawSprite(picture, screenBuffer, &clip, r.left, r.top);
+}
+
+// One page of the lookback on the screen, with its buttons; the first page arrives with the window effect.
+void ShowPage(const ViewerRun& run, bool first) {
+  MessageWindow& w = messageWindow;
+  if (lookback.useSprites) {
+    SetButtonSprite(lookback.upSprite, OlderPageExists(run), run.hovered == Hover::Up);
+    SetButtonSprite(lookback.downSprite, NewerPageExists(run), run.hovered == Hover::Down);
+  }
+  w.composed = true;
+  RefreshScreen(nullptr);
+  LayOutPage(GetPage(run.page), lookback.colour);
+  if (!lookback.useSprites) {
+    if (OlderPageExists(run)) DrawPictureButton(Hover::Up, run.hovered == Hover::Up);
+    if (NewerPageExists(run)) DrawPictureButton(Hover::Down, run.hovered == Hover::Down);
+  }
+  if (first) {
+    DirtyRect grown{w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2};
+    RunWindowEffect(&grown);
+  }
+  ShowScreenRect(0, 0, screenWidth - 1, screenHeight - 1);
+}
+
+void TurnPage(ViewerRun& run, int32_t page) {
+  run.page = page;
+  run.hovered = ButtonAt(run, input.pointerX, input.pointerY);
+  if (!lookback.sound.empty()) PlaySystemSound(lookback.sound.view());
+  ShowPage(run, false);
+}
+
+void LeaveLookback() {
+  MessageWindow& w = messageWindow;
+  lookback.showing = false;
+  if (w.windowShown && w.eraseMode != 0) EraseMessageWindow();
+  w.composed = true;
+  if (lookback.useSprites) {
+    SetButtonSprite(lookback.upSprite, false, false);
+    SetButtonSprite(lookback.downSprite, false, false);
+  }
+  RefreshScreen(nullptr);
+  DirtyRect all{0, 0, screenWidth - 1, screenHeight - 1};
+  RunWindowEffect(&all);
+}
+
+// The page the viewer goes to next: 0 to leave, the current page to stay.
+int32_t OlderPage(const ViewerRun& run) { return OlderPageExists(run) ? run.page + 1 : run.page; }
+int32_t NewerPageOrLeave(const ViewerRun& run) { return run.page - 1; }
+
+struct KeyRepeat {
+  bool armed = true;
+  uint32_t last = 0;
+};
+
+int32_t PageFromKeys(const ViewerRun& run, KeyRepeat& repeat) {
+  bool down = IsKeyDown(kKeyDown) || IsKeyDown(kKeyPageDown);
+  bool up = IsKeyDown(kKeyUp) || IsKeyDown(kKeyPageUp);
+  if (!down && !up) {
+    repeat.armed = true;
+    return run.page;
+  }
+  uint32_t now = ClockMs();
+  if (!repeat.armed && now - repeat.last < kKeyRepeatMs) return run.page;
+  repeat.armed = false;
+  repeat.last = now;
+  return down ? NewerPageOrLeave(run) : OlderPage(run);
+}
+
+// Carries out one pass of the loop; the page to show next (0 to leave).
+int32_t HandleInput(ViewerRun& run, bool handled, KeyRepeat& repeat) {
+  if (handled && input.lastMessage == MessageKind::MouseMove) {
+    Hover now = ButtonAt(run, input.pointerX, input.pointerY);
+    if (now != run.hovered) {
+      run.hovered = now;
+      ShowPage(run, false);
+    }
+  }
+  if (handled && input.lastMessage == MessageKind::Wheel) {
+    return input.lastParam > 0 ? OlderPage(run) : NewerPageOrLeave(run);
+  }
+  int32_t byKeys = PageFromKeys(run, repeat);
+  if (byKeys != run.page) return byKeys;
+  if (input.clickFlag) {
+    input.clickFlag = false;
+    Hover at = ButtonAt(run, input.lastClickX, input.lastClickY);
+    if (at == Hover::Up) return run.page + 1;
+    if (at == Hover::Down) return run.page - 1;
+    return 0;
+  }
+  if (input.cancelFlag || IsKeyDown(kKeyEscape)) {
+    AwaitEscapeRelease();
+    input.cancelFlag = false;
+    return 0;
+  }
+  return run.page;
+}
+
+}  // namespace
+
+void LoadDefaultLookbackButtons() {
+  if (lookback.buttonsLoaded) return;
+  const bool substitute = imageLoadSettings.substituteMissing;
+  imageLoadSettings.substituteMissing = true;
+  for (int i = 0; i < kLookbackButtonCount; ++i) LoadImage(lookback.buttons[i], kDefaultButtonFiles[i]);
+  imageLoadSettings.substituteMissing = substitute;
+  lookback.buttonsLoaded = true;
+}
+
+void ShowLookback() {
+  if (PageCount() == 0 || lookback.showing) return;
+  LoadDefaultLookbackButtons();
+  BorrowedPage saved;
+  BorrowPage(saved);
+  lookback.showing = true;
+  ViewerRun run;
+  EraseMessageWindow();
+  run.hovered = ButtonAt(run, input.pointerX, input.pointerY);
+  ShowPage(run, true);
+  input.clickFlag = input.cancelFlag = false;
+  if (!choices.kanadeMode) PostWindowMessage({MessageKind::MouseMove, input.pointerX, input.pointerY, 0, 0});
+  BeginPlayerWait();
+  KeyRepeat repeat;
+  while (!interpreter.closing) {
+    OfferPlayerWait();
+    bool handled = PumpMessages(kViewerSleepMs);
+    int32_t next = HandleInput(run, handled, repeat);
+    if (next <= 0) break;
+    if (next != run.page && next <= PageCount()) TurnPage(run, next);
+  }
+  ReturnPage(saved);
+  LeaveLookback();
+}
+
+void RenderLogPicture(Surface& surface, std::string_view text, const uint32_t* colours, int32_t colourCount) {
+  MessageWindow& w = messageWindow;
+  const int64_t width = static_cast<int64_t>(std::max(w.charsPerLine, 1)) * std::max(w.cellWidth, 1) + 1;
+  const int64_t height = static_cast<int64_t>(std::max(w.lineCount, 1)) * std::max(w.cellHeight, 1);
+  const bool fits = colourCount > 0 && 2 * width * colourCount <= kMaxImageSide && height <= kMaxImageSide;
+  surface.Create(fits ? static_cast<int32_t>(2 * width * colourCount) : 0, fits ? static_cast<int32_t>(height) : 0);
+  surface.transparencyMode = kTransparencyAlpha;
+  surface.cellCount = fits ? colourCount : 1;
+  surface.currentCell = 0;
+  surface.cellInterval = kCellNeverAdvances;
+  surface.cellIntervals.clear();
+  surface.loopMode = 3;
+  surface.opacity = 255;
+  if (!surface.HasPicture()) return;
+  BorrowedPage saved;
+  BorrowPage(saved);
+  LayOutPage(text, 0xffffff);
+  const int32_t cw = static_cast<int32_t>(width), ch = static_cast<int32_t>(height);
+  for (int32_t cell = 0; cell < colourCount; ++cell) {
+    const uint32_t rgb = colours[cell];
+    const uint8_t bgr[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb >> 16)};
+    for (int32_t py = 0; py < ch; ++py) {
+      uint8_t* row = surface.image.Row(py);
+      const int32_t ly = w.textTop + py;
+      for (int32_t px = 0; px < cw; ++px) {
+        const int32_t lx = w.textLeft + px;
+        uint32_t a = 0;
+        if (lx >= 0 && ly >= 0 && lx < w.layerWidth && ly < w.layerHeight) {
+          a = w.coverageMap[static_cast<size_t>(ly) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(lx)];
+        }
+        uint8_t* colour = row + static_cast<size_t>(2 * cell * cw + px) * 3;
+        uint8_t* mask = row + static_cast<size_t>((2 * cell + 1) * cw + px) * 3;
+        for (int c = 0; c < 3; ++c) {
+          colour[c] = static_cast<uint8_t>(bgr[c] * a / 255);
+          mask[c] = static_cast<uint8_t>(255 - a);
+        }
+      }
+    }
+  }
+  ReturnPage(saved);
+  // The glyphs went onto the screen picture as well: the text area is composed again (not shown).
+  DirtyRect area{w.textLeft, w.textTop, w.textLeft + cw, w.textTop + ch};
+  RefreshScreen(&area);
+}
