@@ -108,6 +108,14 @@ void RunTagLine() {
   int32_t open = scriptCursor;
   int32_t close = open + 1;
   while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') ++close;
+  // A hook that returns without gettag comes back to the same tag; stepping over it keeps that from looping forever.
+  if (interpreter.textStarted && interpreter.lastTagHook == open) {
+    scriptCursor = close;
+    while (ByteAt(scriptCursor) == ']') ++scriptCursor;
+    interpreter.lastTagHook = -1;
+    return;
+  }
+  interpreter.lastTagHook = open;
   textHooks.currentTag.Assign(std::string_view(ScriptText() + open + 1, static_cast<size_t>(close - open - 1)));
   textHooks.tagPresent = true;
   StoreTag(textHooks.currentTag.view());

@@ -20,6 +20,7 @@ struct InterpreterState {
   bool resetRequested = false;    // the menu's reset; done before the next statement
   bool resetPending = false;      // a reset asked for during a command; done instead of the next command
   bool textStarted = false;       // a pretextgosub hook has run for the current line
+  int32_t lastTagHook = -1;       // the tag line whose hook ran last (see RunTagLine)
   bool savePointFlag = false;     // set by ResetToStart, cleared when a pretextgosub hook is entered
   bool soundThreadStarted = false;
   // User commands declared with defsub, searched before the built-in commands; names map to declaration order.

@@ -113,6 +113,12 @@ TEST(MessageWindowCommands, SpriteFontDecidesTheSizeOfTextPictures) {
   EXPECT_NE(bad.err.find("spfontの引数は、文字列もしくはclearです。"), std::string::npos) << bad.err;
 }
 
+TEST(Printer, PretextgosubThatSkipsGettagDoesNotLoop) {
+  RunResult r = RunScript("*define\npretextgosub *pre\ngame\n*start\n[名前]こんにちは\nend\n*pre\nreturn\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"こんにちは"}));
+}
+
 TEST(Printer, ErrorMessages) {
   const std::string cases[][3] = {
       {"textmode 0\nあ", "エラー！", "textmodeが非表示設定なのに文字を書こうとしました。"},
