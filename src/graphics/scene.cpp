@@ -51,7 +51,8 @@ void DirtyPicture(int32_t x, int32_t y, const Surface& surface) {
   AddDirtyRect(x, y, x + surface.CellWidth() + 1, y + surface.image.height + 1);
 }
 
-// One step of a surface's cell animation; true when its cell changed.
+}  // namespace
+
 bool AdvanceCell(Surface& s, uint32_t now) {
   if (s.cellCount < 2) return false;
   if (static_cast<int64_t>(static_cast<uint32_t>(now - s.loadTime)) <= CellDisplayTime(s)) return false;
@@ -71,7 +72,6 @@ bool AdvanceCell(Surface& s, uint32_t now) {
   return true;
 }
 
-}  // namespace
 
 int32_t CellDisplayTime(const Surface& s) {
   if (s.cellInterval != -1) return s.cellInterval;

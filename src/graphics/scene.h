@@ -83,6 +83,8 @@ void DirtySprite(int32_t n);
 void DirtySprite2(int32_t n);
 void DirtyStanding(int32_t k);
 
+// One step of a surface's cell animation at the clock time now; true when its cell changed.
+bool AdvanceCell(Surface& s, uint32_t now);
 // How long the surface's current cell is shown, in milliseconds.
 int32_t CellDisplayTime(const Surface& s);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).

@@ -15,11 +15,6 @@
 void AdvanceWaitAnimations() { AdvanceAnimations(); }
 void WaitForSpriteAnimation(int32_t sprite) { WaitForSpriteCells(sprite); }
 
-void LoadClickCursorPicture(int32_t) {}    // LoadImage of clickCursors.cursor[n].imageTag
-void ShowWaitCursor() {}                   // save the area under the cursor cell (cell size + 1), draw cell 0
-void StepWaitCursor() {}                   // next cell once its interval has passed; restore, draw, copy
-void HideWaitCursor() {}                   // restore the saved area on the screen and in the window
-
 void PlayWaitSound(std::string_view fileName) { PlaySystemSound(fileName); }
 bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
