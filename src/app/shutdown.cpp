@@ -46,7 +46,11 @@ void EndEngine(int exitStatus) {
 }
 
 void CheckTimeLimit() {
-  if (runOptions.timeLimitMs >= 0 && static_cast<int64_t>(ClockMs()) >= runOptions.timeLimitMs) {
+  if (runOptions.timeLimitMs < 0) return;
+  // On the virtual clock a script that never waits would run forever: real time counts there too.
+  bool reached = static_cast<int64_t>(ClockMs()) >= runOptions.timeLimitMs ||
+                 (IsVirtualClock() && static_cast<int64_t>(RealClockMs()) >= runOptions.timeLimitMs);
+  if (reached) {
     std::fprintf(stderr, "quorin: time limit of %lld ms reached\n", static_cast<long long>(runOptions.timeLimitMs));
     EndEngine(4);
   }

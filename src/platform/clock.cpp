@@ -34,6 +34,11 @@ uint32_t ClockMs() {
   return static_cast<uint32_t>(RealMs() - clockState.realStart);
 }
 
+uint32_t RealClockMs() {
+  if (clockState.realStart == 0) clockState.realStart = RealMs();
+  return static_cast<uint32_t>(RealMs() - clockState.realStart);
+}
+
 void SleepMs(uint32_t ms) {
   if (clockState.virtualClock) {
     clockState.virtualNow += ms;

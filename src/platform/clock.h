@@ -8,5 +8,7 @@ void UseVirtualClock(bool on);
 bool IsVirtualClock();
 // Milliseconds since the engine started.
 uint32_t ClockMs();
+// Real milliseconds since the engine started, whichever clock the engine uses.
+uint32_t RealClockMs();
 // Sleeps on the real clock; on the virtual clock advances it at once.
 void SleepMs(uint32_t ms);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/engine_reset.h"
+#include "app/shutdown.h"
 #include "audio/voice_shortcut.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"
@@ -240,11 +241,14 @@ void RunInterpreter(bool defineMode) {
   }
   SkipBlanks();
   if (interpreter.restartRequested) return;
+  uint32_t statements = 0;
   for (;;) {
     if (interpreter.resetRequested) {
       ResetToStart();
       interpreter.resetRequested = false;
     }
+    // A script that never waits never pumps messages; the time limit is still checked now and then.
+    if ((++statements & 0xFFFF) == 0) CheckTimeLimit();
     if (AnyTrapArmed()) CheckTraps();
     if (!defineMode && !textHooks.pageHasText && interpreter.savePointFlag) TakeSavePointSnapshot(scriptCursor);
     NoteStatementRead(scriptCursor);

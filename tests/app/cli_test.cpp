@@ -72,6 +72,13 @@ TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
   EXPECT_TRUE(game.Exists("end.bmp"));
 }
 
+TEST(CommandLine, TimeLimitEndsEvenAHeadlessScriptThatNeverWaits) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\n*again\ngoto *again\n");
+  RunResult r = game.Run({}, {"--time-limit", "300"});
+  EXPECT_EQ(r.status, 4) << r.err;
+}
+
 TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
   GameFolder game;
   RunResult r = game.Run();
