@@ -102,6 +102,46 @@ uint32_t DecodeUtf8(const std::string& text) {
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// How vertical text writes a character that its horizontal glyph does not serve: small punctuation moves to the
+// top-right of its cell, and brackets, dashes and the long vowel turn a quarter clockwise.
+enum class VerticalChange { None, ToTopRight, Turn };
+
+VerticalChange VerticalChangeOf(uint32_t cp) {
+  switch (cp) {
+    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E:  // 、 。 ， ．
+      return VerticalChange::ToTopRight;
+    case 0x30FC: case 0x2015: case 0x2014: case 0x2026: case 0x2025: case 0xFF5E: case 0x301C:  // ー ― — … ‥ ～ 〜
+    case 0xFF08: case 0xFF09: case 0xFF3B: case 0xFF3D: case 0xFF5B: case 0xFF5D:              // （ ） ［ ］ ｛ ｝
+    case 0x3008: case 0x3009: case 0x300A: case 0x300B: case 0x300C: case 0x300D:              // 〈 〉 《 》 「 」
+    case 0x300E: case 0x300F: case 0x3010: case 0x3011: case 0x3014: case 0x3015:              // 『 』 【 】 〔 〕
+    case 0xFF1D: case 0xFF5C: case 0xFF0D:                                                       // ＝ ｜ －
+      return VerticalChange::Turn;
+    default:
+      return VerticalChange::None;
+  }
+}
+
+// Moves or turns the square cell [x, x + size) x [0, size) of the scratch in place.
+void ApplyVerticalChange(GreyBitmap& scratch, int x, int size, VerticalChange change) {
+  int side = std::min(size, scratch.height);
+  std::vector<uint8_t> cell(static_cast<size_t>(side) * side, 0);
+  for (int cy = 0; cy < side; ++cy)
+    for (int cx = 0; cx < side && x + cx < scratch.width; ++cx)
+      cell[static_cast<size_t>(cy) * side + cx] = scratch.pixels[static_cast<size_t>(cy) * scratch.width + x + cx];
+  for (int cy = 0; cy < side; ++cy) {
+    for (int cx = 0; cx < side && x + cx < scratch.width; ++cx) {
+      int sx = cx, sy = cy;
+      if (change == VerticalChange::ToTopRight) {
+        sx = cx - side * 5 / 8, sy = cy + side * 5 / 8;
+      } else {
+        sx = cy, sy = side - 1 - cx;  // a quarter turn clockwise
+      }
+      uint8_t v = (sx >= 0 && sx < side && sy >= 0 && sy < side) ? cell[static_cast<size_t>(sy) * side + sx] : 0;
+      scratch.pixels[static_cast<size_t>(cy) * scratch.width + x + cx] = v;
+    }
+  }
+}
+
 }  // namespace
 
 std::string FontFileForFace(std::string_view faceSjis) {
@@ -120,7 +160,7 @@ std::string FontFileForFace(std::string_view faceSjis) {
 }
 
 bool DrawTextUnit(std::string_view faceSjis, int width, int height, const char unit[2], GreyBitmap& scratch,
-                  int x) {
+                  int x, bool vertical) {
   FT_Face face = FaceFor(faceSjis);
   if (face == nullptr || width <= 0 || height <= 0) return false;
   if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(width), static_cast<FT_UInt>(height)) != 0) return false;
@@ -128,6 +168,8 @@ bool DrawTextUnit(std::string_view faceSjis, int width, int height, const char u
   if (IsLeadByte(b1)) {
     uint32_t cp = DecodeUtf8(SjisToUtf8(std::string_view(unit, 2)));
     if (cp != 0 && cp != '?') DrawCodePoint(face, cp, x, height, scratch);
+    VerticalChange change = vertical ? VerticalChangeOf(cp) : VerticalChange::None;
+    if (change != VerticalChange::None) ApplyVerticalChange(scratch, x, std::min(width, height), change);
     return true;
   }
   // Two single-byte characters share the cell, each half of the full-width advance.

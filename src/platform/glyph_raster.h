@@ -22,6 +22,8 @@ std::string FontFileForFace(std::string_view faceSjis);
 
 // Draws one text unit (a double-byte character, or two single-byte characters side by side) at (x, 0) of the
 // scratch, with a font whose cell is `height` pixels high and whose full-width advance is `width` pixels.
-// Returns false when no font could be loaded (the scratch is then unchanged).
+// In vertical writing, small punctuation moves to the top-right of the cell and brackets, dashes and the long
+// vowel turn a quarter clockwise. Returns false when no font could be
+// loaded (the scratch is then unchanged).
 bool DrawTextUnit(std::string_view faceSjis, int width, int height, const char unit[2], GreyBitmap& scratch,
-                  int x);
+                  int x, bool vertical = false);

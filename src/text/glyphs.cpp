@@ -62,7 +62,7 @@ const uint8_t* GlyphCoverage(std::string_view faceSjis, int fontWidth, int fontH
 
   GreyBitmap& scratch = glyphCache.scratch;
   scratch.Resize(3 * fontWidth + 1, 3 * fontHeight);
-  DrawTextUnit(faceSjis, 3 * fontWidth, 3 * fontHeight, unit, scratch, 0);
+  DrawTextUnit(faceSjis, 3 * fontWidth, 3 * fontHeight, unit, scratch, 0, vertical);
   if (bold) EmboldenScratch(scratch);
   std::vector<uint8_t> coverage(static_cast<size_t>(fontWidth) * static_cast<size_t>(fontHeight));
   FilterScratch(scratch, 0, fontWidth, fontHeight, coverage.data());

@@ -1,6 +1,7 @@
 // Glyph reduction and the glyph cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "support/game_fixture.h"
@@ -46,6 +47,26 @@ TEST(GlyphCache, AJapaneseCharacterIsDrawnOnceAndThenReused) {
     for (int x = 0; x < 24; ++x) (x < 12 ? left : right) += pair[y * 24 + x] > 0;
   EXPECT_GT(left, 0);
   EXPECT_GT(right, 0);
+}
+
+TEST(GlyphCache, VerticalWritingUsesTheVerticalFormsOfPunctuation) {
+  std::string comma = ToSjis("、");
+  const uint8_t* across = GlyphCoverage("", 24, 24, false, false, comma.data());
+  const uint8_t* down = GlyphCoverage("", 24, 24, false, true, comma.data());
+  // Horizontal text puts the comma low and left in its cell, vertical text high and right.
+  auto inkIn = [](const uint8_t* c, bool right, bool top) {
+    int n = 0;
+    for (int y = top ? 0 : 12; y < (top ? 12 : 24); ++y)
+      for (int x = right ? 12 : 0; x < (right ? 24 : 12); ++x) n += c[y * 24 + x] > 64;
+    return n;
+  };
+  EXPECT_GT(inkIn(across, false, false), inkIn(across, true, true));
+  EXPECT_GT(inkIn(down, true, true), inkIn(down, false, false));
+  // Characters without a vertical form look the same either way.
+  std::string kana = ToSjis("あ");
+  const uint8_t* a1 = GlyphCoverage("", 24, 24, false, false, kana.data());
+  const uint8_t* a2 = GlyphCoverage("", 24, 24, false, true, kana.data());
+  EXPECT_TRUE(std::equal(a1, a1 + 24 * 24, a2));
 }
 
 }  // namespace
