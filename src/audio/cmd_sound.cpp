@@ -143,10 +143,7 @@ void CmdChVol() {
 }
 
 void StoreVolume(const char* missingVariableText, int32_t attenuation) {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError("構文エラー", missingVariableText);
-  ++scriptCursor;
-  int32_t number = ReadVariableNumber();
+  int32_t number = ReadVariableOperand('%', "構文エラー", missingVariableText);
   variables.numeric[number] = 100 - attenuation;
   ApplyLimits();
 }

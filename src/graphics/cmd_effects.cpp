@@ -45,10 +45,7 @@ void CmdEffectcut() { effectSettings.effectCut = true; }
 void CmdSeteffectspeed() { effectSettings.effectSpeed = ReadNumber(); }
 
 void CmdGeteffectspeed() {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError("構文エラー", "geteffectspeedの第一引数は数字変数です。");
-  ++scriptCursor;
-  int32_t var = ReadVariableNumber();
+  int32_t var = ReadVariableOperand('%', "構文エラー", "geteffectspeedの第一引数は数字変数です。");
   variables.numeric[var] = effectSettings.effectSpeed;
   ApplyLimits();
 }

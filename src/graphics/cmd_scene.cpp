@@ -59,10 +59,7 @@ int32_t ReadSlotLetter(bool allowAll) {
 }
 
 int32_t ReadNumericVariable(const char* message) {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError("構文エラー", message);
-  ++scriptCursor;
-  return ReadVariableNumber();
+  return ReadVariableOperand('%', "構文エラー", message);
 }
 
 uint32_t ReadSceneColour() { return ReadLiteralColor("構文エラー", "色は#rrggbbで指定してください。"); }

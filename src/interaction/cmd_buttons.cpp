@@ -220,10 +220,7 @@ void CmdErasetextbtn() {
 }
 
 void CmdGettextbtnstr() {
-  SkipBlanks();
-  if (CursorByte() != '$') ReportError("構文エラー", "gettextbtnstrの第１引数は文字変数です。");
-  ++scriptCursor;
-  int32_t variable = ReadVariableNumber();
+  int32_t variable = ReadVariableOperand('$', "構文エラー", "gettextbtnstrの第１引数は文字変数です。");
   ExpectComma();
   int32_t number = ReadNumber();
   std::string_view text;

@@ -129,10 +129,7 @@ void CmdGetcselnum() {
 }
 
 void CmdGetcselstr() {
-  SkipBlanks();
-  if (CursorByte() != '$') ReportError("構文エラー", "getcselstrの第一引数は文字変数です。");
-  ++scriptCursor;
-  int32_t variable = ReadVariableNumber();
+  int32_t variable = ReadVariableOperand('$', "構文エラー", "getcselstrの第一引数は文字変数です。");
   ExpectComma();
   int32_t n = ReadNumber();
   variables.text[variable].Assign(IsCselChoice(n) ? choices.cselTexts[n].view() : std::string_view());

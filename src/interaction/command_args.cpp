@@ -6,10 +6,7 @@
 #include "script/variables.h"
 
 int32_t ReadNumericVariableArg(const char* errorTitleUtf8, const char* errorTextUtf8) {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError(errorTitleUtf8, errorTextUtf8);
-  ++scriptCursor;
-  return ReadVariableNumber();
+  return ReadVariableOperand('%', errorTitleUtf8, errorTextUtf8);
 }
 
 void StoreQueryResult(int32_t variable, int32_t value) {

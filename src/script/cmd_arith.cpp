@@ -17,17 +17,11 @@ namespace {
 
 // The target `%n` of a command: the `%` must come first; each command has its own message when it does not.
 int32_t ReadNumericTarget(const char* errorText) {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError("構文エラー", errorText);
-  ++scriptCursor;
-  return ReadVariableNumber();
+  return ReadVariableOperand('%', "構文エラー", errorText);
 }
 
 int32_t ReadStringTarget(const char* errorText) {
-  SkipBlanks();
-  if (CursorByte() != '$') ReportError("構文エラー", errorText);
-  ++scriptCursor;
-  return ReadVariableNumber();
+  return ReadVariableOperand('$', "構文エラー", errorText);
 }
 
 // date, time and getversion read the variable number as a whole expression.

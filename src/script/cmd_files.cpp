@@ -31,13 +31,6 @@ constexpr int64_t kReadFileLimit = 1024 * 1024;
 // A waiting winexec looks at its child this often.
 constexpr uint32_t kChildPollMs = 10;
 
-int32_t ReadTarget(char sign, const char* titleUtf8, const char* textUtf8) {
-  SkipBlanks();
-  if (CursorByte() != sign) ReportError(titleUtf8, textUtf8);
-  ++scriptCursor;
-  return ReadVariableNumber();
-}
-
 std::string ReadStringArg() {
   StringBuffer value;
   ReadString(value);
@@ -54,7 +47,7 @@ void CmdMesbox() {
 }
 
 void AskBox(MessageBoxButtons buttons, const char* errorUtf8) {
-  int32_t var = ReadTarget('%', "構文エラー", errorUtf8);
+  int32_t var = ReadVariableOperand('%', "構文エラー", errorUtf8);
   ExpectComma();
   std::string text = ReadStringArg();
   ExpectComma();
@@ -66,7 +59,7 @@ void CmdYesnobox() { AskBox(MessageBoxButtons::YesNo, "yesnoboxの引数は数�
 void CmdOkcancelbox() { AskBox(MessageBoxButtons::OkCancel, "okcancelboxの引数は数字変数です。"); }
 
 void CmdFileexist() {
-  int32_t var = ReadTarget('%', "エラー", "fileexistの第一引数は数字変数です。");
+  int32_t var = ReadVariableOperand('%', "エラー", "fileexistの第一引数は数字変数です。");
   ExpectComma();
   std::string name = ReadStringArg();
   ArchiveMember member;
@@ -74,7 +67,7 @@ void CmdFileexist() {
 }
 
 void CmdReadfile() {
-  int32_t var = ReadTarget('$', "構文エラー", "readfileの第一引数は文字変数です。");
+  int32_t var = ReadVariableOperand('$', "構文エラー", "readfileの第一引数は文字変数です。");
   ExpectComma();
   std::string name = ReadStringArg();
   // The size is known before reading, so a huge file is refused without being loaded.
@@ -106,7 +99,7 @@ void CmdFileremove() {
 }
 
 void CmdGetreg() {
-  int32_t var = ReadTarget('$', "構文エラー", "getregの第一引数は文字変数です。");
+  int32_t var = ReadVariableOperand('$', "構文エラー", "getregの第一引数は文字変数です。");
   ExpectComma();
   ReadStringArg();
   ExpectComma();
@@ -115,7 +108,7 @@ void CmdGetreg() {
 }
 
 void CmdGetini() {
-  int32_t var = ReadTarget('$', "構文エラー", "getiniの第一引数は文字変数です。");
+  int32_t var = ReadVariableOperand('$', "構文エラー", "getiniの第一引数は文字変数です。");
   ExpectComma();
   std::string file = ReadStringArg();
   ExpectComma();
@@ -246,14 +239,14 @@ void CmdCsvwrite() {
 }
 
 void CmdCsveof() {
-  int32_t var = ReadTarget('%', "構文エラー", "csveofの第一引数は数字変数です。");
+  int32_t var = ReadVariableOperand('%', "構文エラー", "csveofの第一引数は数字変数です。");
   // Without an open file there is nothing left to read.
   variables.numeric[var] = csvFile.file == nullptr || csvFile.atEnd ? 1 : 0;
   ApplyLimits();
 }
 
 void CmdChkdbg() {
-  int32_t var = ReadTarget('%', "構文エラー", "chkdbgの第一引数は数字変数です。");
+  int32_t var = ReadVariableOperand('%', "構文エラー", "chkdbgの第一引数は数字変数です。");
   variables.numeric[var] = FileExists(build_settings::chkdbgMarker) ? 1 : 0;
 }
 

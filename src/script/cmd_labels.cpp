@@ -8,10 +8,7 @@
 namespace {
 
 void CmdLabelexist() {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError("エラー", "labelexistの第一引数は数字変数です。");
-  ++scriptCursor;
-  int32_t number = ReadVariableNumber();
+  int32_t number = ReadVariableOperand('%', "エラー", "labelexistの第一引数は数字変数です。");
   ExpectComma();
   StringBuffer label;
   ReadLabel(label);

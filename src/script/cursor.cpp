@@ -94,6 +94,13 @@ char ReadToken(TokenBuffer& out) {
   return text[c];
 }
 
+int32_t ReadVariableOperand(char sign, const char* titleUtf8, const char* textUtf8) {
+  SkipBlanks();
+  if (CursorByte() != sign) ReportError(titleUtf8, textUtf8);
+  ++scriptCursor;
+  return ReadVariableNumber();
+}
+
 namespace {
 
 [[noreturn, gnu::noinline, gnu::cold]] void NumberTooLong(int32_t start) {

@@ -64,6 +64,9 @@ uint32_t ReadLiteralColor(const char* missingHashTitleUtf8, const char* missingH
 
 // Decimal digits at the cursor as one number (at most 18 digits; beyond 32 bits it saturates).
 int32_t ReadDecimalDigits();
+// A %n or $n operand (blanks skipped first; sign is '%' or '$'): the variable number. Any other first byte reports
+// the command's own message.
+int32_t ReadVariableOperand(char sign, const char* titleUtf8, const char* textUtf8);
 // Reads the variable number of a %n / $n operand (the sign byte already consumed) and checks its range.
 int32_t ReadVariableNumber();
 // Throws the range error for a variable number outside 0..4095.

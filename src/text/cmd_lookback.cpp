@@ -18,10 +18,7 @@ namespace {
 
 // The string-variable operand of a query, with the command's own message.
 int32_t ReadTextTarget(const char* textUtf8) {
-  SkipBlanks();
-  if (CursorByte() != '$') ReportError("構文エラー", textUtf8);
-  ++scriptCursor;
-  return ReadVariableNumber();
+  return ReadVariableOperand('$', "構文エラー", textUtf8);
 }
 
 // The text without the given single bytes, stepping over double-byte characters whole.
@@ -98,10 +95,7 @@ void CmdGettaglog() {
 }
 
 void CmdCheckpage() {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError("構文エラー", "checkpageの第一引数は数字変数です。");
-  ++scriptCursor;
-  int32_t target = ReadVariableNumber();
+  int32_t target = ReadVariableOperand('%', "構文エラー", "checkpageの第一引数は数字変数です。");
   ExpectComma();
   int32_t wanted = ReadNumber();
   variables.numeric[target] = static_cast<int32_t>(textLog.pages.size()) >= wanted ? 1 : 0;

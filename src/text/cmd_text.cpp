@@ -23,14 +23,6 @@ int32_t NextNumber() {
   return ReadNumber();
 }
 
-// A numeric-variable operand with the command's own error message.
-int32_t ReadNumericTarget(const char* titleUtf8, const char* textUtf8) {
-  SkipBlanks();
-  if (CursorByte() != '%') ReportError(titleUtf8, textUtf8);
-  ++scriptCursor;
-  return ReadVariableNumber();
-}
-
 void StoreNumber(int32_t variable, int32_t value) {
   variables.numeric[variable] = value;
   ApplyLimits();
@@ -254,9 +246,9 @@ void CmdBtnnowindowerase() { messageWindow.buttonWaitKeepsWindow = true; }
 
 void CmdGetcursorpos() {
   const MessageWindow& w = messageWindow;
-  int32_t x = ReadNumericTarget("構文エラー", "getcurposの第１，２引数は数字変数です。");
+  int32_t x = ReadVariableOperand('%', "構文エラー", "getcurposの第１，２引数は数字変数です。");
   ExpectComma();
-  int32_t y = ReadNumericTarget("構文エラー", "getcurposの第１，２引数は数字変数です。");
+  int32_t y = ReadVariableOperand('%', "構文エラー", "getcurposの第１，２引数は数字変数です。");
   variables.numeric[x] = CellX(w.column, w.line);
   variables.numeric[y] = CellY(w.column, w.line);
   ApplyLimits();
@@ -264,9 +256,9 @@ void CmdGetcursorpos() {
 
 void CmdGetnextline() {
   const MessageWindow& w = messageWindow;
-  int32_t x = ReadNumericTarget("構文エラー", "getnextlineの第１，２引数は数字変数です。");
+  int32_t x = ReadVariableOperand('%', "構文エラー", "getnextlineの第１，２引数は数字変数です。");
   ExpectComma();
-  int32_t y = ReadNumericTarget("構文エラー", "getnextlineの第１，２引数は数字変数です。");
+  int32_t y = ReadVariableOperand('%', "構文エラー", "getnextlineの第１，２引数は数字変数です。");
   variables.numeric[x] = w.textLeft;
   variables.numeric[y] = w.textTop + (w.line + 1) * w.cellHeight;
   ApplyLimits();
@@ -367,7 +359,7 @@ void CmdPretextgosub() {
 void CmdTexec() { FinishHookWait(); }
 
 void CmdIspage() {
-  int32_t n = ReadNumericTarget("構文エラー", "ispageの引数は数字変数です。");
+  int32_t n = ReadVariableOperand('%', "構文エラー", "ispageの引数は数字変数です。");
   StoreNumber(n, printer.hookWaitWasPage ? 1 : 0);
 }
 
