@@ -52,9 +52,7 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
   };
   for (const ErrorCase& c : cases) {
     RunResult r = RunScript(Script(c.body));
-    EXPECT_EQ(r.status, 1) << c.body;
-    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.body << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.body << r.err;
+    ExpectScriptError(r, c.title, c.text, c.body);
   }
 }
 

@@ -426,9 +426,7 @@ TEST(EffectRun, ErrorsReportTheirMessages) {
   for (const ErrorCase& c : cases) {
     EffectGame game(c.lines);
     RunResult r = game.Run();
-    EXPECT_EQ(r.status, 1) << c.lines;
-    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.lines << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.lines << r.err;
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 

@@ -77,9 +77,7 @@ TEST(SceneRun, ErrorsReportTheirMessages) {
     game.WriteFile("a.bmp", Blank(4, 4));
     game.WriteScript(std::string("*define\ngame\n*start\n") + c.script + "end\n");
     RunResult r = game.Run();
-    EXPECT_EQ(r.status, 1) << c.script;
-    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.script << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.script << r.err;
+    ExpectScriptError(r, c.title, c.text, c.script);
   }
 }
 

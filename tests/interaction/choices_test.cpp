@@ -266,9 +266,7 @@ TEST(ChoiceErrors, EachCommandReportsItsOwnMessage) {
   };
   for (const Case& c : cases) {
     RunResult r = RunPlay(std::string(c.body) + "\nend\n");
-    EXPECT_EQ(r.status, 1) << c.body;
-    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.body << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.body << "\n" << r.err;
+    ExpectScriptError(r, c.title, c.text, c.body);
   }
 }
 

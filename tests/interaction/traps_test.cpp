@@ -151,9 +151,7 @@ TEST(TrapErrors, BadArgumentsReportTheirMessages) {
   };
   for (const Case& c : cases) {
     RunResult r = RunPlay(std::string(c.line) + "\nend\n");
-    EXPECT_EQ(r.status, 1) << c.line;
-    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.line << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.line << "\n" << r.err;
+    ExpectScriptError(r, c.title, c.text, c.line);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "support/game_fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -176,4 +177,11 @@ RunResult RunScript(const std::string& utf8Script, const std::string& events) {
   GameFolder game;
   game.WriteScript(utf8Script);
   return game.Run(events);
+}
+
+void ExpectScriptError(const RunResult& r, const std::string& title, const std::string& text,
+                       const std::string& context) {
+  EXPECT_EQ(r.status, 1) << context;
+  EXPECT_NE(r.err.find(title), std::string::npos) << context << "\n" << r.err;
+  EXPECT_NE(r.err.find(text), std::string::npos) << context << "\n" << r.err;
 }

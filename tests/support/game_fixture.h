@@ -43,5 +43,9 @@ private:
 // Shorthand for tests that only need one script: *define / game / *start are not added.
 RunResult RunScript(const std::string& utf8Script, const std::string& events = "");
 
+// The run ended with a script error (status 1) whose report names this title and text; context labels failures.
+void ExpectScriptError(const RunResult& r, const std::string& title, const std::string& text,
+                       const std::string& context);
+
 std::string ToSjis(const std::string& utf8);
 std::string ToUtf8(const std::string& sjis);

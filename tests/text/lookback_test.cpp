@@ -123,9 +123,7 @@ TEST(TextLog, ErrorMessages) {
   };
   for (const ErrorCase& c : cases) {
     RunResult r = RunLog("", c.line);
-    EXPECT_EQ(r.status, 1) << c.line;
-    EXPECT_NE(r.err.find(c.title), std::string::npos) << c.line << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.line << "\n" << r.err;
+    ExpectScriptError(r, c.title, c.text, c.line);
   }
 }
 
