@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +161,11 @@ int WaitForExit(pid_t engine) {
   return -1;
 }
 
+// True until 14 s have passed since `start`, a second before the first timed event of either test.
+bool BeforeFirstEvent(std::chrono::steady_clock::time_point start) {
+  return std::chrono::steady_clock::now() - start < std::chrono::seconds(14);
+}
+
 bool ToolsInstalled() {
   return Executable("/usr/bin/Xvfb") && Executable("/usr/bin/xwd") && Executable("/usr/bin/xwininfo");
 }
@@ -179,9 +185,10 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   // screen and back through the menu and through Alt+Enter, well after the screenshot below.
   game.WriteScript("*define\ngame\n*start\nclick\nisfull %1\nclick\nisfull %2\nclick\nisfull %3\nend\n");
   game.WriteFile(".run/events.txt",
-                 "after 5000 menu FULL\nafter 300 click\n"
+                 "after 15000 menu FULL\nafter 300 click\n"
                  "after 300 hold alt\nafter 0 key return\nafter 0 release alt\nafter 300 click\n"
                  "after 300 hold alt\nafter 0 key return\nafter 0 release alt\nafter 300 click\n");
+  auto start = std::chrono::steady_clock::now();
   pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--dump-vars",
                         game.Path(".run/vars.txt"), "--time-limit", "30000", game.dir()},
                        {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
@@ -190,10 +197,11 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   ASSERT_GT(engine, 0);
 
   // Screenshots until the first frame with the bar is up (a window that is mapped but not yet drawn is black).
+  // A loaded machine with a cold font cache can take seconds to get there: the first timed event leaves 15 s.
   TopWindow window;
   Picture shot;
   bool drawn = false;
-  for (int i = 0; i < 100 && !drawn; ++i) {
+  while (!drawn && BeforeFirstEvent(start)) {
     ::usleep(50000);
     if (!FindEngineWindow(display.name, window)) continue;
     RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
@@ -240,7 +248,8 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
   game.WriteScript(";mode400\n*define\ndeletemenu\ngame\n*start\nclick\nend\n");
-  game.WriteFile(".run/events.txt", "after 4000 click\n");
+  game.WriteFile(".run/events.txt", "after 15000 click\n");
+  auto start = std::chrono::steady_clock::now();
   pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000", game.dir()},
                        {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
                         "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
@@ -249,7 +258,7 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
   // Shown at the size of the ;mode400 header, with no room for a bar.
   TopWindow window;
   bool sized = false;
-  for (int i = 0; i < 80 && !sized; ++i) {
+  while (!sized && BeforeFirstEvent(start)) {
     ::usleep(50000);
     sized = FindEngineWindow(display.name, window) && window.width == 400 && window.height == 300;
   }

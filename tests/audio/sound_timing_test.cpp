@@ -231,7 +231,8 @@ namespace {
 // SDL's dummy driver stands in for a sound card.
 TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   SoundTestEnvironment env;
-  env.folder.WriteFile("voice.wav", WaveOfMs(300));
+  // Long enough to be still playing after the first pause on a loaded machine.
+  env.folder.WriteFile("voice.wav", WaveOfMs(1500));
   ShutdownMixer();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   runOptions.headless = false;
@@ -242,7 +243,7 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   PlayChannel(0, "voice.wav", 0);
   usleep(200 * 1000);
   EXPECT_GT(soundSystem.musicAttenuation, 0);
-  for (int i = 0; i < 300 && (soundSystem.musicAttenuation != 0 || mixChannels.playing[0]); ++i) usleep(10 * 1000);
+  for (int i = 0; i < 1000 && (soundSystem.musicAttenuation != 0 || mixChannels.playing[0]); ++i) usleep(10 * 1000);
   EXPECT_EQ(soundSystem.musicAttenuation, 0);
   EXPECT_FALSE(IsChannelPlaying(0));
   soundSystem.duckingEnabled = 0;
