@@ -25,16 +25,10 @@ TEST(SoundCommands, VolumesAreStoredAndReadBack) {
   EXPECT_EQ(r.Var("%6"), "7");
 }
 
-struct ErrorCase {
-  const char* body;
-  const char* title;
-  const char* text;
-};
-
 TEST(SoundCommands, ErrorsNameTheProblem) {
   std::string tooMany;
   for (int i = 0; i < 51; ++i) tooMany += "soundpressplgin \"conv.dll|mid\"\n";
-  const ErrorCase cases[] = {
+  const ScriptErrorCase cases[] = {
       {"sevol 150\n", "エラー", "ボリュームは０～１００です。"},
       {"voicevol -1\n", "エラー", "ボリュームは０～１００です。"},
       {"defsevol 101\n", "エラー", "ボリュームは０～１００です。"},
@@ -50,9 +44,9 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
       {"mvhero\n", "ロードエラー", "ファイルvoice\\hero.mp3を開けません。"},
       {tooMany.c_str(), "エラー", "Sound press plug-in設定が多すぎます。"},
   };
-  for (const ErrorCase& c : cases) {
-    RunResult r = RunScript(Script(c.body));
-    ExpectScriptError(r, c.title, c.text, c.body);
+  for (const ScriptErrorCase& c : cases) {
+    RunResult r = RunScript(Script(c.lines));
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 

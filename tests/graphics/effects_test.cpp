@@ -404,14 +404,8 @@ TEST(EffectRun, PluginEffectGetsItsParametersAndTheSceneIsShownAfterwards) {
 
 // ---- messages
 
-struct ErrorCase {
-  const char* lines;
-  const char* title;
-  const char* text;
-};
-
 TEST(EffectRun, ErrorsReportTheirMessages) {
-  const ErrorCase cases[] = {
+  const ScriptErrorCase cases[] = {
       {"print 7\n", "エラー", "未定義のエフェクトを使いました"},
       {"print 300\n", "エラー", "未定義のエフェクトを使いました"},
       {"bg \"new.bmp\",19,100\n", "エラー", "不正なエフェクト番号です。EFFECT命令をチェックしてください。"},
@@ -423,7 +417,7 @@ TEST(EffectRun, ErrorsReportTheirMessages) {
       {"geteffectspeed 3\n", "構文エラー", "geteffectspeedの第一引数は数字変数です。"},
       {"print 99,100,\"missing.dll/x\"\n", "エラー", "エフェクトに指定したDLLが不正です"},
   };
-  for (const ErrorCase& c : cases) {
+  for (const ScriptErrorCase& c : cases) {
     EffectGame game(c.lines);
     RunResult r = game.Run();
     ExpectScriptError(r, c.title, c.text, c.lines);

@@ -52,14 +52,8 @@ TEST(SceneRun, SpriteSizesModesAndJpegModeAsTheScriptSeesThem) {
   EXPECT_EQ(r.Var("%13"), "2");
 }
 
-struct RunError {
-  const char* script;
-  const char* title;
-  const char* text;
-};
-
 TEST(SceneRun, ErrorsReportTheirMessages) {
-  const RunError cases[] = {
+  const ScriptErrorCase cases[] = {
       {"lsp 5,\"a.bmp\",0,0\ncsp -1\nmsp 5,1,1\n", "エラー", "定義されていないスプライト5を使おうとしました。"},
       {"amsp 7,1,1,0\n", "エラー", "定義されていないスプライト7を使おうとしました。"},
       {"msp2 3,1,1,0,0,0\n", "エラー", "定義されていないスプライト２3を使おうとしました。"},
@@ -72,12 +66,12 @@ TEST(SceneRun, ErrorsReportTheirMessages) {
       {"lsp 1,\":l/3;a.bmp\",0,0\n", "タグエラー", "タグの指定がおかしいです。"},
       {"bg \":s\",1\n", "エラー", "画像タグ:sの次は色指定#rrggbbです。"},
   };
-  for (const RunError& c : cases) {
+  for (const ScriptErrorCase& c : cases) {
     GameFolder game;
     game.WriteFile("a.bmp", Blank(4, 4));
-    game.WriteScript(std::string("*define\ngame\n*start\n") + c.script + "end\n");
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.lines + "end\n");
     RunResult r = game.Run();
-    ExpectScriptError(r, c.title, c.text, c.script);
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 

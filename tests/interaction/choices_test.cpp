@@ -251,11 +251,7 @@ TEST(ChoiceSettings, EachSoundIsPlayedAtItsMoment) {
 }
 
 TEST(ChoiceErrors, EachCommandReportsItsOwnMessage) {
-  struct Case {
-    const char* body;
-    const char* title;
-    const char* text;
-  } cases[] = {
+  const ScriptErrorCase cases[] = {
       {"selnum $1,\"あ\"", "構文エラー", "selnumの第一引数は数値変数です。"},
       {"selectcolor ff0000,#00ff00", "エラー", "selectcolorのパラメータが違います。"},
       {"selectcolor #ff0000,00ff00", "エラー", "selectcolorのパラメータが違います。"},
@@ -264,9 +260,9 @@ TEST(ChoiceErrors, EachCommandReportsItsOwnMessage) {
       {"nextcsel $1", "エラー", "nextcsel命令の第一パラメータは数字変数です。"},
       {"cselgoto 0", "エラー", "cselgotoの番号に当たる選択肢がありません。"},
   };
-  for (const Case& c : cases) {
-    RunResult r = RunPlay(std::string(c.body) + "\nend\n");
-    ExpectScriptError(r, c.title, c.text, c.body);
+  for (const ScriptErrorCase& c : cases) {
+    RunResult r = RunPlay(std::string(c.lines) + "\nend\n");
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 

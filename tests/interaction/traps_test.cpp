@@ -128,11 +128,7 @@ TEST(LrTrapValue, ArmsWithZeroAndOffDisarms) {
 }
 
 TEST(TrapErrors, BadArgumentsReportTheirMessages) {
-  struct Case {
-    const char* line;
-    const char* title;
-    const char* text;
-  } cases[] = {
+  const ScriptErrorCase cases[] = {
       {"trap on", "エラー", "trap命令のパラメータは、offもしくは*ラベル名もしくはstopもしくはresumeです。"},
       {"lr_trap2 5", "エラー", "trap命令のパラメータは、offもしくは*ラベル名もしくはstopもしくはresumeです。"},
       {"timertrap go",
@@ -149,9 +145,9 @@ TEST(TrapErrors, BadArgumentsReportTheirMessages) {
       {"gettimer 4", "構文エラー", "gettimerの引数は数字変数です。"},
       {"isfull ?1", "構文エラー", "isfullの引数は数字変数です。"},
   };
-  for (const Case& c : cases) {
-    RunResult r = RunPlay(std::string(c.line) + "\nend\n");
-    ExpectScriptError(r, c.title, c.text, c.line);
+  for (const ScriptErrorCase& c : cases) {
+    RunResult r = RunPlay(std::string(c.lines) + "\nend\n");
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 

@@ -94,12 +94,6 @@ TEST(Interpreter, TextAfterGameIsNotReached) {
 
 // --- Errors: every message of the loop and the readers, with its location -----------------------------------
 
-struct ErrorCase {
-  const char* script;  // placed after *define / game / *start
-  const char* title;
-  const char* text;
-};
-
 TEST(Errors, EveryReaderAndLoopMessageIsReported) {
   std::string longToken(255, 'a');
   std::string longLiteral(2047, 'x');

@@ -29,7 +29,9 @@ TEST(IniFile, LookupRules) {
     std::string value = "unchanged";
     bool found = FindIniValue(text, ToSjis(c.section), ToSjis(c.key), value);
     EXPECT_EQ(found, c.found) << c.section << "/" << c.key;
-    if (c.found) EXPECT_EQ(ToUtf8(value), c.value) << c.section << "/" << c.key;
+    if (c.found) {
+      EXPECT_EQ(ToUtf8(value), c.value) << c.section << "/" << c.key;
+    }
   }
 }
 

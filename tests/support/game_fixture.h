@@ -43,6 +43,13 @@ private:
 // Shorthand for tests that only need one script: *define / game / *start are not added.
 RunResult RunScript(const std::string& utf8Script, const std::string& events = "");
 
+// One row of a table of script errors: the script lines that cause it, and the title and text of its report.
+struct ScriptErrorCase {
+  const char* lines;
+  const char* title;
+  const char* text;
+};
+
 // The run ended with a script error (status 1) whose report names this title and text; context labels failures.
 void ExpectScriptError(const RunResult& r, const std::string& title, const std::string& text,
                        const std::string& context);

@@ -106,14 +106,8 @@ TEST(TextLog, ALongPageStopsRecordingAtItsCapacity) {
   EXPECT_TRUE(r.Var("$1") == expected);
 }
 
-struct ErrorCase {
-  const char* line;
-  const char* title;
-  const char* text;
-};
-
 TEST(TextLog, ErrorMessages) {
-  const ErrorCase cases[] = {
+  const ScriptErrorCase cases[] = {
       {"lookbackcolor \"ffff00\"", "エラー", "lookbackcolorのパラメータは#rrggbbの色指定です。"},
       {"gettext %1", "構文エラー", "gettextの引数は文字変数です。"},
       {"getlog %1,1", "構文エラー", "getlogの引数は文字変数です。"},
@@ -121,9 +115,9 @@ TEST(TextLog, ErrorMessages) {
       {"gettaglog %1,1", "構文エラー", "gettaglogの引数は文字変数です。"},
       {"checkpage $1,1", "構文エラー", "checkpageの第一引数は数字変数です。"},
   };
-  for (const ErrorCase& c : cases) {
-    RunResult r = RunLog("", c.line);
-    ExpectScriptError(r, c.title, c.text, c.line);
+  for (const ScriptErrorCase& c : cases) {
+    RunResult r = RunLog("", c.lines);
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 
