@@ -5,6 +5,8 @@
 
 #include "app/event_runner.h"
 #include "audio/sound_system.h"
+#include "graphics/composition.h"
+#include "graphics/effects.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
 #include "interaction/wait_hooks.h"
@@ -117,7 +119,10 @@ void ShowChoiceWindow() {
 
 void ResetChoicesForPass() { choices = ChoiceState{}; }
 
-void RefreshScreenAtOnce() { ShowScreenArea(0, 0, screenWidth, screenHeight); }
+void RefreshScreenAtOnce() {
+  RefreshScreen(nullptr);
+  RunEffect(1, 0, {}, nullptr);
+}
 
 int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedString* texts) {
   if (count <= 0) return -1;  // nothing to choose: waiting would never end

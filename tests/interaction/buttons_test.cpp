@@ -280,6 +280,18 @@ TEST(ButtonDrawing, HoveredButtonsShowTheirPictureOrCellAndLeavingRestoresIt) {
   EXPECT_EQ(ShotPixel(game.Path("off.bmp"), 101, 101), 0x000000u);
 }
 
+TEST(ButtonDrawing, LeavingByTheAreaLimitRepaintsTheScreen) {
+  GameFolder game;
+  game.WriteFile("two.bmp", CellsBmp(2));
+  game.WriteScript("*define\ngame\n*start\nbg black,1\nbtndef \"two.bmp\"\nbtn 1,100,100,5,5,12,2\nbtnarea 50\n"
+                   "movemousecursor 300,300\nbtnwait %1\nclick\nend\n");
+  RunResult r = game.Run(Move(101, 101) + Move(300, 10) + "shot " + game.Path("left.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%1"), -4);
+  // The hovered picture drawn at (100, 100) is gone: the screen was composed again from the scene.
+  EXPECT_EQ(ShotPixel(game.Path("left.bmp"), 101, 101), 0x000000u);
+}
+
 // The message window of the choices tests: 10 cells by 8 lines at (20, 20), cells 22 x 24, instant text.
 const char* kWindow = "setwindow 20,20,10,8,20,20,2,4,0,0,0,#000000,0,0,639,479\n";
 constexpr int kLeft = 20, kTop = 20, kCellW = 22, kCellH = 24;

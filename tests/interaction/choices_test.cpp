@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/dib_image.h"
 #include "interaction_helpers.h"
 #include "script/loader.h"
 #include "support/game_fixture.h"
@@ -199,6 +200,19 @@ TEST(Csel, CustomselReadsTheChoicesAndCselgotoJumps) {
   EXPECT_EQ(r.Var("$1"), "いいえ");
   EXPECT_EQ(r.Var("$2"), "");
   EXPECT_EQ(r.Var("$3"), "");
+}
+
+TEST(Csel, ShowsTheHiddenMessageWindowAtOnce) {
+  // A white background and a window frame colour that turns the whole screen black once the window is composed.
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nbg #ffffff,1\nsetwindow 20,20,10,8,20,20,2,4,0,0,0,#000000,0,0,639,479\n"
+                   "csel \"はい\",*a\n*customsel\nclick\ncselgoto 0\n*a\nend\n");
+  RunResult r = game.Run("shot " + game.Path("csel.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  DibImage shot;
+  ASSERT_EQ(shot.LoadFile(game.Path("csel.bmp")), 1);
+  const uint8_t* p = shot.Row(400) + 300 * 3;
+  EXPECT_EQ(p[0] | p[1] | p[2], 0) << "the window is on the screen";
 }
 
 TEST(Csel, NextcselLooksWhereTheCurrentSubroutineReturns) {
