@@ -105,9 +105,10 @@ TEST(ButtonWait, EnabledKeysAreReported) {
   const KeyCase cases[] = {
       {"getpageup", "pageup", -12}, {"getpage", "pageup", -12},  {"getpage", "pagedown", -13},
       {"getenter", "return", -19},  {"gettab", "tab", -20},       {"getfunction", "f1", -21},
-      {"getfunction", "f12", -32},  {"getcursor", "up", -40},     {"getcursor", "right", -41},
-      {"getcursor", "down", -42},   {"getcursor", "left", -43},   {"getinsert", "insert", -50},
-      {"getzxc", "z", -51},         {"getzxc", "x", -52},         {"getzxc", "c", -53},
+      {"getfunction", "f10", -30},  {"getfunction", "f12", -32},  {"getcursor", "up", -40},
+      {"getcursor", "right", -41},  {"getcursor", "down", -42},   {"getcursor", "left", -43},
+      {"getinsert", "insert", -50}, {"getzxc", "z", -51},         {"getzxc", "x", -52},
+      {"getzxc", "c", -53},
   };
   for (const KeyCase& c : cases) {
     // Pointer on button 1: a key that is not reported does not end the wait, the click after it does.
