@@ -241,10 +241,13 @@ int32_t EndWithPage(const ButtonRun& run, int32_t result) {
   return result;
 }
 
+// A left release dropped here never reaches the window procedure: the button is up all the same (else `btndown`
+// would take the held state for a new press).
 void RemovePendingReleases(bool endModes) {
   for (auto it = messageQueue.begin(); it != messageQueue.end();) {
     bool release = it->kind == MessageKind::LeftUp || it->kind == MessageKind::RightUp;
     if (release && endModes) input.skipMode = input.autoMode = false;
+    if (it->kind == MessageKind::LeftUp) input.leftButtonDown = false;
     it = release || it->kind == MessageKind::Char ? messageQueue.erase(it) : it + 1;
   }
 }

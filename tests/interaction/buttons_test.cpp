@@ -75,6 +75,13 @@ TEST(ButtonWait, ZeroKeepsTheTableAPositiveResultClearsIt) {
   ExpectNums(r, {{"%1", 0}, {"%2", 1}, {"%3", 0}, {"%4", 1}, {"%5", 2}});
 }
 
+TEST(ButtonWait, BtndownTakesEachPressOnce) {
+  // The first wait ends at the press; its release, dropped by the next wait, must not leave the button held.
+  RunResult r = RunPlay(kTwo + "btndown 1\nbtnwait2 %1\nbtnwait2 %2\nend\n", Click(20, 20) + Click(70, 70));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 2}});
+}
+
 TEST(ButtonWait, TimeoutOnTheVirtualClock) {
   const std::string timed = kTwo + "btntime 3000\nbtnwait %1\ngetbtntimer %2\n";
   RunResult idle = RunPlay(timed + "end\n");
