@@ -235,6 +235,10 @@ TEST(Csel, NextcselLooksWhereTheCurrentSubroutineReturns) {
   RunResult top = RunPlay("csel \"う\",*a\ncsel \"え\",*a\n*customsel\nnextcsel %2\nmov %3,1\nend\n*a\nend\n");
   ASSERT_EQ(top.status, 0) << top.err;
   ExpectNums(top, {{"%2", 0}, {"%3", 1}});
+  // Inside a for loop the top of the stack is the loop's frame, not a position in the script.
+  RunResult loop = RunScript(CselScript("csel \"う\",*a", "for %3=1 to 1\nnextcsel %2\nnext\ncselgoto 0"), "");
+  ASSERT_EQ(loop.status, 0) << loop.err;
+  ExpectNums(loop, {{"%1", 1}, {"%2", 0}});
 }
 
 // The sounds are named files that do not exist: playing one reports it, which shows when each is played.
