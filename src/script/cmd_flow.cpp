@@ -248,7 +248,8 @@ bool Compare(int order, Comparison op) {
 bool ReadCondition(bool previous) {
   SkipBlanks();
   char c = CursorByte();
-  if (LowerAscii(c) == 'f' || LowerAscii(c) == 'l') {
+  // Only the lower-case letters start fchk / lchk: a numeric alias written `Flag` is an operand.
+  if (c == 'f' || c == 'l') {
     TokenBuffer word;
     ReadToken(word);
     StringBuffer name;

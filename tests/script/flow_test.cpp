@@ -90,6 +90,8 @@ TEST(Flow, Conditions) {
       {"fchk of a file never shown", "if fchk \"cg/bg1.bmp\" mov %1,1\nnotif fchk \"cg/bg1.bmp\" mov %2,1",
        {{"%1", "0"}, {"%2", "1"}}},
       {"lchk", "goto *x\n*x\nif lchk *x mov %1,1\nif lchk *never mov %2,1", {{"%1", "1"}, {"%2", "0"}}},
+      {"an alias written with a capital F or L is a number", "if Flag==5 mov %1,1\nif Lives>2 mov %2,1",
+       {{"%1", "1"}, {"%2", "1"}}, nullptr, nullptr, "numalias flag,5\nnumalias lives,3"},
   };
   for (const ScriptCase& c : cases) CheckScriptCase(c);
 }
