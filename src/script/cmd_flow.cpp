@@ -200,6 +200,7 @@ Comparison ReadComparison() {
   SkipBlanks();
   const char* text = ScriptText();
   char c = text[scriptCursor];
+  if (c == '\0') WrongCondition();  // nothing follows the buffer's closing NUL
   char next = text[scriptCursor + 1];
   switch (c) {
     case '=':

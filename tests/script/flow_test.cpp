@@ -218,6 +218,17 @@ TEST_F(FlowInProcess, GetretCopiesThePluginResults) {
   EXPECT_EQ(variables.text[4].size(), sizeof resultString);
 }
 
+// `mod` takes the byte after it along, so this condition ends on the buffer's closing NUL; the operator that
+// should follow is looked for without reading past it (the buffer holds exactly the text).
+TEST_F(FlowInProcess, ConditionEndingTheScriptIsRefusedWithinTheBuffer) {
+  script = ScriptBuffer{};
+  script.text = std::string(20, ' ') + "1 mod\n";
+  script.text.shrink_to_fit();
+  script.length = static_cast<int32_t>(script.text.size());
+  scriptCursor = 0;
+  EXPECT_EQ(CatchScriptError([] { DispatchCommand("if"); }).text, "if条件式が間違っています。");
+}
+
 TEST_F(FlowInProcess, RgosubStoresTheLabelAndTheMode) {
   UseScriptText("*RMenu\n");
   DispatchCommand("rgosub");
