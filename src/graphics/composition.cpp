@@ -52,10 +52,18 @@ bool BackgroundHidden(bool spritesDrawn, bool standingDrawn) {
   return false;
 }
 
+// True when copying the background fills all of r: the copy converts only 24- and 8-bit pictures, and a colour
+// background made while placement was set is smaller than the screen once placement is switched off.
+bool BackgroundFills(const Surface& bg, const DirtyRect& r) {
+  int32_t bits = bg.HasPicture() ? bg.image.BitCount() : 0;
+  return (bits == 24 || bits == 8) && r.right < bg.image.width && r.bottom < bg.image.height;
+}
+
 void DrawBackground(const DirtyRect& r) {
   int32_t w = r.right - r.left + 1, h = r.bottom - r.top + 1;
   if (scene.bgAliasX == -1) {
-    if (!scene.bgSurface.HasPicture()) screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
+    // Where the background gives no pixels the screen is black, never what was composed there before.
+    if (!BackgroundFills(scene.bgSurface, r)) screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
     screenBuffer.Blit(r.left, r.top, w, h, scene.bgSurface, r.left, r.top);
     return;
   }
