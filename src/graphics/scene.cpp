@@ -131,3 +131,11 @@ bool AdvanceAnimations() {
   if (changed) ShowDirtyAreaAtOnce();
   return changed;
 }
+
+void SetWindowChipsVisible(bool visible) {
+  for (int32_t n : scene.windowChips) {
+    if (n < 0 || n >= kSpriteCount || scene.sprites[n].tag.empty()) continue;
+    scene.sprites[n].visible = visible ? 1 : 0;
+    DirtySprite(n);
+  }
+}

@@ -95,5 +95,9 @@ int32_t CellDisplayTime(const Surface& s);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
 bool AdvanceAnimations();
 
+// Shows or hides every sprite of the window-chip list (`windowchip`) with the message window; each one in use is
+// dirtied.
+void SetWindowChipsVisible(bool visible);
+
 // Reads the effect part at the cursor and shows the changes with it; slot 0 leaves them pending (effects.cpp).
 void EffectPart();

@@ -106,6 +106,19 @@ TEST(SceneRun, SpwaitEndsOneIntervalAfterTheLastCellAndNeverHangs) {
   EXPECT_LE(std::stoi(r.Var("%3")), 1) << "loop mode 3 never ends, so it is not waited for";
 }
 
+TEST(SceneRun, WindowChipsGoAndComeWithTheMessageWindow) {
+  GameFolder game;
+  game.WriteFile("a.bmp", Blank(4, 4));
+  game.WriteScript(
+      "*define\ngame\n*start\nlsp 5,\"a.bmp\",0,0\nlsp 6,\"a.bmp\",8,0\nwindowchip 5\nwindowchip 1500\n"
+      "textoff\ngetspmode %1,5\ngetspmode %2,6\ntexton\ngetspmode %3,5\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "0") << "textoff hides the chip";
+  EXPECT_EQ(r.Var("%2"), "1") << "sprites that are not chips stay";
+  EXPECT_EQ(r.Var("%3"), "1") << "texton shows it again";
+}
+
 // ---- in process: placement and dirty rectangles
 
 class SceneInProcess : public testing::Test {
