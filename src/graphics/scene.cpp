@@ -103,7 +103,9 @@ void DirtySprite2(int32_t n) {
   int64_t sx = static_cast<int64_t>(s.scaleX) * s.surface.CellWidth() / 100;
   int64_t sy = static_cast<int64_t>(s.scaleY) * s.surface.image.height / 100;
   // A square that holds the picture at any rotation.
-  int64_t d = static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(sx * sx + sy * sy)) + 1));
+  // The squares are taken as doubles: a huge scale of a wide picture squares past 64 bits.
+  double fx = static_cast<double>(sx), fy = static_cast<double>(sy);
+  int64_t d = static_cast<int64_t>(std::floor(std::sqrt(fx * fx + fy * fy) + 1));
   int64_t r = d / 2;
   AddDirtyRect(s.centreX - r, s.centreY - r, s.centreX + r, s.centreY + r);
 }

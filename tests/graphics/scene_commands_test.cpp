@@ -283,6 +283,8 @@ TEST_F(SceneInProcess, SumsOfExtremeNumbersStopAtTheEndsOfTheRange) {
   EXPECT_EQ(scene.sprites[1].y, kMin);
   EXPECT_EQ(scene.sprites[1].surface.opacity, 255) << "255 plus a huge step is still fully opaque";
 
+  folder.WriteFile("wide.bmp", Blank(30000, 1));
+  Command("lsp2 1,\"wide.bmp\",0,0,2147483647,2147483647,0");  // its square's side squares past 64 bits
   Command("lsp2 2,\"a.bmp\",2147483647,0,2147483647,100,0");
   Command("msp2 2,2147483647,0,2147483647,0,0");
   EXPECT_EQ(scene.sprites2[2].centreX, kMax);
