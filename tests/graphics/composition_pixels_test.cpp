@@ -356,6 +356,25 @@ TEST_F(CompositionSteps, FullScreenCopySpriteCoversAStaleBackground) {
   EXPECT_EQ(At(screenBuffer, 639, 479), kBack);
 }
 
+TEST_F(CompositionSteps, FullScreenStandingPictureLeftOutOfTheOrderLeavesTheBackground) {
+  StandingPicture& centre = scene.standing[1];
+  centre.tag = "q";
+  centre.surface.Create(640, 480);
+  Fill(centre.surface, 0x00ff00);
+  centre.x = centre.y = 0;
+  struct Case {
+    const char* order;
+    uint32_t expected;
+  };
+  const Case cases[] = {{"", 0x00ff00}, {"c", 0x00ff00}, {"l", kBack}, {"rl", kBack}};
+  for (const Case& c : cases) {
+    scene.humanOrder = c.order;
+    Fill(screenBuffer, 0xffffff);  // what an earlier composition left there
+    RefreshScreen(nullptr);
+    EXPECT_EQ(At(screenBuffer, 300, 300), c.expected) << "order \"" << c.order << "\"";
+  }
+}
+
 TEST_F(CompositionSteps, GlyphsOnTheScreenWithTheirShadows) {
   const uint8_t coverage[2] = {255, 100};  // a glyph box of 2 x 1
   const uint32_t back = 0x808080;
