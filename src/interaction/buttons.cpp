@@ -58,8 +58,10 @@ bool SpritePixelOpaque(int32_t n, int32_t px, int32_t py) {
   if (!s.HasPicture()) return false;
   const DibImage& im = s.image;
   const int32_t cellW = s.CellWidth();
-  const int32_t x = px - sprite.x, y = py - sprite.y;
-  if (x < 0 || y < 0 || x >= cellW || y >= im.height) return false;
+  // 64 bits: a sprite moved far off after its button was defined is still a valid position.
+  const int64_t dx = int64_t{px} - sprite.x, dy = int64_t{py} - sprite.y;
+  if (dx < 0 || dy < 0 || dx >= cellW || dy >= im.height) return false;
+  const int32_t x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
   const bool alpha = s.transparencyMode == kTransparencyAlpha;
   const int32_t cell = std::clamp(s.currentCell, 0, std::max(s.cellCount - 1, 0));
   const int32_t cellStart = cell * cellW * (alpha ? 2 : 1);

@@ -230,6 +230,7 @@ TEST(SpriteButtons, AreasFollowTheSpriteAndItsCells) {
       {"transbtn: transparent pixel misses", "transbtn\nspbtn 1,7\n", Click(109, 105), 0},
       {"transbtn: opaque pixel hits", "transbtn\nspbtn 1,7\n", Click(108, 105), 7},
       {"transbtn: the left-up pixel is the key", "transbtn\nspbtn 2,7\n", Click(200, 100), 0},
+      {"transbtn: the sprite moved far away since", "transbtn\nspbtn 1,7\namsp 1,-2147483647,0\n", Click(105, 105), 0},
       {"without transbtn the whole cell", "spbtn 1,7\n", Click(109, 105), 7},
       {"exbtn", "exbtn 1,6,\"C3\"\n", Click(105, 105), 6},
       {"cellcheckexbtn: one cell adds nothing", "cellcheckexbtn 2,6,\"C3\"\n", Click(205, 105), 0},
