@@ -74,6 +74,8 @@ TEST(Select, ClickingOutsideEveryLineDoesNothing) {
        "click " + std::to_string(kLeft + 3 * kCellW - 1) + " " + std::to_string(kTop + 2 * kCellH - 1) + "\n", 2},
       {"first pixel after the block", body,
        "click " + std::to_string(kLeft + 3 * kCellW) + " " + std::to_string(kTop) + "\n", 0},
+      // Pixel positions of a column far beyond any screen do not overflow; nothing there can be hit.
+      {"a print position far off", "locate 200000000,0\nselect \"a\",*a", "click 5 5\nkey down\nkey return\n", 0},
   });
 }
 
