@@ -330,7 +330,7 @@ int32_t TimeoutResult() {
 // One handled message; kNoEnd when the wait goes on.
 int32_t HandleMessage(ButtonRun& run) {
   if (input.lastMessage == MessageKind::MouseMove) {
-    const int32_t n = buttons.areaLimit, y = input.pointerY;
+    const int64_t n = buttons.areaLimit, y = input.pointerY;
     if ((n >= 1 && y < n) || (n <= -1 && y > -n)) {
       if (!messageWindow.buttonWaitKeepsWindow) RefreshScreenAtOnce();
       return EndWithPage(run, -4);

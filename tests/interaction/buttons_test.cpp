@@ -158,6 +158,7 @@ TEST(ButtonWait, WheelAreaLimitAndHoverRange) {
       {"btnarea -100: below y 100", kTwo + "btnarea -100\nmovemousecursor 300,50\n", Move(200, 101), -4},
       {"btnarea -100: at y 100 the wait goes on", kTwo + "btnarea -100\nmovemousecursor 300,50\n",
        Move(200, 100) + Click(70, 70), 2},
+      {"btnarea of the lowest number never ends the wait", kTwo + "btnarea -2147483647-1\n", Click(70, 70), 2},
       {"getmouseover: hovering ends the wait", "btndef clear\nbtn 12,0,0,20,20,0,0\nbtn 5,50,0,20,20,0,0\n"
                                                "getmouseover 10,20\n",
        Move(60, 10) + Move(10, 10), 12},
