@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "script/error.h"
 #include "script/interpreter.h"
+#include "script/loader.h"
 #include "text/draw_text_item.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
@@ -153,6 +154,9 @@ void DrawTextButton(int32_t i, bool active) {
 void DrawCselText(const ButtonEntry& e, bool active) {
   const int64_t n = -int64_t{e.srcX} - 1;
   if (n < 0 || n >= static_cast<int64_t>(choices.cselTexts.size())) return;
+  // The text starts at a pixel of the screen; a start off the screen (which a negative item position cannot
+  // express) draws nothing.
+  if (e.areaLeft < 0 || e.areaTop < 0 || e.areaLeft >= screenWidth || e.areaTop >= screenHeight) return;
   DrawTextItem(choices.cselTexts[static_cast<size_t>(n)].view(), -e.areaLeft, -e.areaTop,
                active ? choices.choiceActiveColour : choices.choiceColour);
 }

@@ -327,6 +327,15 @@ TEST(CselButtons, ButtonsOverTheChoiceTexts) {
   }
 }
 
+TEST(CselButtons, ButtonsStartingOffTheScreenDrawNothing) {
+  const std::string script = std::string(kWindow) +
+                             "csel \"はい\",*a\nend\n*customsel\nbtndef clear\ncselbtn 0,1,-2147483647-1,0\n"
+                             "cselbtn 0,2,2147483000,5\ncselbtn 0,3,-30,5\nbtnwait %1\nend\n*a\nend\n";
+  RunResult r = RunPlay(script, Click(5, 10));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%1"), 3);  // the button's area still counts
+}
+
 int CellX(int column) { return kLeft + column * kCellW + kCellW / 2; }
 int CellY(int line) { return kTop + line * kCellH + kCellH / 2; }
 
