@@ -108,7 +108,10 @@ void RunTagLine() {
   if (ByteAt(scriptCursor + 1) == '[') ++scriptCursor;
   int32_t open = scriptCursor;
   int32_t close = open + 1;
-  while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') ++close;
+  // The second byte of a double-byte character may be 0x5D, which is not the closing bracket.
+  while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') {
+    close += IsSjisLeadByte(ByteAt(close)) && ByteAt(close + 1) != '\n' && ByteAt(close + 1) != '\0' ? 2 : 1;
+  }
   // A hook that returns without gettag comes back to the same tag; stepping over it keeps that from looping forever.
   if (interpreter.textStarted && interpreter.lastTagHook == open) {
     scriptCursor = close;
@@ -135,7 +138,7 @@ void RewriteZenkakkoLine() {
       text[i + 1] = ']';
       break;
     }
-    if (IsSjisLeadByte(text[i]) && text[i + 1] != '\n') ++i;
+    if (IsSjisLeadByte(text[i]) && text[i + 1] != '\n' && text[i + 1] != '\0') ++i;
   }
 }
 

@@ -86,6 +86,24 @@ TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
   EXPECT_NE(r.err.find("ロードエラー"), std::string::npos) << r.err;
 }
 
+// ゾ is 0x83 0x5D in Shift-JIS: its second byte is the code of ']' and must not close the tag.
+TEST(Interpreter, TagLineEndsAtTheBracketNotInsideACharacter) {
+  struct Case {
+    const char* hook;
+    const char* tagSeen;
+  } cases[] = {
+      {"gettaglog $2,0\ngettag $1\nreturn", "ゾロ"},
+      {"gettaglog $2,0\nreturn", "ゾロ"},  // no gettag: the line still continues behind the tag
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\npretextgosub *pt\ngame\n*start\n[ゾロ]こんにちは\nend\n*pt\n") +
+                            c.hook + "\n");
+    ASSERT_EQ(r.status, 0) << c.hook << "\n" << r.err;
+    EXPECT_EQ(r.Var("$2"), c.tagSeen) << c.hook;
+    EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"こんにちは"})) << c.hook;
+  }
+}
+
 TEST(Interpreter, TextAfterGameIsNotReached) {
   RunResult r = RunScript("*define\ngame\nmov %300,1\n*start\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
