@@ -290,6 +290,8 @@ TEST_F(LoaderInFolder, HeaderLines) {
   } cases[] = {
       {";mode800,value300", 800, 600, 300}, {";mode640,value300", 640, 480, 200}, {";value500", 640, 480, 500},
       {";mode400", 400, 300, 200},          {";mode320,value10", 320, 240, 10},  {"; mode800", 640, 480, 200},
+      // Beyond 32 bits the number saturates as the standard conversion does; it never wraps to a negative border.
+      {";value4294967295", 640, 480, INT_MAX}, {";value -12x", 640, 480, -12},   {";valuex", 640, 480, 0},
   };
   for (const Case& c : cases) {
     screenWidth = 640, screenHeight = 480, globalBorder = 200;
