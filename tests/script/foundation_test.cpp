@@ -314,6 +314,26 @@ TEST(Loading, GlobalBorderDecidesWhatTheResetClears) {
 
 // --- Readers in process -------------------------------------------------------------------------------------
 
+// A picture shown with the file log on makes ("name") items choose their first text; the name is compared
+// without letter case and with either slash. Label items go by the labels the play has passed.
+TEST(Readers, ConditionalItemsFollowTheFileAndLabelLogs) {
+  // 1 x 1 pixel, 24 bits: file header, info header, one padded row.
+  const std::string bmp = std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
+                          std::string(24, '\0') + std::string("\0\0\xff\0", 4);
+  GameFolder game;
+  game.WriteFile("cg/bg1.bmp", bmp);
+  game.WriteScript(
+      "*define\nfilelog\ngame\n*start\nbg \"cg/bg1.bmp\",1\n"
+      "mov $1,(\"CG\\BG1.BMP\")\"seen\"\"new\"\nmov $2,(\"cg/bg2.bmp\")\"seen\"\"new\"\n"
+      "mov $3,[*start]\"seen\"\"new\"\nmov $4,[*later]\"seen\"\"new\"\nend\n*later\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("$1"), "seen");
+  EXPECT_EQ(r.Var("$2"), "new");
+  EXPECT_EQ(r.Var("$3"), "seen");
+  EXPECT_EQ(r.Var("$4"), "new");
+}
+
 TEST(Readers, ColoursInBothCasesAndTheirError) {
   ThrowOnScriptError guard;
   EXPECT_EQ(ParseColor("75FE1B"), 0x75FE1Bu);
