@@ -16,6 +16,7 @@
 #include "script/labels.h"
 #include "script/variables.h"
 #include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 #include "text/shift_jis.h"
 
@@ -228,7 +229,11 @@ void RunDisplayLine() {
     ++scriptCursor;
   }
   if (textHooks.linepage) line.Add('\\');
-  if (textHooks.linepage2) line.Add(textHooks.linesOnPage >= textHooks.lineCapacity ? '\\' : '@');
+  // The page is judged by the window as it stands now (as the printer's clickstr waits judge it): copies kept by
+  // the printer would still hold the previous page's count, or nothing before the first print.
+  if (textHooks.linepage2) {
+    line.Add(messageWindow.line >= messageWindow.lineCount - printer.pageMargin ? '\\' : '@');
+  }
   PrintText(std::string_view(line.text, static_cast<size_t>(line.length)));
   if (interpreter.resetPending) ResetToStart();
 }

@@ -86,6 +86,25 @@ TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
   EXPECT_NE(r.err.find("ロードエラー"), std::string::npos) << r.err;
 }
 
+// linepage ends every display line with a page wait; linepage2 1 in a window of four lines ends the fourth line
+// of each page with one and the others with click waits, from the first line of the run on.
+TEST(Interpreter, LinepageAppendsTheWaitOfEachDisplayLine) {
+  struct Case {
+    const char* define;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"linepage", {"あ\\", "い\\", "う\\", "え\\", "お\\", "か\\", "き\\"}},
+      {"linepage2 1", {"あ@", "い@", "う@", "え\\", "お@", "か@", "き@"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\n") + c.define + "\ngame\n*start\n" +
+                                "setwindow 21,16,5,4,26,26,0,2,0,0,0,#999999,0,0,639,479\nあ\nい\nう\nえ\nお\nか\nき\nend\n",
+                            "click\nclick\nclick\nclick\nclick\nclick\nclick\n");
+    EXPECT_EQ(r.status, 0) << c.define << "\n" << r.err;
+    EXPECT_EQ(r.TextLines(), c.printed) << c.define;
+  }
+}
+
 // ゾ is 0x83 0x5D in Shift-JIS: its second byte is the code of ']' and must not close the tag.
 TEST(Interpreter, TagLineEndsAtTheBracketNotInsideACharacter) {
   struct Case {
