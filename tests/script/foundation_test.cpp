@@ -199,6 +199,18 @@ TEST(Errors, LocationLineAndExcerpt) {
   EXPECT_TRUE(Contains(r.err, "0.txt line:5\n\n|*start\n|mov %1,1\n>mov %1 ")) << r.err;
 }
 
+TEST(Errors, ExcerptIsBoundedAndKeepsTheErrorPosition) {
+  RunResult r = RunScript("*define\ngame\n*start\n;" + std::string(5000, 'x') + "\nmov %1 2\n");
+  EXPECT_EQ(r.status, 1);
+  size_t location = r.err.find("0.txt line:5\n");
+  ASSERT_NE(location, std::string::npos) << r.err.substr(0, 200);
+  size_t start = location + 13, end = r.err.find(">mov %1 ", start);
+  ASSERT_NE(end, std::string::npos) << r.err.substr(0, 200);
+  std::string excerpt = r.err.substr(start, end + 8 - start);
+  EXPECT_LE(excerpt.size(), 2000u);
+  EXPECT_EQ(excerpt.substr(excerpt.size() - 10), "x\n>mov %1 ");
+}
+
 TEST(Errors, LocationNamesTheZeroPaddedFileWhenOnlyItExists) {
   GameFolder game;
   game.WriteScript("*define\ngame\n*start\ngoto_slot2\n", "0.txt");
