@@ -53,6 +53,9 @@ void ResetToStart() {
   ResetSubsystemsForStart();
   interpreter.savePointFlag = true;
   interpreter.resetPending = false;
+  // A reset from inside a pretextgosub hook must not leave the first line after *start without its hook.
+  interpreter.textStarted = false;
+  interpreter.lastTagHook = -1;
   ClearLocalVariables();
   JumpToLabel("start");
   callStack.depth = 0;

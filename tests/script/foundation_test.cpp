@@ -123,6 +123,26 @@ TEST(Interpreter, TagLineEndsAtTheBracketNotInsideACharacter) {
   }
 }
 
+// The hook's first run resets; every line after *start then still runs the hook once (%300 is global).
+TEST(Interpreter, ResetInsideThePretextHookStartsAfresh) {
+  struct Case {
+    const char* firstLine;
+    const char* tags;
+  } cases[] = {
+      {"[名]あ", "名//"},
+      {"あ", "//"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\npretextgosub *pt\ngame\n*start\n") + c.firstLine +
+                            "\nいう\nend\n*pt\nadd %300,1\nif %300==1 reset\ngettag $302\nmov $301,$301+$302+\"/\"\n"
+                            "return\n");
+    ASSERT_EQ(r.status, 0) << c.firstLine << "\n" << r.err;
+    EXPECT_EQ(r.Var("%300"), "3") << c.firstLine;
+    EXPECT_EQ(r.Var("$301"), c.tags) << c.firstLine;
+    EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"あ", "いう"})) << c.firstLine;
+  }
+}
+
 TEST(Interpreter, TextAfterGameIsNotReached) {
   RunResult r = RunScript("*define\ngame\nmov %300,1\n*start\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
