@@ -246,6 +246,7 @@ void RunDisplayLine() {
 void RunInterpreter(bool defineMode) {
   interpreter.defineMode = defineMode;
   if (defineMode) {
+    scriptCursor = 0;  // the label indexer leaves the cursor at the end; a missing *define is reported at the top
     JumpToLabel("define");
     ClearPendingTrapLabels();
     interpreter.defineEnded = false;

@@ -259,6 +259,10 @@ TEST(Errors, NoScriptAtAllReportsTheMissingDefineLabel) {
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+  // The search starts from the top of the script, so that is where the report points.
+  game.WriteScript("*start\nend\n");
+  r = game.Run();
+  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません\n\n0.txt line:1\n")) << r.err;
 }
 
 // --- Script sources and headers -----------------------------------------------------------------------------
