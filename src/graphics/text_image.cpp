@@ -137,7 +137,10 @@ void DrawUnit(HalfCell half, const TextPictureLayout& layout, int32_t x, const u
     BlendCoverage(half, x + 1, 1, w, h, coverage, colourBgr, false);
     return;
   }
-  if (layout.shadow) BlendCoverage(half, x + layout.shadowX, layout.shadowY, w, h, coverage, kBlack, true);
+  // Only the anti-aliased style casts a shadow; the picture is as wide either way.
+  if (layout.shadow && layout.style == 0) {
+    BlendCoverage(half, x + layout.shadowX, layout.shadowY, w, h, coverage, kBlack, true);
+  }
   BlendCoverage(half, x, 0, w, h, coverage, colourBgr, false);
 }
 

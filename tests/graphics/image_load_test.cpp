@@ -366,6 +366,34 @@ TEST_F(ImageLoad, TextPictureGlyphsAreDrawnInTheirColourWithTheMaskBesideThem) {
   }
 }
 
+TEST_F(ImageLoad, OnlyTheAntiAliasedStyleCastsAShadow) {
+  // The shadow shows in the mask half (white where nothing is drawn): the same square with the shadow off and
+  // on, compared over the columns both pictures have.
+  struct StyleCase {
+    const char* tag;
+    bool shadowShows;
+  };
+  const StyleCase cases[] = {{":s/24,24,0,0;#ffffff■", true}, {":s/24,24,0,1;#ffffff■", false}};
+  for (const StyleCase& c : cases) {
+    Surface plain, shaded;
+    messageWindow.shadow = 0;
+    LoadImage(plain, ToSjis(c.tag));
+    messageWindow.shadow = 1;
+    LoadImage(shaded, ToSjis(c.tag));
+    ASSERT_EQ(plain.CellWidth(), 24) << c.tag;
+    ASSERT_EQ(shaded.CellWidth(), 25) << c.tag;
+    int darker = 0;
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        uint32_t before = Pixel(plain, 24 + x, y) & 0xff, after = Pixel(shaded, 25 + x, y) & 0xff;
+        ASSERT_LE(after, before) << c.tag;
+        darker += after < before;
+      }
+    }
+    EXPECT_EQ(darker > 0, c.shadowShows) << c.tag << ": " << darker << " mask pixels darkened";
+  }
+}
+
 }  // namespace
 
 namespace {
