@@ -366,6 +366,20 @@ TEST_F(ImageLoad, TextPictureGlyphsAreDrawnInTheirColourWithTheMaskBesideThem) {
   }
 }
 
+TEST_F(ImageLoad, TextPenThatLeavesTheCellStopsDrawing) {
+  // Spacing -40000 is cut to -32767, so every pair moves the pen 32759 columns left: 70,000 pairs would take it
+  // past the range of int32. The cell is 1 column wide; the first glyph alone lands in it.
+  messageWindow.shadow = 1;
+  messageWindow.shadeOffsetSet = 1;
+  messageWindow.shadeOffsetX = INT32_MIN;  // cut to the largest picture side too
+  messageWindow.shadeOffsetY = 0;
+  Surface s;
+  LoadImage(s, ":s/8,8,-40000;#ffffff" + std::string(140000, 'A'));
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.CellWidth(), 1);
+  EXPECT_EQ(s.image.height, 8);
+}
+
 TEST_F(ImageLoad, OnlyTheAntiAliasedStyleCastsAShadow) {
   // The shadow shows in the mask half (white where nothing is drawn): the same square with the shadow off and
   // on, compared over the columns both pictures have.
