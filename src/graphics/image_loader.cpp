@@ -281,7 +281,8 @@ BgrCanvas CanvasInSurface(void* owner, int32_t width, int32_t height) {
 
 bool DecodeJpeg(Surface& surface, const uint8_t* data, size_t size) {
   surface.Release();
-  surface.dc = true;
+  // The canvas is made with Create, which releases first: with the drawing context still clear that keeps the
+  // tag, the key of the picture cache.
   if (DecodeJpegBgr(data, size, CanvasInSurface, &surface)) return true;
   surface.image.Drop();  // a picture that could not be read leaves the surface empty
   surface.dc = true;

@@ -141,6 +141,25 @@ TEST_F(ImageLoad, SameTagOnlyRewindsTheCellsUntilTheSurfaceIsPaintedOver) {
   EXPECT_EQ(s.image.Row(0)[0], 0xc8) << "painted over, so loaded again";
 }
 
+TEST_F(ImageLoad, EveryDecoderLeavesTheTagThatMakesTheNextLoadACacheHit) {
+  folder.WriteFile("photo.jpg", Jpeg(4, 4, 0x808080));
+  BitWriter w;
+  w.Put(4, 16), w.Put(1, 16);
+  for (int value : {0x30, 0x20, 0x10}) w.Put(value, 8), w.Put(0, 3);
+  folder.WriteFile("p.spb", w.Bytes());
+  for (const char* tag : {":c/2,100,0;grad.bmp", ":c/2,100,0;photo.jpg", ":c/2,100,0;p.spb", "*3"}) {
+    Surface s;
+    LoadImage(s, tag);
+    ASSERT_TRUE(s.HasPicture()) << tag;
+    EXPECT_EQ(s.Tag(), tag);
+    s.currentCell = 1;
+    s.image.Row(0)[0] = 0x99;
+    LoadImage(s, tag);
+    EXPECT_EQ(s.currentCell, 0) << tag;
+    EXPECT_EQ(s.image.Row(0)[0], 0x99) << tag << ": decoded again";
+  }
+}
+
 TEST_F(ImageLoad, BrightnessAndColourFiltersCoverTheFirstCellOnly) {
   folder.WriteFile("two.bmp", Bmp24(2, 1, {0xc86432, 0xc86432}));
   Surface dark;
