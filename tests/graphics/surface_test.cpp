@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,35 @@ TEST(SurfaceDrawing, BlitCopiesClippedRectanglesAndConvertsEightBitSources) {
   indexed.image.bits[0] = 7;
   to.Blit(1, 1, 1, 1, indexed, 0, 0);
   EXPECT_EQ(Pixel24(to.image, 1, 1), 0x112233u);
+}
+
+TEST(SurfaceDrawing, BlitOfAnyRectangleCopiesOnlyWhereBothPicturesOverlap) {
+  struct RectCase {
+    int32_t x, y, width, height, sourceX, sourceY;
+    int copied;  // pixels of the 4 x 4 destination that receive the 2 x 2 source
+  };
+  const RectCase cases[] = {
+      {INT32_MIN, 0, INT32_MAX, 2, 0, 0, 0},
+      {0, 0, 2, 2, INT32_MIN, INT32_MIN, 0},
+      {-1, -1, INT32_MIN, INT32_MIN, 0, 0, 0},
+      {3, 3, INT32_MAX, INT32_MAX, 0, 0, 1},
+      {-1, 0, INT32_MAX, INT32_MAX, INT32_MIN + 1, 0, 0},
+      {INT32_MAX, INT32_MAX, 2, 2, -1, -1, 0},
+      {1, 1, INT32_MAX, INT32_MAX, -1, -1, 4},
+  };
+  Surface from;
+  from.Create(2, 2);
+  from.FillRect(0, 0, 2, 2, PlatformColour(0xabcdef));
+  for (const RectCase& c : cases) {
+    Surface to;
+    to.Create(4, 4);
+    to.Blit(c.x, c.y, c.width, c.height, from, c.sourceX, c.sourceY);
+    int copied = 0;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) copied += Pixel24(to.image, x, y) == 0xabcdefu;
+    }
+    EXPECT_EQ(copied, c.copied) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+  }
 }
 
 // Each depth: the stride of the file rows and the expected bytes of the first pixel row in memory.
