@@ -218,6 +218,27 @@ TEST(BmpRead, ShortColourTableIsReadFromClrUsedAndPixelsFollowIt) {
   EXPECT_EQ(image.bits[0], 1);
 }
 
+TEST(BmpRead, LaterHeaderVersionsPutTheTableAndPixelsAfterTheirOwnLength) {
+  for (uint32_t headerBytes : {40u, 108u, 124u}) {
+    BmpSpec spec;
+    spec.width = 2;
+    spec.height = 1;
+    spec.bitCount = 8;
+    spec.clrUsed = 2;
+    spec.headerBytes = headerBytes;
+    spec.colourTable = {1, 2, 3, 0, 4, 5, 6, 0};
+    spec.pixels = {1, 0, 0, 0};
+    std::string file = BuildBmp(spec);
+    DibImage image;
+    image.LoadMemory(Data(file), file.size());
+    ASSERT_TRUE(image.HasPicture()) << headerBytes;
+    EXPECT_EQ(image.colours[0], 1) << headerBytes;
+    EXPECT_EQ(image.colours[4], 4) << headerBytes;
+    EXPECT_EQ(image.bits[0], 1) << headerBytes;
+    EXPECT_EQ(image.bits[1], 0) << headerBytes;
+  }
+}
+
 TEST(BmpRead, MoreColoursThanTheBitCountAllowsIsInvalid) {
   BmpSpec spec;
   spec.width = 2;
