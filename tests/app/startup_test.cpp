@@ -136,9 +136,15 @@ TEST(MenuEvents, VersionItemWithTheDebugMarkerSetsAVariable) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
   game.WriteFile(build_settings::debugMarker, "");
-  RunResult r = game.Run("after 0 menu VERSION\ninput 250\ninput -42x\nafter 0 quit\n");
+  // Both answers are read like atoi: trailing junk ends the number, and one too large saturates.
+  RunResult r = game.Run(
+      "after 0 menu VERSION\ninput 250\ninput -42x\n"
+      "after 0 menu VERSION\ninput 251\ninput 3000000000\n"
+      "after 0 menu VERSION\ninput 252\ninput -3000000000\nafter 0 quit\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%250"), "-42");
+  EXPECT_EQ(r.Var("%251"), "2147483647");
+  EXPECT_EQ(r.Var("%252"), "-2147483648");
   EXPECT_EQ(r.err.find("バージョン情報"), std::string::npos) << r.err;
 }
 
