@@ -8,6 +8,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/subsystem_hooks.h"
+#include "app/window_proc.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "interaction/message_box.h"
@@ -34,7 +35,7 @@ constexpr int kScriptMenuMessageLimit = 50;
 void PostCommand(int32_t command) { PostWindowMessage({MessageKind::Command, 0, 0, 0, command}); }
 
 // So that the menu state follows the pointer after a switch.
-void PostPointerAtTop() { PostWindowMessage({MessageKind::MouseMove, 0, 1, 0, 0}); }
+void PostPointerAtTop() { PostWindowMessage({MessageKind::MouseMove, 0, 1, 0, kPostedMenuMove}); }
 
 void MenuFull() {
   if (!menuBar.fullScreen) {

@@ -151,13 +151,16 @@ TEST(MenuEvents, VersionItemWithTheDebugMarkerSetsAVariable) {
 TEST(MenuEvents, MenuKeywordsChangeTheStateLaterCommandsRead) {
   GameFolder game;
   game.WriteScript(
-      "*define\ngame\n*start\nclick\nisfull %1\nisskip %2\nmenu_window\nisfull %3\nend\n");
-  // FULL leaves the click wait waiting; SKIP ends it by skipping.
-  RunResult r = game.Run("menu FULL\nmenu SKIP\n");
+      "*define\ngame\n*start\nclick\nisfull %1\nisskip %2\ngetmousepos %4,%5\nmenu_window\nisfull %3\n"
+      "getmousepos %6,%7\nend\n");
+  // FULL leaves the click wait waiting; SKIP ends it by skipping. Neither switch moves the player's pointer.
+  RunResult r = game.Run("move 100 200\nmenu FULL\nmenu SKIP\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%1"), "1");
   EXPECT_EQ(r.Var("%2"), "1");
   EXPECT_EQ(r.Var("%3"), "0");
+  for (const char* x : {"%4", "%6"}) EXPECT_EQ(r.Var(x), "100") << x;
+  for (const char* y : {"%5", "%7"}) EXPECT_EQ(r.Var(y), "200") << y;
 }
 
 TEST(MenuEvents, CustomisationErrorsEndTheRun) {
