@@ -189,4 +189,24 @@ TEST(MenuEvents, CustomisedMenuSurvivesDefinereset) {
   EXPECT_GE(passes.TextLines().size(), 3u);
 }
 
+TEST(KeyEvents, OnlyAPlainNStartsSkipping) {
+  // The key is pressed in the first click wait; a skip ends that wait at once, else the click does.
+  struct Case {
+    const char* keys;
+    const char* skipping;
+  };
+  const Case cases[] = {
+      {"key n\n", "1"},
+      {"hold shift\nkey n\nrelease shift\n", "0"},  // a capital N
+      {"hold alt\nkey n\nrelease alt\n", "0"},      // Alt keys give no character
+  };
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nclick\nisskip %1\nend\n");
+  for (const Case& c : cases) {
+    RunResult r = game.Run(std::string(c.keys) + "click\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.skipping) << c.keys;
+  }
+}
+
 }  // namespace
