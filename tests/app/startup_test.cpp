@@ -123,6 +123,28 @@ TEST(Definereset, EveryPassReloadsRerunsTheDefineBlockAndStartsAgain) {
   for (const std::string& line : lines) EXPECT_EQ(line, "開始１と０");
 }
 
+// A mono 16-bit wave of silence at 8000 Hz, `ms` long.
+std::string SilentWave(int ms) {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const uint32_t dataBytes = static_cast<uint32_t>(ms) * 16;
+  return "RIFF" + le32(36 + dataBytes) + "WAVEfmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(8000) +
+         le32(16000) + std::string("\x02\x00\x10\x00", 4) + "data" + le32(dataBytes) + std::string(dataBytes, '\0');
+}
+
+TEST(Definereset, TheNewPassStartsSilent) {
+  // The first pass starts a three-second wave and restarts; in automatic mode the second pass's click wait ends
+  // 100 ms after it began once no voice plays, and a wave left over from the first pass would hold it.
+  GameFolder game;
+  game.WriteFile("long.wav", SilentWave(3000));
+  game.WriteScript(
+      "*define\nautomode\nautomode_time 100\ngame\n*start\nfileexist %1,\"mark\"\n"
+      "if %1==0 filecreate \"mark\":wave \"long.wav\":definereset\nresettimer\nclick\ngettimer %2\nend\n");
+  RunResult r = game.Run("menu AUTO\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_EQ(r.Var("%2"), "100");
+}
+
 TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
