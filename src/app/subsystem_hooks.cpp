@@ -4,6 +4,7 @@
 #include "app/event_runner.h"
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
+#include "interaction/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
 
@@ -29,8 +30,9 @@ void RunPluginStartHooks() {}
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
 void PollPlaybackOnTimer() {}
-bool PageWaitInProgress() { return false; }
-void ClearPageWaitState() {}
+// The printer's page wait shows the page cursor until it ends.
+bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
+void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
 void RunPluginEndHooks() {}
 
 void OpenVolumeDialog() {}

@@ -185,6 +185,23 @@ TEST(MenuEvents, MenuKeywordsChangeTheStateLaterCommandsRead) {
   for (const char* y : {"%5", "%7"}) EXPECT_EQ(r.Var(y), "200") << y;
 }
 
+TEST(MenuEvents, PageModeIsNotTakenDuringAPageWait) {
+  // The menu's page mode is chosen in the first wait; with it the later @ is passed over and %1 is set, without
+  // it the run ends in that wait when the event lines are gone.
+  struct Case {
+    const char* firstWait;
+    const char* passedOver;
+  };
+  const Case cases[] = {{"一@", "1"}, {"一\\", "0"}};
+  GameFolder game;
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.firstWait + "\n二@三\nmov %1,1\nend\n");
+    RunResult r = game.Run("menu CLICKPAGE\nclick\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.passedOver) << c.firstWait;
+  }
+}
+
 TEST(MenuEvents, CustomisationErrorsEndTheRun) {
   struct Case {
     const char* define;
