@@ -85,6 +85,31 @@ TEST(SoundCommands, MusicDucksWhileAVoicePlaysAndComesBackAfterIt) {
   EXPECT_EQ(r.Var("%2"), "100");
 }
 
+TEST(SoundCommands, AutomaticModeWaitsForTheVoiceAndNoLonger) {
+  GameFolder game;
+  game.WriteFile("voice/long.wav", WaveOfMs(600));
+  game.WriteFile("voice/long.mp3", WaveOfMs(600));  // the music slot reads any format it recognises
+  const struct {
+    const char* voice;
+    int low, high;  // when the automatic wait of 100 ms ends
+  } cases[] = {
+      {"", 100, 100},
+      {"dvlong\n", 590, 650},
+      {"mvlong\n", 590, 650},
+      {"mvlong\nmp3stop\n", 100, 100},  // a voice stopped before the wait leaves nothing to wait for
+      {"mvlong\ndvlong\nmp3stop\n", 100, 100},  // once voices go through the music slot, only it counts
+  };
+  for (const auto& c : cases) {
+    game.WriteScript("*define\nautomode\nautomode_time 100\ngame\n*start\n" + std::string(c.voice) +
+                     "resettimer\nclick\ngettimer %1\nend\n");
+    RunResult r = game.Run("menu AUTO\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.Var("%1").empty()) << "the wait never ended: " << c.voice;
+    EXPECT_GE(std::stoi(r.Var("%1")), c.low) << c.voice;
+    EXPECT_LE(std::stoi(r.Var("%1")), c.high) << c.voice;
+  }
+}
+
 TEST(SoundCommands, MusicChangeFadesTheOldMusicOutFirst) {
   GameFolder game;
   game.WriteFile("a.wav", WaveOfMs(3000));
