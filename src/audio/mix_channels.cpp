@@ -242,6 +242,12 @@ void ArmFollowOn(int ch, int next) {
   mixChannels.followOn[ch] = next;
 }
 
+void CancelFollowOn(int ch) {
+  if (!ValidChannel(ch)) return;
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  mixChannels.followOn[ch] = -1;
+}
+
 void HoldFollowOn(bool held) {
   std::lock_guard<std::mutex> guard(mixChannels.lock);
   mixChannels.followOnHeld = held;

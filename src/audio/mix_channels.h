@@ -61,6 +61,8 @@ void MixSound(int16_t* out, int frames);
 void ArmFollowOn(int ch, int next);
 // While held (ducking is on), an armed channel does not start: the introduction simply ends.
 void HoldFollowOn(bool held);
+// Channel ch no longer starts another where it ends.
+void CancelFollowOn(int ch);
 // The sound thread's hand-over of the loop-music pair once the introduction has ended: true when the loop part
 // was started. The caller holds the loop-music lock.
 bool HandOverLoopMusic();

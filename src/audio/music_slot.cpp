@@ -66,6 +66,8 @@ void FadeOutLoopMusic(int32_t ms) {
   const int32_t start = soundSystem.musicAttenuation;
   FadeTiming t = StartFade(ms, start);
   const int channel = soundSystem.loopMusicState == 2 ? kLoopPartChannel : kLoopIntroChannel;
+  // The pair is going: an introduction that ends during the fade must not start the loop part at full volume.
+  CancelFollowOn(kLoopIntroChannel);
   for (int32_t a = start; a < 100; a += t.step) {
     uint32_t stepStart = ClockMs();
     SetChannelVolume(channel, a);

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "app/run_options.h"
 #include "audio/mix_channels.h"
@@ -252,6 +255,41 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   UseVirtualClock(true);
   InitMixer();
   StartSoundThread();
+}
+
+}  // namespace
+
+namespace {
+
+// A loop-music fade runs on the real clock here, so another thread can watch the mixer while the script thread
+// is inside the fade.
+TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("intro.wav", WaveOfMs(50));
+  env.folder.WriteFile("loop.wav", WaveOfMs(1000));
+  UseVirtualClock(false);
+  PlayLoopMusic("intro.wav", "loop.wav");
+  std::atomic<bool> fading{true}, loopPartRan{false};
+  std::thread watcher([&] {
+    while (fading) {
+      {
+        std::lock_guard<std::mutex> guard(mixChannels.lock);
+        if (mixChannels.bufferRunning[kLoopPartChannel]) loopPartRan = true;
+      }
+      usleep(1000);
+    }
+  });
+  soundSystem.fadeOutMs = 600;  // the introduction ends early in the fade
+  const uint32_t start = ClockMs();
+  StopLoopMusic();
+  const uint32_t took = ClockMs() - start;
+  fading = false;
+  watcher.join();
+  soundSystem.fadeOutMs = 0;
+  UseVirtualClock(true);
+  EXPECT_GE(took, 500u);
+  EXPECT_FALSE(loopPartRan);
+  EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
 }
 
 }  // namespace
