@@ -111,11 +111,15 @@ void CmdDwavePlay() { StartChannel(ReadNumber(), false); }
 void CmdDwavePlayLoop() { StartChannel(ReadNumber(), true); }
 void CmdDwaveStop() { StopChannel(ReadNumber()); }
 
+void CheckVolumeRange(int32_t v) {
+  if (v < 0 || v > 100) ReportError("エラー", "ボリュームは０～１００です。");
+}
+
 // The attenuation is stored before the range is checked, as the settings dialog expects.
 int32_t ReadVolumeInto(int32_t& attenuation) {
   int32_t v = ReadNumber();
   attenuation = 100 - v;
-  if (v < 0 || v > 100) ReportError("エラー", "ボリュームは０～１００です。");
+  CheckVolumeRange(v);
   return attenuation;
 }
 
@@ -128,10 +132,10 @@ void CmdSeVol() { ApplyToChannels(1, 49, ReadVolumeInto(soundSystem.seAttenuatio
 void CmdDefSeVol() { ApplyToChannels(1, 51, ReadVolumeInto(soundSystem.seAttenuation)); }
 
 void CmdBgmVol() {
-  int32_t a = 0;
-  ReadVolumeInto(a);
-  soundSystem.musicAttenuation = a;
-  SetMusicVolume(a);
+  int32_t v = ReadNumber();
+  soundSystem.musicAttenuation = 100 - v;
+  CheckVolumeRange(v);
+  SetMusicVolume(100 - v);
   soundSystem.musicBaseAttenuation = soundSystem.musicAttenuation.load();
 }
 

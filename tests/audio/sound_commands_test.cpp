@@ -70,9 +70,23 @@ TEST(SoundCommands, UpperCaseWaveExtensionPlaysOnWaveSlotAndChannels) {
 TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
   ThrowOnScriptError errors;
   BuildCommandTable();
-  UseScriptText("150");
-  EXPECT_THROW(FindBuiltinCommand("sevol")(), ScriptErrorThrown);
-  EXPECT_EQ(soundSystem.seAttenuation, -50);
+  const struct {
+    const char* command;
+    const char* value;
+    int32_t expected;
+    int32_t (*stored)();
+  } cases[] = {
+      {"sevol", "150", -50, [] { return soundSystem.seAttenuation; }},
+      {"voicevol", "-20", 120, [] { return soundSystem.voiceAttenuation; }},
+      {"bgmvol", "130", -30, [] { return soundSystem.musicAttenuation.load(); }},
+  };
+  for (const auto& c : cases) {
+    UseScriptText(c.value);
+    EXPECT_THROW(FindBuiltinCommand(c.command)(), ScriptErrorThrown) << c.command;
+    EXPECT_EQ(c.stored(), c.expected) << c.command;
+  }
+  soundSystem.seAttenuation = soundSystem.voiceAttenuation = 0;
+  soundSystem.musicAttenuation = 0;
 }
 
 TEST(SoundCommands, MusicDucksWhileAVoicePlaysAndComesBackAfterIt) {
