@@ -295,6 +295,8 @@ SoundStream& StreamOf(StreamSlot slot) { return slot == StreamSlot::Music ? mixC
 }  // namespace
 
 bool OpenSlotStream(StreamSlot slot, const std::string& path) {
+  // Without an output nothing would ever pull the stream, and it would count as playing for ever.
+  if (!InitMixer()) return false;
   SoundDecoder* decoder = nullptr;
   if (!OpenStreamDecoder(path, decoder)) return false;
   SoundDecoder* old = nullptr;

@@ -69,7 +69,7 @@ bool HandOverLoopMusic();
 
 // The two streamed slots.
 enum class StreamSlot : uint8_t { Music, Wave };
-// Opens the file on the slot's stream and starts it; false when no decoder reads it.
+// Opens the file on the slot's stream and starts it; false when no decoder reads it or there is no output.
 bool OpenSlotStream(StreamSlot slot, const std::string& path);
 void CloseSlotStream(StreamSlot slot);
 void SetSlotStreamVolume(StreamSlot slot, int32_t attenuation);

@@ -102,7 +102,7 @@ void PlayMusic(std::string_view name, int32_t loop) {
   // Set before the stream starts, so a fade-in begins at silence.
   SetSlotStreamVolume(StreamSlot::Music, fadeIn ? 100 : playVolume);
   if (!OpenSlotStream(StreamSlot::Music, file.path)) {
-    std::fprintf(stderr, "quorin: cannot decode the music file %s\n", file.path.c_str());
+    if (mixChannels.initialised) std::fprintf(stderr, "quorin: cannot decode the music file %s\n", file.path.c_str());
     ReleaseSlotFile(soundSystem.musicFile);
     soundSystem.musicLoop = loop;
     return;

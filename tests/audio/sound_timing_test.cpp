@@ -12,6 +12,7 @@
 #include "app/run_options.h"
 #include "audio/mix_channels.h"
 #include "audio/sound_thread.h"
+#include "audio/voice_shortcut.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
@@ -290,6 +291,31 @@ TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
   EXPECT_GE(took, 500u);
   EXPECT_FALSE(loopPartRan);
   EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
+}
+
+}  // namespace
+
+namespace {
+
+// A machine without a working sound output: nothing can pull the streamed slots, so they must not count as
+// playing, or an automatic-mode voice wait would never end.
+TEST(SoundDevice, WithoutAnOutputVoicesCountAsEnded) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("voice/hero.wav", WaveOfMs(500));
+  env.folder.WriteFile("voice/hero.mp3", WaveOfMs(500));
+  ShutdownMixer();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  runOptions.headless = false;
+  ASSERT_FALSE(InitMixer());
+  ASSERT_TRUE(PlayVoiceShortcut("vhero"));
+  EXPECT_FALSE(IsWavePlaying());
+  EXPECT_TRUE(IsVoiceFinished());
+  ASSERT_TRUE(PlayVoiceShortcut("mvhero"));
+  EXPECT_TRUE(IsVoiceFinished());
+  unsetenv("SDL_AUDIODRIVER");
+  runOptions.headless = true;
+  InitMixer();
+  StartSoundThread();
 }
 
 }  // namespace
