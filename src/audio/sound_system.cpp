@@ -129,7 +129,10 @@ void StopAllSound(bool includeEffects) {
 
 void SoundTick() {
   ReleaseFinishedChannels(48);
-  if (soundSystem.musicLoop && soundSystem.musicGraphActive && SlotStreamFinished(StreamSlot::Music)) {
+  // Music that ends while it is being faded out is on its way out: starting it again would nest a second
+  // fade (its fade-in) inside the first.
+  if (soundSystem.musicLoop && soundSystem.musicGraphActive && !soundSystem.musicFadeRunning &&
+      SlotStreamFinished(StreamSlot::Music)) {
     int32_t fadeOut = soundSystem.fadeOutMs;
     soundSystem.fadeOutMs = 0;
     std::string name = soundSystem.musicName;

@@ -146,23 +146,34 @@ TEST(SoundTiming, MusicFadeOutBlocksForItsTimeAndAnEighthWhileSkipping) {
   SoundTestEnvironment env;
   env.folder.WriteFile("a.wav", WaveOfMs(3000));
   env.folder.WriteFile("b.wav", WaveOfMs(3000));
+  env.folder.WriteFile("short.wav", WaveOfMs(100));
   soundSystem.fadeOutMs = 1000;
   const struct {
+    const char* old;
     bool skipping;
+    int32_t fadeIn;  // of the new music, after the fade-out
     uint32_t low, high;
-  } cases[] = {{false, 950, 1100}, {true, 100, 170}};
+  } cases[] = {
+      {"a.wav", false, 0, 950, 1100},
+      {"a.wav", true, 0, 100, 170},
+      // Old looping music that ends during its fade-out is not started again (with a fade-in) inside the fade.
+      {"short.wav", false, 200, 1150, 1300},
+  };
   for (const auto& c : cases) {
-    PlayMusic("a.wav", 1);
+    soundSystem.fadeInMs = 0;
+    PlayMusic(c.old, 1);
+    soundSystem.fadeInMs = c.fadeIn;
     input.skipMode = c.skipping;
     const uint32_t start = ClockMs();
     PlayMusic("b.wav", 1);
     const uint32_t took = ClockMs() - start;
     input.skipMode = false;
-    EXPECT_GE(took, c.low) << "skipping " << c.skipping;
-    EXPECT_LE(took, c.high) << "skipping " << c.skipping;
+    EXPECT_GE(took, c.low) << c.old << " skipping " << c.skipping;
+    EXPECT_LE(took, c.high) << c.old << " skipping " << c.skipping;
     EXPECT_EQ(soundSystem.musicAttenuation, 0);
     EXPECT_EQ(soundSystem.musicName, "b.wav");
   }
+  soundSystem.fadeInMs = 0;
 }
 
 TEST(SoundTiming, MusicFadeInEndsAtTheSetVolume) {
