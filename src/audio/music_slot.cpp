@@ -22,7 +22,7 @@ bool SkippingNow() { return input.skipMode || IsSkipKeyDown(); }
 // The timing of a fade: a step of `step` units every `stepTime` ms, both doubled whenever a step overruns.
 struct FadeTiming {
   int32_t step = 1;
-  int32_t stepTime = 10;
+  int64_t stepTime = 10;  // a negative fade time gives a negative slot, which doubles on every step
 };
 
 FadeTiming StartFade(int32_t& ms, int32_t endpoint) {

@@ -33,6 +33,8 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
       {"voicevol -1\n", "エラー", "ボリュームは０～１００です。"},
       {"defsevol 101\n", "エラー", "ボリュームは０～１００です。"},
       {"mp3vol 200\n", "エラー", "ボリュームは０～１００です。"},
+      {"sevol -2147483647\n", "エラー", "ボリュームは０～１００です。"},
+      {"bgmvol -2147483647\n", "エラー", "ボリュームは０～１００です。"},
       {"getvoicevol $1\n", "構文エラー", "getvoicevolの第一引数は数字変数です。"},
       {"getsevol 5\n", "構文エラー", "getsevolの第一引数は数字変数です。"},
       {"getmp3vol 5\n", "構文エラー", "getbgmvolの第一引数は数字変数です。"},
@@ -155,6 +157,21 @@ TEST(SoundCommands, EverySlotPlaysGeneratedWavesAndStopsCleanly) {
       "wavestop\nloopbgmstop\nbgmstop\nmp3fadeout 0\nmp3 \"a.wav\"\ndwave 1,\"\"\nvoltest\ndsound\n"));
   RunResult r = game.Run("wait 1000\nclick\n");
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SoundCommands, NumbersAtTheEndsOfTheRangeAreTakenSafely) {
+  GameFolder game;
+  game.WriteFile("a.wav", WaveOfMs(300));
+  game.WriteFile("b.wav", WaveOfMs(300));
+  // Negative fade times end their fades at once (at volume 1 a step's slot is the whole time); a huge channel
+  // volume is just full volume.
+  game.WriteScript(Script("dwaveloop 3,\"a.wav\"\nchvol 3,-2147483647\nchvol 3,2147483647\nbgmvol 1\n"
+                          "bgmfadeout -2147483647\nbgmfadein -2147483647\nbgm \"a.wav\"\nresettimer\nbgm \"b.wav\"\n"
+                          "gettimer %1\nmov %2,1\n"));
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%2"), "1");
+  EXPECT_LT(std::stoi(r.Var("%1").empty() ? "0" : r.Var("%1")), 100);
 }
 
 TEST(SoundCommands, DamagedSoundFilesPlayNothingAndTheGameGoesOn) {
