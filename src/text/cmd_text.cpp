@@ -190,10 +190,14 @@ void CmdSetcolor() {
   scriptCursor += 7;
 }
 
-void CmdTextoff() { EraseMessageWindow(true); }
+void CmdTextoff() {
+  SetWindowChipsVisible(false);
+  EraseMessageWindow(true);
+}
 
 void CmdTexton() {
   MessageWindow& w = messageWindow;
+  SetWindowChipsVisible(true);
   w.composed = true;
   RecomposeWindow(1, true);
 }
