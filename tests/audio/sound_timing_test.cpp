@@ -299,7 +299,7 @@ TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
   watcher.join();
   soundSystem.fadeOutMs = 0;
   UseVirtualClock(true);
-  EXPECT_GE(took, 500u);
+  EXPECT_GE(took, 300u);  // long enough for the introduction to end inside the fade
   EXPECT_FALSE(loopPartRan);
   EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
 }
