@@ -299,7 +299,9 @@ TEST_F(CompositionSteps, BackgroundThatGivesNoPixelsLeavesBlackNotThePreviousScr
     Fill(screenBuffer, 0xffffff);  // what an earlier composition left there
     RefreshScreen(nullptr);
     EXPECT_EQ(At(screenBuffer, 300, 300), 0u) << c.what;
-    if (c.bitCount == 24) EXPECT_EQ(At(screenBuffer, 19, 9), 0x00ff00u) << c.what;
+    if (c.bitCount == 24) {
+      EXPECT_EQ(At(screenBuffer, 19, 9), 0x00ff00u) << c.what;
+    }
   }
 }
 
