@@ -406,30 +406,30 @@ TEST(TextButtons, CommandStringsHoverRangeAndErase) {
 TEST(ButtonErrors, MessagesOfTheButtonCommands) {
   struct ErrorCase {
     std::string body;
+    const char* title;
     const char* message;
   };
   std::string overflow = "btndef clear\nfor %1=1 to 513\nbtn %1,0,0,1,1,0,0\nnext\n";
   std::string cselOverflow = "btndef clear\nfor %1=1 to 513\ncselbtn 0,%1,0,0\nnext\n";
   const ErrorCase cases[] = {
-      {overflow, "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
-      {cselOverflow, "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
-      {"spstr \"Q1\"\n", "拡張ボタン指定が間違っています：Q1"},
-      {"spstr \"S1(a.wav)\"\n", "拡張ボタン指定が間違っています：S1(a.wav)"},
-      {"spstr \"S1,a.wav\"\n", "拡張ボタン指定が間違っています：S1,a.wav"},
-      {"spstr \"M1,2\"\n", "拡張ボタン指定が間違っています：M1,2"},
-      {"spstr \"P\"\n", "拡張ボタン指定が間違っています：P"},
-      {"btnwait $1\n", "btnwaitの第一引数は数字変数です。"},
-      {"btnwait2 1\n", "btnwaitの第一引数は数字変数です。"},
-      {"textbtnwait $1\n", "textbtnwaitの第一引数は数字変数です。"},
-      {"selectbtnwait $1\n", "textbtnwaitの第一引数は数字変数です。"},
-      {"tbtnwait $1\n", "tbtnwaitの第一引数は数字変数です。"},
-      {"getbtntimer $1\n", "getbtntimerの第一引数は数字変数です。"},
-      {"gettextbtnstr %1,1\n", "gettextbtnstrの第１引数は文字変数です。"},
+      {overflow, "エラー", "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
+      {cselOverflow, "エラー", "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
+      {"spstr \"Q1\"\n", "エラー", "拡張ボタン指定が間違っています：Q1"},
+      {"spstr \"S1(a.wav)\"\n", "エラー", "拡張ボタン指定が間違っています：S1(a.wav)"},
+      {"spstr \"S1,a.wav\"\n", "エラー", "拡張ボタン指定が間違っています：S1,a.wav"},
+      {"spstr \"M1,2\"\n", "エラー", "拡張ボタン指定が間違っています：M1,2"},
+      {"spstr \"P\"\n", "エラー", "拡張ボタン指定が間違っています：P"},
+      {"btnwait $1\n", "構文エラー", "btnwaitの第一引数は数字変数です。"},
+      {"btnwait2 1\n", "構文エラー", "btnwaitの第一引数は数字変数です。"},
+      {"textbtnwait $1\n", "構文エラー", "textbtnwaitの第一引数は数字変数です。"},
+      {"selectbtnwait $1\n", "構文エラー", "textbtnwaitの第一引数は数字変数です。"},
+      {"tbtnwait $1\n", "構文エラー", "tbtnwaitの第一引数は数字変数です。"},
+      {"getbtntimer $1\n", "構文エラー", "getbtntimerの第一引数は数字変数です。"},
+      {"gettextbtnstr %1,1\n", "構文エラー", "gettextbtnstrの第１引数は文字変数です。"},
   };
   for (const ErrorCase& c : cases) {
     RunResult r = RunPlay(c.body + "end\n");
-    EXPECT_EQ(r.status, 1) << c.body;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.body << "\n" << r.err;
+    ExpectErrorReport(r, c.title, c.message, c.body);
   }
   // 512 entries are allowed.
   RunResult full = RunPlay("btndef clear\nfor %1=1 to 512\nbtn %1,0,0,1,1,0,0\nnext\nend\n");

@@ -17,6 +17,16 @@ inline RunResult RunPlay(const std::string& playLines, const std::string& events
 
 inline int Num(const RunResult& r, const std::string& variable) { return std::stoi(r.Var(variable)); }
 
+// A script error whose report shows exactly this title as its own line, followed by this text (a check for the
+// title alone would take "構文エラー" for "エラー").
+inline void ExpectErrorReport(const RunResult& r, const std::string& title, const std::string& text,
+                              const std::string& context) {
+  ExpectScriptError(r, title, text, context);
+  const std::string report = title + "\n" + text;
+  EXPECT_TRUE(r.err.rfind(report, 0) == 0 || r.err.find("\n" + report) != std::string::npos)
+      << context << "\n" << r.err;
+}
+
 // Checks several numeric results of one run: {{"%1", 0}, {"%2", 1}}.
 inline void ExpectNums(const RunResult& r, std::initializer_list<std::pair<const char*, int>> expected) {
   for (const auto& [name, value] : expected) EXPECT_EQ(Num(r, name), value) << name;

@@ -147,7 +147,7 @@ TEST(TrapErrors, BadArgumentsReportTheirMessages) {
   };
   for (const ScriptErrorCase& c : cases) {
     RunResult r = RunPlay(std::string(c.lines) + "\nend\n");
-    ExpectScriptError(r, c.title, c.text, c.lines);
+    ExpectErrorReport(r, c.title, c.text, c.lines);
   }
 }
 
