@@ -73,6 +73,11 @@ TEST(ButtonWait, ZeroKeepsTheTableAPositiveResultClearsIt) {
                         Click(200, 200) + Click(20, 20) + Click(20, 20) + Click(20, 20) + Click(70, 70));
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectNums(r, {{"%1", 0}, {"%2", 1}, {"%3", 0}, {"%4", 1}, {"%5", 2}});
+  // Negative results (a right click, a timeout) keep the table too.
+  RunResult negative = RunPlay(kTwo + "btnwait %1\nbtntime 100\nbtnwait %2\nbtntime -1\nbtnwait %3\nend\n",
+                               "rclick 20 20\nwait 200\n" + Click(20, 20));
+  ASSERT_EQ(negative.status, 0) << negative.err;
+  ExpectNums(negative, {{"%1", -1}, {"%2", -2}, {"%3", 1}});
 }
 
 TEST(ButtonWait, BtndownTakesEachPressOnce) {
@@ -290,6 +295,21 @@ TEST(ButtonDrawing, HoveredButtonsShowTheirPictureOrCellAndLeavingRestoresIt) {
   EXPECT_EQ(ShotPixel(game.Path("off.bmp"), 101, 101), 0x000000u);
 }
 
+TEST(ButtonDrawing, APositiveResultOfBtnwaitAlsoEmptiesTheButtonPicture) {
+  GameFolder game;
+  game.WriteFile("two.bmp", CellsBmp(2));
+  // The same picture button before and after a positive btnwait: the second one has no picture to show.
+  game.WriteScript("*define\ngame\n*start\nbg black,1\nbtndef \"two.bmp\"\nbtn 1,100,100,5,5,12,2\nbtnwait2 %1\n"
+                   "btnwait %2\nbtn 1,100,100,5,5,12,2\nbtnwait %3\nend\n");
+  auto shot = [&](const char* name) { return "shot " + game.Path(name) + "\n"; };
+  RunResult r = game.Run(Move(101, 101) + shot("before.bmp") + "click\n" + Move(5, 5) + Move(101, 101) + "click\n" +
+                         Move(5, 5) + Move(101, 101) + shot("after.bmp") + "click\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 1}, {"%3", 1}});
+  EXPECT_EQ(ShotPixel(game.Path("before.bmp"), 101, 101), 0x500000u);
+  EXPECT_EQ(ShotPixel(game.Path("after.bmp"), 101, 101), 0x000000u);
+}
+
 TEST(ButtonDrawing, LeavingByTheAreaLimitRepaintsTheScreen) {
   GameFolder game;
   game.WriteFile("two.bmp", CellsBmp(2));
@@ -396,6 +416,15 @@ TEST(TextButtons, CommandStringsHoverRangeAndErase) {
   ASSERT_EQ(over.status, 0) << over.err;
   EXPECT_EQ(Num(over, "%1"), 6);
   EXPECT_EQ(over.Var("$1"), "おか");
+  // btntime2 waits for the voice to end, and still reports its own time as the time the wait lasted.
+  game.WriteFile("v.wav", QuietWave(1500));
+  game.WriteScript(page + "btntime2 300\nresettimer\ndwave 0,\"v.wav\"\ntextbtnwait %1\ngettimer %3\n"
+                          "getbtntimer %2\nend\n");
+  RunResult voiced = game.Run();
+  ASSERT_EQ(voiced.status, 0) << voiced.err;
+  ExpectNums(voiced, {{"%1", -2}, {"%2", 300}});
+  EXPECT_GE(Num(voiced, "%3"), 1495);  // the mixer may report the end one pass early
+  EXPECT_LE(Num(voiced, "%3"), 1510);
   // btntime2 waits for the voice, and there is none.
   game.WriteScript(page + "btntime2 700\ntextbtnwait %1\ngetbtntimer %2\nend\n");
   RunResult timed = game.Run();

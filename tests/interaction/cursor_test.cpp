@@ -61,6 +61,22 @@ TEST(WaitCursor, ACursorFarOffTheScreenIsNotDrawnAndTheWaitGoesOn) {
   }
 }
 
+TEST(WaitCursor, OddCellCountsIntervalsAndModesNeverFault) {
+  const char* tags[] = {
+      ":l/0,160,2;cursor0.bmp",     ":l/-3,160,2;cursor0.bmp", ":l/1000,160,2;cursor0.bmp",
+      ":l/3,0,0;cursor0.bmp",       ":l/3,-5,7;cursor0.bmp",   ":c/3,2147483647,1;cursor0.bmp",
+      ":a/3,10,0;cursor0.bmp",      ":a/31,10,2;cursor0.bmp",
+  };
+  for (const char* tag : tags) {
+    GameFolder game;
+    WriteCursorPicture(game, "cursor0.bmp");
+    game.WriteScript(std::string("*define\ngame\n*start\nsetcursor 0,\"") + tag + "\",0,0\nあ@\nmov %1,1\nend\n");
+    RunResult r = game.Run("wait 500\nclick\n");
+    ASSERT_EQ(r.status, 0) << tag << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), "1") << tag;
+  }
+}
+
 TEST(WaitCursor, AGameWithoutCursorPicturesStillWaits) {
   RunResult r = RunScript("*define\ngame\n*start\nあ@\nmov %1,1\nend\n", "click\n");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -87,20 +87,6 @@ TEST(AutoMode, NegativeTimeIsPerTwoByteUnitOfTheLine) {
   EXPECT_EQ(Num(r, "%2") - Num(r, "%1"), 20 * 100);
 }
 
-// A mono 16-bit 44.1 kHz wave of `ms` milliseconds of a quiet constant.
-std::string QuietWave(int ms) {
-  auto le = [](uint32_t v, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-    return out;
-  };
-  const uint32_t dataBytes = 44100 * ms / 1000 * 2;
-  std::string data;
-  for (uint32_t i = 0; i < dataBytes / 2; ++i) data += le(16, 2);
-  return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(44100, 4) +
-         le(88200, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + data;
-}
-
 TEST(AutoMode, NeverEndsAWaitBeforeTheVoice) {
   // The voice on channel 0 starts with the wait; a 20-cell window with instant text for the per-unit rows.
   const std::string line = "あいうえおかきくけこさしすせそたちつてと\\\n";
