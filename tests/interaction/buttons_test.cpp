@@ -167,6 +167,8 @@ TEST(ButtonWait, WheelAreaLimitAndHoverRange) {
       {"getmouseover: hovering ends the wait", "btndef clear\nbtn 12,0,0,20,20,0,0\nbtn 5,50,0,20,20,0,0\n"
                                                "getmouseover 10,20\n",
        Move(60, 10) + Move(10, 10), 12},
+      {"getmouseover from 0 reports nothing", "btndef clear\nbtn 5,50,0,20,20,0,0\ngetmouseover 0,20\n",
+       Move(60, 10) + Click(200, 200), 0},
       {"getmouseover: outside the range needs a click",
        "btndef clear\nbtn 5,50,0,20,20,0,0\ngetmouseover 10,20\n", Move(60, 10) + "click\n", 5},
       {"btndef resets the settings", kTwo + "maskbtn 9\nbtnarea 300\nbtndef clear\nbtn 1,10,10,50,50,0,0\n",

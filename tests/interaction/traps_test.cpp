@@ -21,6 +21,9 @@ TEST(Traps, EachKindFiresOnItsInputs) {
   } cases[] = {
       {"trap", true, false, false},   {"lr_trap", true, true, false},  {"trap2", true, false, true},
       {"r_trap", false, true, false}, {"lr_trap2", true, true, true},
+      // Each command leaves alone the flags it does not name, so an earlier command's flags carry over.
+      {"trap2 off\nlr_trap", true, true, true},  {"trap2 off\nr_trap", false, true, false},
+      {"r_trap off\ntrap2", false, true, false}, {"lr_trap2 off\ntrap", true, false, false},
   };
   struct Input {
     const char* events;

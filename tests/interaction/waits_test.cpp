@@ -29,6 +29,9 @@ TEST(TimedWaits, ClickEndsDelayButNotWait) {
   EXPECT_GE(Num(r, "%1"), 190);
   EXPECT_LT(Num(r, "%1"), 300);
   EXPECT_EQ(Num(r, "%2") - Num(r, "%1"), 2000);
+  RunResult timer = RunPlay("resettimer\nwaittimer 800\ngettimer %1\nend\n", "after 200 click\nafter 100 key space\n");
+  ASSERT_EQ(timer.status, 0) << timer.err;
+  EXPECT_EQ(Num(timer, "%1"), 800);
 }
 
 TEST(TimedWaits, AfterLinesFireDuringTimedWaitsWhateverTheEngineDoes) {
@@ -60,6 +63,13 @@ TEST(ClickWaits, KeysThatClick) {
     ASSERT_EQ(r.status, 0) << c.events << r.err;
     EXPECT_EQ(Num(r, "%1"), c.ends ? 1 : 0) << c.events;
   }
+}
+
+TEST(ClickWaits, WithGetenterEnterNoLongerClicks) {
+  RunResult r = RunPlay("click\nmov %1,1\nselect \"はい\",*a\n*a\nmov %2,1\nend\n",
+                        "key return\nkey space\nkey down\nkey return\n", "getenter\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 0}});  // space ended the click wait; the choice waits on
 }
 
 TEST(ClickWaits, EventsRunningOutAtAWaitForThePlayerEndTheRun) {
