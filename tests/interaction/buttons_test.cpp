@@ -349,6 +349,26 @@ TEST(CselButtons, ButtonsOverTheChoiceTexts) {
   }
 }
 
+TEST(CselButtons, TheirPageEndsWithAClickOrRightClickButNotWithAKeyOrInSelectMode) {
+  struct Case {
+    const char* wait;
+    const char* events;
+    bool cleared;  // the next text starts at the top of the window again
+  } cases[] = {
+      {"btnwait", "click 5 5\n", true},         {"btnwait", "rclick 5 5\n", true},
+      {"btnwait", "key pageup\n", false},       {"selectbtnwait", "click 5 5\n", false},
+      {"selectbtnwait", "rclick 5 5\n", false},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunPlay(std::string(kWindow) + "csel \"はい\",*a\nend\n*customsel\nあいう\nbtndef clear\n"
+                              "cselbtn 0,10,100,200\ngetpageup\n" + c.wait + " %1\ngetcursorpos %2,%3\nend\n*a\nend\n",
+                          c.events);
+    ASSERT_EQ(r.status, 0) << c.wait << " " << c.events << r.err;
+    EXPECT_EQ(Num(r, "%2"), kLeft) << c.wait << " " << c.events;
+    EXPECT_EQ(Num(r, "%3"), c.cleared ? kTop : kTop + kCellH) << c.wait << " " << c.events;
+  }
+}
+
 TEST(CselButtons, ButtonsStartingOffTheScreenDrawNothing) {
   const std::string script = std::string(kWindow) +
                              "csel \"はい\",*a\nend\n*customsel\nbtndef clear\ncselbtn 0,1,-2147483647-1,0\n"
