@@ -349,23 +349,32 @@ TEST(CselButtons, ButtonsOverTheChoiceTexts) {
   }
 }
 
-TEST(CselButtons, TheirPageEndsWithAClickOrRightClickButNotWithAKeyOrInSelectMode) {
+TEST(CselButtons, TheirPageEndsWithTheWaitButNotWithAKeyOrInSelectMode) {
   struct Case {
     const char* wait;
+    const char* setting;  // lines before the wait
     const char* events;
+    const char* define;
     bool cleared;  // the next text starts at the top of the window again
   } cases[] = {
-      {"btnwait", "click 5 5\n", true},         {"btnwait", "rclick 5 5\n", true},
-      {"btnwait", "key pageup\n", false},       {"selectbtnwait", "click 5 5\n", false},
-      {"selectbtnwait", "rclick 5 5\n", false},
+      {"btnwait", "", "click 5 5\n", "", true},
+      {"btnwait", "", "rclick 5 5\n", "", true},
+      {"btnwait", "", "wheel down\n", "usewheel\n", true},
+      {"btnwait", "btnarea 100\nmovemousecursor 300,300\n", "move 300 50\n", "", true},
+      {"btnwait", "", "key pageup\n", "", false},
+      {"selectbtnwait", "", "click 5 5\n", "", false},
+      {"selectbtnwait", "", "rclick 5 5\n", "", false},
   };
   for (const Case& c : cases) {
     RunResult r = RunPlay(std::string(kWindow) + "csel \"はい\",*a\nend\n*customsel\nあいう\nbtndef clear\n"
-                              "cselbtn 0,10,100,200\ngetpageup\n" + c.wait + " %1\ngetcursorpos %2,%3\nend\n*a\nend\n",
-                          c.events);
-    ASSERT_EQ(r.status, 0) << c.wait << " " << c.events << r.err;
-    EXPECT_EQ(Num(r, "%2"), kLeft) << c.wait << " " << c.events;
-    EXPECT_EQ(Num(r, "%3"), c.cleared ? kTop : kTop + kCellH) << c.wait << " " << c.events;
+                              "cselbtn 0,10,100,200\ngetpageup\n" + c.setting + c.wait +
+                              " %1\ngetcursorpos %2,%3\nend\n*a\nend\n",
+                          c.events, c.define);
+    const std::string context = std::string(c.wait) + " " + c.events;
+    ASSERT_EQ(r.status, 0) << context << r.err;
+    EXPECT_LE(Num(r, "%1"), 0) << context;  // no button was chosen
+    EXPECT_EQ(Num(r, "%2"), kLeft) << context;
+    EXPECT_EQ(Num(r, "%3"), c.cleared ? kTop : kTop + kCellH) << context;
   }
 }
 
