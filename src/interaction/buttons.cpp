@@ -97,13 +97,45 @@ bool EntryHit(const ButtonEntry& e, int32_t x, int32_t y) {
   return true;
 }
 
+int64_t LineEnd() {
+  const MessageWindow& w = messageWindow;
+  return w.textLeft + int64_t{w.cellWidth} * w.charsPerLine - 1;
+}
+
+// Where a text button's text leaves its first line: the byte after the units that fit there (blanks take no
+// cell, units are two bytes, as the item layout counts them), and whether anything is left for the next line.
+struct TextButtonSplit {
+  size_t firstLineBytes = 0;
+  bool wrapped = false;
+};
+
+TextButtonSplit SplitTextButton(const TextButtonRecord& b) {
+  const MessageWindow& w = messageWindow;
+  const std::string_view text(b.text);
+  const int64_t fit = w.cellWidth > 0 ? std::max<int64_t>(LineEnd() + 1 - b.left, 0) / w.cellWidth : 0;
+  TextButtonSplit split;
+  int64_t units = 0;
+  size_t i = 0;
+  for (;;) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i + 1 >= text.size() || units == fit) break;
+    ++units;
+    i += 2;
+  }
+  split.firstLineBytes = i;
+  // The printer's record says it wrapped when it ended left of its start; a button longer than the rest of
+  // its line wrapped too, wherever it ended.
+  split.wrapped = b.right < b.left || i + 1 < text.size();
+  return split;
+}
+
 bool TextButtonHit(const TextButtonRecord& b, int32_t x, int32_t y) {
   const MessageWindow& w = messageWindow;
-  if (b.right >= b.left) return x >= b.left && x <= b.right && y >= b.top && y < b.top + w.cellHeight;
+  if (!SplitTextButton(b).wrapped) return x >= b.left && x <= b.right && y >= b.top && y < b.top + w.cellHeight;
   // Wrapped: the rest of its first line, then the next line from textLeft up to its right x.
-  const int32_t lineEnd = w.textLeft + w.cellWidth * w.charsPerLine - 1;
-  if (y >= b.top && y < b.top + w.cellHeight) return x >= b.left && x <= lineEnd;
-  return y >= b.top + w.cellHeight && y < b.top + 2 * w.cellHeight && x >= w.textLeft && x <= b.right;
+  const int64_t top = b.top, bottom = top + w.cellHeight;
+  if (y >= top && y < bottom) return x >= b.left && x <= LineEnd();
+  return y >= bottom && y < bottom + w.cellHeight && x >= w.textLeft && x <= b.right;
 }
 
 // What the pointer is on: an entry of the table or a text button (a text button wins).
@@ -144,12 +176,6 @@ Hover HoverAt(const ButtonRun& run, int32_t x, int32_t y) {
   return h;
 }
 
-void DrawTextButton(int32_t i, bool active) {
-  if (i < 0 || i >= std::min(printer.textButtonCount, kTextButtonLimit)) return;
-  const TextButtonRecord& b = printer.textButtons[i];
-  // A pixel position is given as the negative of a column and line; the layout wraps a long button by itself.
-  DrawTextItem(b.text, -b.left, -b.top, static_cast<uint32_t>(active ? printer.linkActiveColour : printer.linkColour));
-}
 
 void DrawCselText(const ButtonEntry& e, bool active) {
   const int64_t n = -int64_t{e.srcX} - 1;
@@ -362,6 +388,23 @@ int32_t HandleMessage(ButtonRun& run) {
 }
 
 }  // namespace
+
+void DrawTextButton(int32_t i, bool active) {
+  if (i < 0 || i >= std::min(printer.textButtonCount, kTextButtonLimit)) return;
+  const TextButtonRecord& b = printer.textButtons[i];
+  const uint32_t colour = static_cast<uint32_t>(active ? printer.linkActiveColour : printer.linkColour);
+  // Pixel positions are given as negative columns and lines. The item layout would wrap only after a whole
+  // line's worth of cells from the button's start, so a wrapped button is drawn as its two lines.
+  const TextButtonSplit split = SplitTextButton(b);
+  const std::string_view text(b.text);
+  if (!split.wrapped) {
+    DrawTextItem(text, -b.left, -b.top, colour);
+    return;
+  }
+  DrawTextItem(text.substr(0, split.firstLineBytes), -b.left, -b.top, colour);
+  const MessageWindow& w = messageWindow;
+  DrawTextItem(text.substr(split.firstLineBytes), -w.textLeft, -(b.top + w.cellHeight), colour);
+}
 
 void ClearButtonTable() {
   for (int32_t i = 0; i < buttons.count; ++i) buttons.entries[i].commands.Assign("");

@@ -2,6 +2,7 @@
 // buttons, and the messages of the button commands, through the headless runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,47 @@ TEST(TextButtons, WrappedButtonIsHitOnBothLinesAndItsTextIsKept) {
   }
   RunResult after = RunPlay(page, Click(CellX(2), CellY(1)));
   EXPECT_EQ(Num(after, "%1"), 0);
+}
+
+TEST(TextButtons, AButtonLongerThanTheRestOfItsLineIsHitOnBothLines) {
+  // Twelve units from column 0 of a ten-cell window: it ends on line 1 right of where it began on line 0.
+  const std::string page = std::string(kWindow) + "btndef clear\n<3あいうえおかきくけこさし>\ntextbtnwait %1\nend\n";
+  struct Case {
+    int column, line, expected;
+  } cases[] = {{0, 0, 3}, {5, 0, 3}, {9, 0, 3}, {0, 1, 3}, {1, 1, 3}, {2, 1, 0}};
+  for (const Case& c : cases) {
+    RunResult r = RunPlay(page, Click(CellX(c.column), CellY(c.line)));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Num(r, "%1"), c.expected) << c.column << "," << c.line;
+  }
+}
+
+TEST(TextButtons, AWrappedButtonIsDrawnInsideTheWindowDuringTheWait) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nbg black,1\n" + std::string(kWindow) +
+                   "btndef clear\nああああああああ<3いうえお>\ntextbtnwait %1\nerasetextbtn\nclick\nend\n");
+  const std::string shot = game.Path("lit.bmp"), erased = game.Path("erased.bmp");
+  RunResult r = game.Run(Move(CellX(1), CellY(1)) + "shot " + shot + "\n" + Click(CellX(1), CellY(1)) + "shot " +
+                         erased + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%1"), 3);
+  // Ink in a box of the screen: the cells right of the window on line 0, and the first two cells of line 1.
+  auto ink = [](const std::string& path, int x0, int y0) {
+    DibImage im;
+    if (im.LoadFile(path) != 1 || !im.HasPicture()) return -1;
+    int count = 0;
+    for (int y = y0; y < y0 + kCellH; ++y) {
+      for (int x = x0; x < x0 + 2 * kCellW; ++x) {
+        const uint8_t* p = im.Row(y) + x * 3;
+        count += std::max({p[0], p[1], p[2]}) > 100;
+      }
+    }
+    return count;
+  };
+  for (const std::string& path : {shot, erased}) {
+    EXPECT_EQ(ink(path, kLeft + 10 * kCellW, kTop), 0) << path << ": nothing beyond the window's line";
+    EXPECT_GT(ink(path, kLeft, kTop + kCellH), 20) << path << ": the rest is on the next line";
+  }
 }
 
 TEST(TextButtons, CommandStringsHoverRangeAndErase) {
