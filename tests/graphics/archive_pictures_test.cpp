@@ -108,4 +108,29 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   }
 }
 
+TEST(ArchivedPictures, SpbCodedClickCursorIsShownAtTheClickWait) {
+  // A 12 x 4 cursor of three cells: the top-left pixel black (its transparent key), every other pixel
+  // 0x906030. Each plane: the literal 0, one group of four 8-bit literals, then groups of code 0.
+  BitWriter spb;
+  spb.Put(12, 16), spb.Put(4, 16);
+  for (int value : {0x30, 0x60, 0x90}) {
+    spb.Put(0, 8);
+    spb.Put(6, 3);
+    for (int i = 0; i < 4; ++i) spb.Put(value, 8);
+    for (int group = 0; group < 11; ++group) spb.Put(0, 3);
+  }
+  GameFolder game;
+  game.WriteFile("arc.qra", BuildQra({{"cursor0.bmp", 1, spb.Bytes(), 0}}));
+  game.WriteScript("*define\nqra\ngame\n*start\nbg #204060,1\nあ@\nmov %1,1\nend\n");
+  RunResult r = game.Run("shot shot.bmp\nclick\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  DibImage shot;
+  ASSERT_EQ(shot.LoadFile(game.Path("shot.bmp")), 1);
+  ASSERT_TRUE(shot.HasPicture());
+  // Inside the first cell of the cursor, which stands after the first character of the window's first line.
+  const uint8_t* p = shot.Row(16 + 2) + 3 * (21 + 26 + 2);
+  EXPECT_EQ((p[2] << 16) | (p[1] << 8) | p[0], 0x906030);
+}
+
 }  // namespace
