@@ -90,21 +90,20 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   EXPECT_EQ(r.Var("%9"), "6") << "another coding number is LZSS too, its claimed length bounded by its bits";
   EXPECT_EQ(r.Var("%10"), "2");
 
-  struct Case {
-    const char* line;
-    const char* text;
+  game.WriteFile("arc.qra", BuildQra({{"pic\\raw.bmp", 0, bmp, static_cast<uint32_t>(bmp.size())},
+                                      {"pic\\p.pic", 0, "P", 1},
+                                      {"pic\\s.pic", 1, "BAD spb bits", 0}}));
+  const ScriptErrorCase errors[] = {
+      {"lsp 1,\"pic\\raw.bmp\",0,0", "エラー", "BMPが圧縮されていません"},
+      {"lsp 1,\"pic\\none.bmp\",0,0", "エラー", "QRAアーカイブからファイルpic\\none.bmpがみつかりません"},
+      {"lsp 1,\"none.jpg\",0,0", "エラー", "QRAアーカイブからファイルnone.jpgがみつかりません"},
+      {"lsp 1,\"pic\\p.pic\",0,0", "ロードエラー", "ファイルpic\\p.picを開けません。"},
+      // The plug-in refuses the member's bytes, so the member is extracted for it: an SPB-coded one cannot be.
+      {"spi \"plug.dll|pic\"\nlsp 1,\"pic\\s.pic\",0,0", "エラー", "pic\\s.picが開けませんでした。"},
   };
-  const Case errors[] = {
-      {"lsp 1,\"pic\\raw.bmp\",0,0", "BMPが圧縮されていません"},
-      {"lsp 1,\"pic\\none.bmp\",0,0", "QRAアーカイブからファイルpic\\none.bmpがみつかりません"},
-      {"lsp 1,\"none.jpg\",0,0", "QRAアーカイブからファイルnone.jpgがみつかりません"},
-      {"lsp 1,\"pic\\p.pic\",0,0", "ファイルpic\\p.picを開けません。"},
-  };
-  for (const Case& c : errors) {
-    game.WriteScript(std::string("*define\nqra\ngame\n*start\n") + c.line + "\nend\n");
-    RunResult e = game.Run();
-    EXPECT_EQ(e.status, 1) << c.line;
-    EXPECT_NE(e.err.find(c.text), std::string::npos) << c.line << e.err;
+  for (const ScriptErrorCase& c : errors) {
+    game.WriteScript(std::string("*define\nqra\ngame\n*start\n") + c.lines + "\nend\n");
+    ExpectScriptError(game.Run(), c.title, c.text, c.lines);
   }
 }
 

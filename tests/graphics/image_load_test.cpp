@@ -280,6 +280,35 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
   }
 }
 
+// The same messages as a script meets them: each ends the run with its title and text.
+TEST(ImageLoadRun, LoadMessagesEndTheRunWithTheirTitleAndText) {
+  const ScriptErrorCase cases[] = {
+      {"jpegmode\nlsp 1,\":c;gone.bmp\",0,0\n", "ロードエラー(JPEGMODE)", ":c;gone.bmp"},
+      {"lsp 1,\":ma.bmp/2,100,0;a.bmp\",0,0\n", "エラー",
+       "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。"},
+      {"lsp 1,\"zero.bmp\",0,0\n", "エラー", "ロード失敗!"},
+      {"lsp 1,\"<b100>indexed.bmp\",0,0\n", "エラー", "フルカラー画像以外ではフィルタはかけられません"},
+      {"bg \"bad.jpg\",1\n", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+      {"lsp 1,\"<rgb1,2>a.bmp\",0,0\n", "タグエラー", "タグの指定がおかしいです。"},
+      {"lsp 1,\":a/2,<100>,0;a.bmp\",0,0\n", "タグエラー", "タグの指定がおかしいです。"},
+  };
+  BmpSpec indexed;
+  indexed.bitCount = 8;
+  indexed.colourTable.assign(1024, 0x40);
+  indexed.pixels.assign(16, 1);
+  BmpSpec zeroWide;
+  zeroWide.width = 0;
+  for (const ScriptErrorCase& c : cases) {
+    GameFolder game;
+    game.WriteFile("a.bmp", Bmp24(4, 4, Gradient(4, 4)));
+    game.WriteFile("indexed.bmp", BuildBmp(indexed));
+    game.WriteFile("zero.bmp", BuildBmp(zeroWide));
+    game.WriteFile("bad.jpg", "not a jpeg");
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.lines + "end\n");
+    ExpectScriptError(game.Run(), c.title, c.text, c.lines);
+  }
+}
+
 TEST_F(ImageLoad, TruncatedJpegBodyStillGivesAPictureOfItsSize) {
   std::string jpeg = Jpeg(64, 64, 0x204060, true);
   folder.WriteFile("half.jpg", jpeg.substr(0, jpeg.size() / 2));
