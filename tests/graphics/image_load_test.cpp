@@ -309,6 +309,37 @@ TEST(ImageLoadRun, LoadMessagesEndTheRunWithTheirTitleAndText) {
   }
 }
 
+// Three 4-column cells, red, green and blue, shown every 160 ms back and forth; showing the same tag again once
+// the sprite has reached its last cell puts it back on the first.
+TEST(ImageLoadRun, PingPongCellsAndTheSameTagAgainRewindsToTheFirstCell) {
+  std::vector<uint32_t> rows;
+  for (int y = 0; y < 4; ++y) {
+    for (uint32_t colour : {0xff0000u, 0x00ff00u, 0x0000ffu}) rows.insert(rows.end(), 4, colour);
+  }
+  GameFolder game;
+  game.WriteFile("cells.bmp", Bmp24(12, 4, rows));
+  game.WriteScript(
+      "*define\ngame\n*start\nlsp 1,\":c/3,160,2;cells.bmp\",0,0\nprint 1\nclick\n"
+      "lsp 1,\":c/3,160,2;cells.bmp\",0,0\nprint 1\nclick\nend\n");
+  RunResult r = game.Run(
+      "shot 0.bmp\nwait 170\nshot 1.bmp\nwait 170\nshot 2.bmp\nwait 170\nshot 3.bmp\nwait 170\nshot 4.bmp\n"
+      "wait 170\nshot 5.bmp\nwait 170\nshot 6.bmp\nclick\nshot again.bmp\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  struct Shot {
+    const char* file;
+    uint32_t colour;
+  };
+  const Shot shots[] = {{"0.bmp", 0xff0000}, {"1.bmp", 0x00ff00}, {"2.bmp", 0x0000ff}, {"3.bmp", 0x00ff00},
+                        {"4.bmp", 0xff0000}, {"5.bmp", 0x00ff00}, {"6.bmp", 0x0000ff},
+                        {"again.bmp", 0xff0000}};
+  for (const Shot& shot : shots) {
+    Surface s;
+    s.LoadBmpFile(game.Path(shot.file));
+    ASSERT_TRUE(s.HasPicture()) << shot.file;
+    EXPECT_EQ(Pixel(s, 1, 1), shot.colour) << shot.file;
+  }
+}
+
 TEST_F(ImageLoad, TruncatedJpegBodyStillGivesAPictureOfItsSize) {
   std::string jpeg = Jpeg(64, 64, 0x204060, true);
   folder.WriteFile("half.jpg", jpeg.substr(0, jpeg.size() / 2));
