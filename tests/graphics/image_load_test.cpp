@@ -340,6 +340,31 @@ TEST(ImageLoadRun, PingPongCellsAndTheSameTagAgainRewindsToTheFirstCell) {
   }
 }
 
+// Three alpha cells of four columns: each holds two colour columns and their two mask columns beside them.
+TEST(ImageLoadRun, AlphaCellKeepsItsMaskBesideItsColour) {
+  const uint32_t kVisible = 0x000000, kClear = 0xffffff;
+  const std::vector<uint32_t> row = {0xff0000, 0xff0000, kClear,   kClear,    // cell 0: red, masked out
+                                     0x00ff00, 0x00ff00, kVisible, kClear,    // cell 1: left column shows
+                                     0x0000ff, 0x0000ff, kVisible, kVisible};  // cell 2: blue, shown
+  std::vector<uint32_t> rows;
+  for (int y = 0; y < 2; ++y) rows.insert(rows.end(), row.begin(), row.end());
+  GameFolder game;
+  game.WriteFile("p.bmp", Bmp24(12, 2, rows));
+  game.WriteScript(
+      "*define\ngame\n*start\nbg #204060,1\nlsp 1,\":a/3,0,3;p.bmp\",0,0\ncell 1,1\nprint 1\n"
+      "getspsize 1,%1,%2,%3\nclick\nend\n");
+  RunResult r = game.Run("shot shot.bmp\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "2");
+  EXPECT_EQ(r.Var("%3"), "3");
+  Surface shot;
+  shot.LoadBmpFile(game.Path("shot.bmp"));
+  ASSERT_TRUE(shot.HasPicture());
+  EXPECT_EQ(Pixel(shot, 0, 1), 0x00ff00u);
+  EXPECT_EQ(Pixel(shot, 1, 1), 0x204060u);
+  EXPECT_EQ(Pixel(shot, 2, 1), 0x204060u) << "nothing beyond the cell";
+}
+
 TEST_F(ImageLoad, TruncatedJpegBodyStillGivesAPictureOfItsSize) {
   std::string jpeg = Jpeg(64, 64, 0x204060, true);
   folder.WriteFile("half.jpg", jpeg.substr(0, jpeg.size() / 2));
