@@ -107,6 +107,22 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   }
 }
 
+TEST(ArchivedPictures, JpegModeFindsTheArchivedJpegOfAMissingBmp) {
+  DibImage source;
+  source.Create(7, 4, 24);
+  std::string jpeg;
+  EncodeJpegBgr(source.bits, source.Stride(), 7, 4, 90, jpeg);
+  GameFolder game;
+  game.WriteFile("arc.qra", BuildQra({{"bg\\sky.jpg", 0, jpeg, static_cast<uint32_t>(jpeg.size())}}));
+  game.WriteScript(
+      "*define\nqra\njpegmode\ngame\n*start\nlsp 1,\":c;BG\\Sky.bmp\",0,0\ngetspsize 1,%1,%2\n"
+      "lsp 2,\":c;bg\\none.bmp\",0,0\nend\n");
+  RunResult r = game.Run();
+  ExpectScriptError(r, "ロードエラー(JPEGMODE)", ":c;bg\\none.bmp", "a picture in neither form");
+  EXPECT_EQ(r.Var("%1"), "7");
+  EXPECT_EQ(r.Var("%2"), "4");
+}
+
 TEST(ArchivedPictures, SpbCodedClickCursorIsShownAtTheClickWait) {
   // A 12 x 4 cursor of three cells: the top-left pixel black (its transparent key), every other pixel
   // 0x906030. Each plane: the literal 0, one group of four 8-bit literals, then groups of code 0.
