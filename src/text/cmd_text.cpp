@@ -190,10 +190,23 @@ void CmdSetcolor() {
   scriptCursor += 7;
 }
 
-void CmdTextoff() { EraseMessageWindow(true); }
+// The window chips (`windowchip`) come and go with the window.
+void ShowWindowChips(bool visible) {
+  for (int32_t n : scene.windowChips) {
+    if (n < 0 || n >= kSpriteCount || (scene.sprites[n].visible != 0) == visible) continue;
+    scene.sprites[n].visible = visible ? 1 : 0;
+    DirtySprite(n);
+  }
+}
+
+void CmdTextoff() {
+  ShowWindowChips(false);
+  EraseMessageWindow(true);
+}
 
 void CmdTexton() {
   MessageWindow& w = messageWindow;
+  ShowWindowChips(true);
   w.composed = true;
   RecomposeWindow(1, true);
 }

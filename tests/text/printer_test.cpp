@@ -113,6 +113,17 @@ TEST(MessageWindowCommands, SpriteFontDecidesTheSizeOfTextPictures) {
   EXPECT_NE(bad.err.find("spfontの引数は、文字列もしくはclearです。"), std::string::npos) << bad.err;
 }
 
+TEST(MessageWindowCommands, WindowChipsComeAndGoWithTextoffAndTexton) {
+  // Sprite 5 is a window chip, sprite 6 is not.
+  RunResult r = RunScript(
+      "*define\nwindowchip 5\ngame\n*start\nlsp 5,\":s#ffffffあ\",0,0\nlsp 6,\":s#ffffffあ\",0,0\n"
+      "textoff\ngetspmode %1,5\ngetspmode %2,6\ntexton\ngetspmode %3,5\nend\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "0");
+  EXPECT_EQ(r.Var("%2"), "1");
+  EXPECT_EQ(r.Var("%3"), "1");
+}
+
 TEST(Printer, PretextgosubThatSkipsGettagDoesNotLoop) {
   RunResult r = RunScript("*define\npretextgosub *pre\ngame\n*start\n[名前]こんにちは\nend\n*pre\nreturn\n");
   ASSERT_EQ(r.status, 0) << r.err;
