@@ -35,6 +35,7 @@ constexpr int kLookAheadUnits = 128;
 struct LineState {
   const char* text = nullptr;
   int32_t length = 0;
+  const int32_t* scriptOffsets = nullptr;  // a display line of the script: where each byte came from
   int32_t index = 0;
   int32_t penX = 0, penY = 0;
   bool instant = false;       // display mode of this line
@@ -393,9 +394,23 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
   if ((ahead.count > 0 && ContainsUnit(printer.clickstrChars, ahead.chars[0])) || ahead.waitFollows) return;
   if (!ContainsUnit(printer.clickstrChars, unit) || s.underscore) return;
   const MessageWindow& w = messageWindow;
+  if (TextgosubActive()) {
+    // The hook returns to the script just after the unit, and the rest of the line is read again from there.
+    // Expanded variables make the display line longer than the script text, so the place comes from the
+    // line's offsets. Text that has no such place (puttext, or the middle of an expanded variable) gets no
+    // automatic wait rather than being lost or printed twice.
+    if (s.scriptOffsets == nullptr) return;
+    if (s.index < s.length && s.scriptOffsets[s.index] == s.scriptOffsets[s.index - 1]) return;
+    scriptCursor = s.scriptOffsets[s.index];
+  }
   waitNow = true;
   pageWait = !(w.line < w.lineCount - printer.pageMargin);
-  if (TextgosubActive()) scriptCursor += s.index - s.length;
+}
+
+// With textgosub a display line ends at its first @ or \; when that wait was skipped (an underscore before it,
+// page skip, page-at-a-time mode) the script line goes on, and so does the printed line.
+bool ScriptLineContinues(const LineState& s) {
+  return s.scriptOffsets != nullptr && TextgosubActive() && CursorByte() != '\n' && CursorByte() != '\0';
 }
 
 }  // namespace
@@ -458,7 +473,7 @@ void FinishHookWait() {
   }
 }
 
-void PrintText(std::string_view line) {
+void PrintText(std::string_view line, const int32_t* scriptOffsets) {
   if (!printer.replaying) LogDisplayedText(line);
   MessageWindow& w = messageWindow;
   textHooks.lineCapacity = w.lineCount - printer.pageMargin;
@@ -467,6 +482,7 @@ void PrintText(std::string_view line) {
   LineState s;
   s.text = buffer.c_str();
   s.length = static_cast<int32_t>(buffer.size());
+  s.scriptOffsets = scriptOffsets;
   s.rubyApplies = printer.rubyAlways || (printer.rubyPerLine && buffer.find('(') != std::string::npos);
   if (s.rubyApplies) {
     s.rubyW = printer.rubyWidth == -1 ? w.fontWidth / 2 : printer.rubyWidth;
@@ -494,7 +510,7 @@ void PrintText(std::string_view line) {
   for (;;) {
     unsigned char c = s.index < s.length ? static_cast<unsigned char>(s.text[s.index]) : 0;
     if (c == 0) {
-      if (!s.pageCleared && w.column != 0 && !printer.replaying) LineFeed();
+      if (!s.pageCleared && w.column != 0 && !printer.replaying && !ScriptLineContinues(s)) LineFeed();
       break;
     }
     if (s.rubyState == 2 && c != ')' && c != '/') {
@@ -591,7 +607,7 @@ void PrintText(std::string_view line) {
     }
     if (s.index + 1 >= s.length) {
       // An unpaired last byte is not drawn; the line still ends as every line does.
-      if (w.column != 0 && !printer.replaying) LineFeed();
+      if (w.column != 0 && !printer.replaying && !ScriptLineContinues(s)) LineFeed();
       break;
     }
     char unit[2] = {s.text[s.index], s.text[s.index + 1]};

@@ -71,8 +71,9 @@ void ResetPrinterForStart();
 // The page-level state ClearPage resets: text buttons, page skip.
 void ResetPageTextState();
 
-// Prints one expanded display line (Shift-JIS).
-void PrintText(std::string_view line);
+// Prints one expanded display line (Shift-JIS). A line of the script passes, for each byte and its end, the
+// script offset of the item the byte was expanded from; text from elsewhere (puttext) passes none.
+void PrintText(std::string_view line, const int32_t* scriptOffsets = nullptr);
 void LineFeed();
 void WrapLine();
 void ApplyIndent();

@@ -87,6 +87,35 @@ TEST(Printer, TextgosubRunsAtTheWaitAndTheLineContinues) {
   EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"あ@", "い/"}));
 }
 
+TEST(Printer, TextgosubResumesTheScriptLineWhereThePrintedTextStopped) {
+  struct HookCase {
+    const char* defines;
+    const char* body;  // printed on one line of a 10-cell window, then the position is read
+    const char* hooks;
+    int cells;
+    std::vector<std::string> lines;
+  };
+  const HookCase cases[] = {
+      // The automatic wait after 。 resumes after it in the script, not as far back as the expanded name is long.
+      {"clickstr \"。\",0\n", "mov $1,\"太郎\"\nあ。$1さん/", "1", 6, {"あ。太郎さん/", "太郎さん/"}},
+      {"clickstr \"。\",0\n", "mov %1,1234\nあ。%1/", "1", 6, {"あ。１２３４/", "１２３４/"}},
+      // A 。 inside an expanded variable has no place in the script to resume from: no automatic wait.
+      {"clickstr \"。\",0\n", "mov $1,\"はい。そう\"\n$1/", "0", 5, {"はい。そう/"}},
+      // A skipped wait ends the display line but not the printed line.
+      {"", "あ_@い/", "0", 2, {"あ_@", "い/"}},
+  };
+  for (const HookCase& c : cases) {
+    RunResult r = RunScript(std::string("*define\ntextgosub *tg\n") + c.defines + "game\n*start\n" +
+                            "setwindow 21,16,10,4,26,26,0,2,0,0,0,#999999,0,0,639,479\n" + c.body +
+                            "\ngetcursorpos %8,%9\nend\n*tg\nadd %7,1\ntexec\nreturn\n");
+    ASSERT_EQ(r.status, 0) << c.body << "\n" << r.err;
+    EXPECT_EQ(r.Var("%7"), c.hooks) << c.body;
+    EXPECT_EQ(r.Var("%8"), std::to_string(21 + c.cells * 26)) << c.body;
+    EXPECT_EQ(r.Var("%9"), "16") << c.body;
+    EXPECT_EQ(r.TextLines(), c.lines) << c.body;
+  }
+}
+
 TEST(Printer, PretextgosubReadsTheTag) {
   RunResult r = RunScript(
       "*define\npretextgosub *pre\ngame\n*start\n[太郎/12]こんにちは\nend\n*pre\ngettag $1,%1,$2\nreturn\n");
