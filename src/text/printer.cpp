@@ -161,16 +161,18 @@ void PrintUnit(LineState& s, const char unit[2]) {
     ReportError("エラー！", "文字がウィンドウからはみ出ました");
   }
   RecordPageText(std::string_view(unit, 2));
-  bool timed = !s.instant && !input.skipMode && !IsSkipKeyDown();
+  bool skipping = input.skipMode || IsSkipKeyDown();
   uint32_t t0 = ClockMs();
   const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), w.fontWidth, w.fontHeight, w.bold > 0,
                                           w.vertical != 0, unit);
   DrawGlyph(x, y, GlyphBoxSize(w.fontWidth), GlyphBoxSize(w.fontHeight), coverage);
   textHooks.pageHasText = true;
   s.drewGlyph = true;
-  if (timed) {
+  // Timed display shows each glyph as it is drawn, also while skipping: only the line's end and the waits show
+  // the window in instant display.
+  if (!s.instant) {
     ShowScreenArea(x, y, x + w.fontWidth, y + w.fontHeight);
-    if (!printer.pageSkip) CharacterDelay(s, t0);
+    if (!printer.pageSkip && !skipping) CharacterDelay(s, t0);
   }
 }
 

@@ -1,6 +1,7 @@
 // Where the printer puts each character, its inline controls, waits and hooks, seen through the headless runner.
 #include <gtest/gtest.h>
 
+#include "graphics/dib_image.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -45,6 +46,33 @@ TEST(Printer, RubyGroupThatDoesNotFitMovesWhole) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%1"), std::to_string(21 + 2 * 26));
   EXPECT_EQ(r.Var("%2"), std::to_string(16 + 28));
+}
+
+// The cells of the first line (y 16 to 43, 26-pixel cells from x 21) that hold bright ink in a screenshot.
+std::vector<bool> InkedCells(const std::string& path, int cells) {
+  DibImage image;
+  std::vector<bool> inked(static_cast<size_t>(cells), false);
+  if (image.LoadFile(path) != 1 || !image.HasPicture()) return {};
+  for (int y = 16; y < 44; ++y) {
+    for (int x = 21; x < 21 + cells * 26; ++x) {
+      if (image.Row(y)[x * 3 + 2] > 128) inked[static_cast<size_t>((x - 21) / 26)] = true;
+    }
+  }
+  return inked;
+}
+
+TEST(Printer, TimedTextPrintedWhileSkippingReachesTheWindow) {
+  // Five characters at 20 ms each; skipping starts after the second. The picture is taken during the wait after.
+  const char* starts[] = {"after 30 hold ctrl\nafter 100 release ctrl\n", "after 30 menu SKIP\n"};
+  for (const char* start : starts) {
+    GameFolder game;
+    game.WriteScript(
+        "*define\ngame\n*start\nbg black,1\nsetwindow 21,16,10,4,26,26,0,2,20,0,0,#999999,0,0,639,479\n"
+        "あいうえお\nwait 1000\nend\n");
+    RunResult r = game.Run(std::string(start) + "after 150 shot " + game.Path("s.bmp") + "\n");
+    ASSERT_EQ(r.status, 0) << start << r.err;
+    EXPECT_EQ(InkedCells(game.Path("s.bmp"), 6), (std::vector<bool>{true, true, true, true, true, false})) << start;
+  }
 }
 
 TEST(Printer, InlineAssignmentsAndColours) {
