@@ -86,6 +86,19 @@ void PlacePenAfterWrap(LineState& s) {
   }
 }
 
+// The pen on the cell of the print position, as a display line starts.
+void PlacePenAtPosition(LineState& s) {
+  const MessageWindow& w = messageWindow;
+  if (!w.vertical) {
+    s.penX = w.textLeft + w.column * w.cellWidth;
+    s.penY = w.textTop + w.line * w.cellHeight;
+    if (s.rubyApplies) s.penY += w.cellHeight - w.fontHeight + (printer.rubyPerLine ? s.rubyH : 0);
+  } else {
+    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
+    s.penY = w.textTop + w.column * w.cellHeight;
+  }
+}
+
 void Wrap(LineState& s) {
   printer.replayJustWrapped = true;
   WrapLine();
@@ -382,9 +395,10 @@ WaitResult RunWait(LineState& s, bool page) {
   }
   if (page) {
     CommitPage();
-    s.penX = w.textLeft;
-    s.penY = w.textTop;
     ClearPage();
+    // The new page goes on from its first cell as a new line would: in vertical writing that is the rightmost
+    // column, and with ruby the base line lies below the ruby band.
+    PlacePenAtPosition(s);
     s.pageCleared = true;
   }
   return WaitResult::Continue;
@@ -492,14 +506,7 @@ void PrintText(std::string_view line, const int32_t* scriptOffsets) {
   }
   if (w.column == 0 && w.line == 0) w.vertical = w.verticalRequested;
   printer.lineCharCount = s.length / 2;
-  if (!w.vertical) {
-    s.penX = w.textLeft + w.column * w.cellWidth;
-    s.penY = w.textTop + w.line * w.cellHeight;
-    if (s.rubyApplies) s.penY += w.cellHeight - w.fontHeight + (printer.rubyPerLine ? s.rubyH : 0);
-  } else {
-    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
-    s.penY = w.textTop + w.column * w.cellHeight;
-  }
+  PlacePenAtPosition(s);
   if (std::max(w.frameLeft, 0) > std::min(w.frameRight, screenWidth - 1) ||
       std::max(w.frameTop, 0) > std::min(w.frameBottom, screenHeight - 1)) {
     return;

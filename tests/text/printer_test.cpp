@@ -48,16 +48,22 @@ TEST(Printer, RubyGroupThatDoesNotFitMovesWhole) {
   EXPECT_EQ(r.Var("%2"), std::to_string(16 + 28));
 }
 
+// Whether a screenshot holds bright ink in the rectangle from (left, top) to (right, bottom), edges excluded.
+bool InkIn(const DibImage& image, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (image.Row(y)[x * 3 + 2] > 128) return true;
+    }
+  }
+  return false;
+}
+
 // The cells of the first line (y 16 to 43, 26-pixel cells from x 21) that hold bright ink in a screenshot.
 std::vector<bool> InkedCells(const std::string& path, int cells) {
   DibImage image;
-  std::vector<bool> inked(static_cast<size_t>(cells), false);
   if (image.LoadFile(path) != 1 || !image.HasPicture()) return {};
-  for (int y = 16; y < 44; ++y) {
-    for (int x = 21; x < 21 + cells * 26; ++x) {
-      if (image.Row(y)[x * 3 + 2] > 128) inked[static_cast<size_t>((x - 21) / 26)] = true;
-    }
-  }
+  std::vector<bool> inked;
+  for (int c = 0; c < cells; ++c) inked.push_back(InkIn(image, 21 + c * 26, 16, 21 + (c + 1) * 26, 44));
   return inked;
 }
 
@@ -72,6 +78,30 @@ TEST(Printer, TimedTextPrintedWhileSkippingReachesTheWindow) {
     RunResult r = game.Run(std::string(start) + "after 150 shot " + game.Path("s.bmp") + "\n");
     ASSERT_EQ(r.status, 0) << start << r.err;
     EXPECT_EQ(InkedCells(game.Path("s.bmp"), 6), (std::vector<bool>{true, true, true, true, true, false})) << start;
+  }
+}
+
+TEST(Printer, TextAfterAPageWaitStartsOnTheFirstCellOfTheNewPage) {
+  struct PageCase {
+    const char* body;  // waits at the page wait, then at @ with the next page's text shown
+    int inkLeft, inkTop, inkRight, inkBottom;      // where that text lies
+    int blankLeft, blankTop, blankRight, blankBottom;  // where it must not
+  };
+  const PageCase cases[] = {
+      // Vertical writing: the first column of the 5-column window is the rightmost, x 21 + 4 x 26.
+      {"tateyoko 1\nあ\\い@", 125, 16, 151, 42, 21, 16, 47, 42},
+      // Ruby on lines with a group: the base line lies 2 + 13 pixels lower, under the ruby band.
+      {"rubyon2\n(漢/かん)\\い@", 21, 31, 47, 57, 21, 16, 47, 31},
+  };
+  for (const PageCase& c : cases) {
+    GameFolder game;
+    game.WriteScript(std::string("*define\ngame\n*start\nbg black,1\n") + kSmallWindow + c.body + "\nend\n");
+    RunResult r = game.Run("click\nshot " + game.Path("s.bmp") + "\n");
+    ASSERT_EQ(r.status, 0) << c.body << r.err;
+    DibImage image;
+    ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1) << c.body;
+    EXPECT_TRUE(InkIn(image, c.inkLeft, c.inkTop, c.inkRight, c.inkBottom)) << c.body;
+    EXPECT_FALSE(InkIn(image, c.blankLeft, c.blankTop, c.blankRight, c.blankBottom)) << c.body;
   }
 }
 
