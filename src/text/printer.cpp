@@ -10,6 +10,7 @@
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
+#include "interaction/wait_hooks.h"
 #include "interaction/waits.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -158,6 +159,8 @@ void CharacterDelay(LineState& s, uint32_t t0) {
     if ((handled && input.clickFlag) || IsSkipKeyDown() || (handled && enter)) {
       if (printer.clickPageSkip) printer.pageSkip = true;
       s.lineInstant = true;
+    } else {
+      AdvanceWaitAnimations();  // animated sprites go on while the text is printed
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include "graphics/dib_image.h"
 #include "support/game_fixture.h"
+#include "text_pictures.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST(Printer, TimedTextPrintedWhileSkippingReachesTheWindow) {
     ASSERT_EQ(r.status, 0) << start << r.err;
     EXPECT_EQ(InkedCells(game.Path("s.bmp"), 6), (std::vector<bool>{true, true, true, true, true, false})) << start;
   }
+}
+
+TEST(Printer, AnimatedSpritesGoOnWhileTextIsPrinted) {
+  // Two cells, red then green, each shown 50 ms, played once; ten characters take 400 ms. Half way through
+  // the line the sprite shows its green cell.
+  GameFolder game;
+  game.WriteFile("two.bmp", BandedBmp(8, 4, {0xff0000, 0x00ff00}));
+  game.WriteScript(std::string("*define\ngame\n*start\nlsp 1,\":c/2,50,1;two.bmp\",300,400\nprint 1\n") +
+                   "setwindow 21,16,10,4,26,26,0,2,40,0,0,#ffffff,0,0,639,479\nあいうえおかきくけこ\nend\n");
+  RunResult r = game.Run("after 200 shot " + game.Path("s.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  DibImage image;
+  ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1);
+  const uint8_t* p = image.Row(401) + 301 * 3;
+  EXPECT_EQ((p[2] << 16) | (p[1] << 8) | p[0], 0x00ff00);
 }
 
 TEST(Printer, TextAfterAPageWaitStartsOnTheFirstCellOfTheNewPage) {
