@@ -187,7 +187,11 @@ void PrintUnit(LineState& s, const char unit[2]) {
   // Timed display shows each glyph as it is drawn, also while skipping: only the line's end and the waits show
   // the window in instant display.
   if (!s.instant) {
-    ShowScreenArea(x, y, x + w.fontWidth, y + w.fontHeight);
+    // The box grows by the shadow's offset, in whichever direction it points, so the shadow shows with the glyph.
+    int32_t dx = w.shadow && w.shadeOffsetSet ? w.shadeOffsetX : 0;
+    int32_t dy = w.shadow && w.shadeOffsetSet ? w.shadeOffsetY : 0;
+    ShowScreenArea(x + std::min(dx, 0), y + std::min(dy, 0), x + w.fontWidth + std::max(dx, 0),
+                   y + w.fontHeight + std::max(dy, 0));
     if (!printer.pageSkip && !skipping) CharacterDelay(s, t0);
   }
 }

@@ -82,6 +82,20 @@ TEST(Printer, TimedTextPrintedWhileSkippingReachesTheWindow) {
   }
 }
 
+TEST(Printer, TimedDisplayShowsEachGlyphWithItsShadow) {
+  // White text on white: only the shadow, 10 pixels down and right, shows. The first ■ fills most of its box at
+  // (21, 16)-(46, 41), so its shadow covers (40, 46), below the box; the picture is taken while the third prints.
+  GameFolder game;
+  game.WriteScript(
+      "*define\nshadedistance 10,10\ngame\n*start\nbg white,1\n"
+      "setwindow 21,16,10,4,26,26,0,2,40,0,1,#ffffff,0,0,639,479\n■■■■■\nwait 1000\nend\n");
+  RunResult r = game.Run("after 100 shot " + game.Path("s.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  DibImage image;
+  ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1);
+  EXPECT_LT(image.Row(46)[40 * 3], 64);
+}
+
 TEST(Printer, AnimatedSpritesGoOnWhileTextIsPrinted) {
   // Two cells, red then green, each shown 50 ms, played once; ten characters take 400 ms. Half way through
   // the line the sprite shows its green cell.
