@@ -205,7 +205,7 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
     int32_t p = 2 * s.rubyArea / (2 * r + 1);
     int32_t top = s.rubyStartY - s.rubyH;
     for (int32_t k = 0; k < r; ++k) {
-      int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0) + p / 2;
+      int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0);
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
       DrawGlyph(x, top, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }

@@ -135,6 +135,32 @@ TEST(Printer, TextAfterAPageWaitStartsOnTheFirstCellOfTheNewPage) {
   }
 }
 
+TEST(Printer, RubyIsSpreadOverItsAreaFromTheGroupsStart) {
+  // Ruby of 13 x 13 on the band y 5 to 17 above a base line at y 18. The area is (bytes from "(" to "/") x 26 / 2;
+  // R ruby characters lie p = 2 x area / (2R + 1) apart from x 21, each centred in its space of p.
+  struct RubyCase {
+    const char* group;
+    int firstLeft, lastRight;  // the first ruby box starts at firstLeft, the last ends before lastRight
+  };
+  const RubyCase cases[] = {
+      {"(漢字/かんじ)", 21 + 2, 21 + 2 * 18 + 2 + 13},  // area 65, p 18
+      {"(漢/かん)", 21 + 1, 21 + 15 + 1 + 13},          // area 39, p 15
+  };
+  for (const RubyCase& c : cases) {
+    GameFolder game;
+    game.WriteScript(std::string("*define\nrubyon\ngame\n*start\nbg black,1\n") +
+                     "setwindow 21,16,10,4,26,26,0,2,0,0,0,#999999,0,0,639,479\n" + c.group + "@\nend\n");
+    RunResult r = game.Run("shot " + game.Path("s.bmp") + "\n");
+    ASSERT_EQ(r.status, 0) << c.group << r.err;
+    DibImage image;
+    ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1) << c.group;
+    EXPECT_TRUE(InkIn(image, c.firstLeft, 5, c.firstLeft + 13, 18)) << c.group;
+    EXPECT_TRUE(InkIn(image, c.lastRight - 13, 5, c.lastRight, 18)) << c.group;
+    EXPECT_FALSE(InkIn(image, 0, 5, c.firstLeft, 18)) << c.group;
+    EXPECT_FALSE(InkIn(image, c.lastRight, 5, 200, 18)) << c.group;
+  }
+}
+
 TEST(Printer, InlineAssignmentsAndColours) {
   RunResult r = RunPage("setcolor 3,#102030\n{%5,12,$6,かな}#ff0000あ&3い/");
   ASSERT_EQ(r.status, 0) << r.err;
