@@ -232,7 +232,7 @@ void RunDisplayLine() {
   }
   line.itemStart = scriptCursor;  // the waits appended here stand for the line's end
   if (textHooks.linepage) line.Add('\\');
-  if (textHooks.linepage2) line.Add(textHooks.linesOnPage >= textHooks.lineCapacity ? '\\' : '@');
+  if (textHooks.linepage2) line.Add(textHooks.linesOnPage >= PageLineCapacity() ? '\\' : '@');
   line.source[line.length] = scriptCursor;
   PrintText(std::string_view(line.text, static_cast<size_t>(line.length)), line.source);
   if (interpreter.resetPending) ResetToStart();

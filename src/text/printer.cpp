@@ -427,7 +427,7 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
     scriptCursor = s.scriptOffsets[s.index];
   }
   waitNow = true;
-  pageWait = !(w.line < w.lineCount - printer.pageMargin);
+  pageWait = w.line >= PageLineCapacity();
 }
 
 // With textgosub a display line ends at its first @ or \; when that wait was skipped (an underscore before it,
@@ -457,7 +457,10 @@ void ResetPageTextState() {
   printer.nextTextButton = printer.textButtonFirst;
   printer.pageSkip = false;
   textHooks.pageHasText = false;
+  textHooks.linesOnPage = 0;
 }
+
+int32_t PageLineCapacity() { return messageWindow.lineCount - printer.pageMargin; }
 
 void LineFeed() {
   RecordPageText("\n");
@@ -499,7 +502,6 @@ void FinishHookWait() {
 void PrintText(std::string_view line, const int32_t* scriptOffsets) {
   if (!printer.replaying) LogDisplayedText(line);
   MessageWindow& w = messageWindow;
-  textHooks.lineCapacity = w.lineCount - printer.pageMargin;
 
   std::string buffer(line);  // a private copy: waits may run script code that changes the caller's text
   LineState s;

@@ -13,8 +13,7 @@ struct TextHooks {
   bool zenkakko = false;          // 【...】 lines become tag lines
   bool linepage = false;          // every line ends its page
   bool linepage2 = false;         // lines end with @, or \ when the window is full
-  int32_t linesOnPage = 0;
-  int32_t lineCapacity = 0;
+  int32_t linesOnPage = 0;         // lines ended on the current page
   bool pageHasText = false;       // something was printed on the current page
   OwnedString currentTag;         // the tag `gettag` reads
   bool tagPresent = false;
@@ -68,8 +67,10 @@ extern PrinterState printer;
 // Start-up defaults (the prohibition sets, no hooks) and the reset of a new play.
 void ResetPrinterForPass();
 void ResetPrinterForStart();
-// The page-level state ClearPage resets: text buttons, page skip.
+// The page-level state ClearPage resets: text buttons, page skip, the lines of the page.
 void ResetPageTextState();
+// Lines a page holds before its automatic waits become page waits (`linepage2`, `clickstr`).
+int32_t PageLineCapacity();
 
 // Prints one expanded display line (Shift-JIS). A line of the script passes, for each byte and its end, the
 // script offset of the item the byte was expanded from; text from elsewhere (puttext) passes none.

@@ -184,6 +184,17 @@ TEST(Printer, ClickstrInsertsWaitsButNotAfterAnUnderscore) {
   EXPECT_EQ(r.Var("%1"), "1");
 }
 
+TEST(Printer, Linepage2EndsAPageOnceThePageHoldsItsLines) {
+  // Four lines with a margin of one: three lines end with a click wait, the fourth with a page wait, and the
+  // new page counts its lines from none again.
+  RunResult r = RunScript(std::string("*define\nlinepage2 1\ngame\n*start\n") + kSmallWindow +
+                          "一\n二\n三\n四\n五\n六\ngetcursorpos %1,%2\nend\n",
+                          "click\nclick\nclick\nclick\nclick\nclick\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"一@", "二@", "三@", "四\\", "五@", "六@"}));
+  EXPECT_EQ(r.Var("%2"), std::to_string(16 + 2 * 28));
+}
+
 TEST(Printer, PageWaitClearsThePage) {
   RunResult r = RunPage("あいう\\\ngetcursorpos %1,%2", "click\n");
   ASSERT_EQ(r.status, 0) << r.err;
