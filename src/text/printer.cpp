@@ -559,7 +559,14 @@ void PrintText(std::string_view line, const int32_t* scriptOffsets) {
         } else {
           ++s.index;
         }
-        if (next == 's') s.instant = SpeedNow() == 0;
+        if (next == 's') {
+          // A line that turns timed shows what it drew at once before its next glyph arrives by itself.
+          bool nowInstant = SpeedNow() == 0;
+          if (s.instant && !nowInstant && s.drewGlyph) {
+            ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+          }
+          s.instant = nowInstant;
+        }
         continue;
       }
       case '#': {

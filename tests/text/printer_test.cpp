@@ -68,17 +68,28 @@ std::vector<bool> InkedCells(const std::string& path, int cells) {
   return inked;
 }
 
-TEST(Printer, TimedTextPrintedWhileSkippingReachesTheWindow) {
-  // Five characters at 20 ms each; skipping starts after the second. The picture is taken during the wait after.
-  const char* starts[] = {"after 30 hold ctrl\nafter 100 release ctrl\n", "after 30 menu SKIP\n"};
-  for (const char* start : starts) {
+TEST(Printer, TextPrintedInEitherDisplayModeReachesTheWindow) {
+  // Five characters; the picture is taken during the wait after the line.
+  struct ShownCase {
+    int speed;
+    const char* text;
+    const char* events;  // before the picture
+  };
+  const ShownCase cases[] = {
+      // At 20 ms each, skipping starts after the second character.
+      {20, "あいうえお", "after 30 hold ctrl\nafter 100 release ctrl\n"},
+      {20, "あいうえお", "after 30 menu SKIP\n"},
+      // An instant line turned timed: what was drawn at once is shown too.
+      {0, "あい!s20うえお", ""},
+  };
+  for (const ShownCase& c : cases) {
     GameFolder game;
-    game.WriteScript(
-        "*define\ngame\n*start\nbg black,1\nsetwindow 21,16,10,4,26,26,0,2,20,0,0,#999999,0,0,639,479\n"
-        "あいうえお\nwait 1000\nend\n");
-    RunResult r = game.Run(std::string(start) + "after 150 shot " + game.Path("s.bmp") + "\n");
-    ASSERT_EQ(r.status, 0) << start << r.err;
-    EXPECT_EQ(InkedCells(game.Path("s.bmp"), 6), (std::vector<bool>{true, true, true, true, true, false})) << start;
+    game.WriteScript("*define\ngame\n*start\nbg black,1\nsetwindow 21,16,10,4,26,26,0,2," + std::to_string(c.speed) +
+                     ",0,0,#999999,0,0,639,479\n" + c.text + "\nwait 1000\nend\n");
+    RunResult r = game.Run(std::string(c.events) + "after 150 shot " + game.Path("s.bmp") + "\n");
+    ASSERT_EQ(r.status, 0) << c.text << c.events << r.err;
+    EXPECT_EQ(InkedCells(game.Path("s.bmp"), 6), (std::vector<bool>{true, true, true, true, true, false}))
+        << c.text << c.events;
   }
 }
 
