@@ -134,6 +134,17 @@ LookAhead LookAheadFrom(const LineState& s, int32_t from) {
   return ahead;
 }
 
+// With textgosub a display line ends at its first @ or \, and the script line goes on after it: when that wait
+// was skipped (an underscore before it, page skip, page-at-a-time mode), so does the printed line.
+bool ScriptLineContinues(const LineState& s) {
+  return s.scriptOffsets != nullptr && TextgosubActive() && CursorByte() != '\n' && CursorByte() != '\0';
+}
+
+// The text of this line goes on in a later call: after a final "/", or after a wait that ended the display line.
+bool LineContinuesLater(const LineState& s) {
+  return (s.length > 0 && s.text[s.length - 1] == '/' && s.rubyState != 1) || ScriptLineContinues(s);
+}
+
 void BreakLineIfNeeded(LineState& s, const LookAhead& ahead) {
   const MessageWindow& w = messageWindow;
   int k = 0;
@@ -143,11 +154,20 @@ void BreakLineIfNeeded(LineState& s, const LookAhead& ahead) {
       ++k;
     }
   }
-  if (!w.vertical) {
-    if (s.penX + k * w.cellWidth > w.textLeft + (w.charsPerLine - 1) * w.cellWidth) Wrap(s);
-  } else {
-    if (s.penY + k * w.cellHeight > w.textTop + (w.lineCount - 1) * w.cellHeight) Wrap(s);
+  bool beyond = !w.vertical ? s.penX + k * w.cellWidth > w.textLeft + (w.charsPerLine - 1) * w.cellWidth
+                             : s.penY + k * w.cellHeight > w.textTop + (w.lineCount - 1) * w.cellHeight;
+  if (!beyond) return;
+  if (ahead.count > 0 || LineContinuesLater(s)) {
+    Wrap(s);
+    return;
   }
+  // The unit filled the line and no character follows in this line of text. On the page's last line there is
+  // no next line to go to, and a page wait may come next: the wrap is left to the line's end. Elsewhere the
+  // next line of text starts a line of its own, so it gets no indent.
+  if (w.line + 1 >= (w.vertical ? w.charsPerLine : w.lineCount)) return;
+  printer.replayJustWrapped = true;
+  WrapLine();
+  PlacePenAfterWrap(s);
 }
 
 // Character delay of timed mode; a click, the skip key or Enter makes the rest of the line instant.
@@ -430,11 +450,6 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
   pageWait = w.line >= PageLineCapacity();
 }
 
-// With textgosub a display line ends at its first @ or \; when that wait was skipped (an underscore before it,
-// page skip, page-at-a-time mode) the script line goes on, and so does the printed line.
-bool ScriptLineContinues(const LineState& s) {
-  return s.scriptOffsets != nullptr && TextgosubActive() && CursorByte() != '\n' && CursorByte() != '\0';
-}
 
 }  // namespace
 

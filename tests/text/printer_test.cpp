@@ -31,6 +31,8 @@ TEST(Printer, PositionsAfterPrinting) {
       {"あい/\nう/", 21 + 3 * 26, 16},             // the next display line continues the open line
       {"locate 2,1\nあ/", 21 + 3 * 26, 16 + 28},
       {"indent 1\nあいうえおか/", 21 + 2 * 26, 16 + 28},
+      {"indent 1\nあいうえお\nか/", 21 + 26, 16 + 28},   // a line that ends full: the next one is not indented
+      {"indent 1\nあいうえお/\nか/", 21 + 2 * 26, 16 + 28},  // but a line continued after "/" is
       {"あ　 \tい/", 21 + 3 * 26, 16},            // blanks are skipped, the full-width space is a character
   };
   for (const Where& c : cases) {
@@ -207,10 +209,17 @@ TEST(Printer, Linepage2EndsAPageOnceThePageHoldsItsLines) {
 }
 
 TEST(Printer, PageWaitClearsThePage) {
-  RunResult r = RunPage("あいう\\\ngetcursorpos %1,%2", "click\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.Var("%1"), "21");
-  EXPECT_EQ(r.Var("%2"), "16");
+  const char* pages[] = {
+      "あいう\\",
+      "あいうえおかきくけこさしすせそたちつてと\\",  // filled to its last cell, the page still ends well
+      "clickstr \"。\",1\nあいうえおかきくけこさしすせそたちつて。",  // the same with an automatic page wait
+  };
+  for (const char* page : pages) {
+    RunResult r = RunPage(std::string(page) + "\ngetcursorpos %1,%2", "click\n");
+    ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), "21") << page;
+    EXPECT_EQ(r.Var("%2"), "16") << page;
+  }
 }
 
 TEST(Printer, TextgosubRunsAtTheWaitAndTheLineContinues) {
