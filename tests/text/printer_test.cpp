@@ -190,6 +190,28 @@ TEST(Printer, ClickWaitsStopUntilTheEventFileClicks) {
   EXPECT_EQ(clicked.Var("%1"), "1");
 }
 
+TEST(Printer, AClickDuringTimedDisplayFinishesTheLineButNotTheNextWait) {
+  // 50 ms a character; the first click comes while あいうえお is still being printed.
+  struct ClickCase {
+    const char* defines;
+    const char* events;
+    const char* reachedEnd;
+  };
+  const ClickCase cases[] = {
+      {"", "after 60 click\nclick\nclick\n", "0"},  // the click does not count for the first @
+      {"", "after 60 click\nclick\nclick\nclick\n", "1"},
+      {"clickskippage\n", "after 60 click\nclick\n", "1"},  // it finishes everything up to the page wait
+  };
+  for (const ClickCase& c : cases) {
+    RunResult r = RunScript(std::string("*define\n") + c.defines + "game\n*start\n" +
+                                "setwindow 21,16,10,4,26,26,0,2,50,0,0,#999999,0,0,639,479\n" +
+                                "あいうえお@かきく@けこ\\\nmov %1,1\nend\n",
+                            c.events);
+    ASSERT_EQ(r.status, 0) << c.defines << c.events << r.err;
+    EXPECT_EQ(r.Var("%1"), c.reachedEnd) << c.defines << c.events;
+  }
+}
+
 TEST(Printer, ClickstrInsertsWaitsButNotAfterAnUnderscore) {
   RunResult r = RunPage("clickstr \"。\",1\nあ_。い。\nmov %1,1", "");
   EXPECT_EQ(r.Var("%1"), "0");  // the second 。 waits
