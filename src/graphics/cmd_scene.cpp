@@ -15,7 +15,7 @@
 
 namespace {
 
-int32_t Clamp255(int32_t v) { return std::clamp(v, 0, 255); }
+int32_t Clamp255(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255)); }
 
 // Scene changes take the message window off the screen first (as `erasetextwindow` says); `erasetextwindow 2`
 // keeps it up for the standing-picture commands.
@@ -136,8 +136,8 @@ void CmdLd() {
     DirtyStanding(k);
     LoadImage(s.surface, tag);
     s.tag = tag;
-    s.x = scene.standCentre[k] - s.surface.CellWidth() / 2;
-    s.y = scene.standBaseline - s.surface.image.height;
+    s.x = SaturateToInt32(int64_t{scene.standCentre[k]} - s.surface.CellWidth() / 2);
+    s.y = SaturateToInt32(int64_t{scene.standBaseline} - s.surface.image.height);
     DirtyStanding(k);
   }
   EffectPart();
@@ -279,10 +279,10 @@ void MoveSprite(bool relative) {
   int32_t opacity = hasOpacity ? ReadNumber() : 0;
   Sprite& s = UsedSprite(n);
   if (s.visible) DirtySprite(n);
-  s.x = relative ? s.x + x : x;
-  s.y = relative ? s.y + y : y;
+  s.x = relative ? SaturateToInt32(int64_t{s.x} + x) : x;
+  s.y = relative ? SaturateToInt32(int64_t{s.y} + y) : y;
   if (hasOpacity) {
-    int32_t base = s.surface.opacity == -1 ? 255 : s.surface.opacity;
+    int64_t base = s.surface.opacity == -1 ? 255 : s.surface.opacity;
     s.surface.opacity = Clamp255(relative ? base + opacity : opacity);
   }
   if (s.visible) DirtySprite(n);
@@ -425,10 +425,10 @@ void MoveSprite2(bool relative) {
   if (s == nullptr || s->tag.empty()) ReportErrorF("エラー", "定義されていないスプライト２%dを使おうとしました。", n);
   if (s->visible) DirtySprite2(n);
   int32_t* fields[] = {&s->centreX, &s->centreY, &s->scaleX, &s->scaleY, &s->rotation};
-  for (int i = 0; i < 5; ++i) *fields[i] = relative ? *fields[i] + values[i] : values[i];
+  for (int i = 0; i < 5; ++i) *fields[i] = relative ? SaturateToInt32(int64_t{*fields[i]} + values[i]) : values[i];
   s->rotation = NormaliseRotation(s->rotation);
   if (hasOpacity) {
-    int32_t base = s->surface.opacity == -1 ? 255 : s->surface.opacity;
+    int64_t base = s->surface.opacity == -1 ? 255 : s->surface.opacity;
     s->surface.opacity = Clamp255(relative ? base + opacity : opacity);
   }
   if (s->visible) DirtySprite2(n);
@@ -453,11 +453,11 @@ void CmdWindowchip() { scene.windowChips.push_back(ReadNumber()); }
 // ---- bars and number displays
 
 void DirtyBar(const Bar& b) {
-  if (b.x != -1) AddDirtyRect(b.x, b.y, b.x + b.width, b.y + b.height);
+  if (b.x != -1) AddDirtyRect(b.x, b.y, int64_t{b.x} + b.width, int64_t{b.y} + b.height);
 }
 
 void DirtyNumber(const NumberDisplay& d) {
-  if (d.x != -1) AddDirtyRect(d.x, d.y, d.x + 3 * d.charWidth, d.y + d.charHeight);
+  if (d.x != -1) AddDirtyRect(d.x, d.y, d.x + 3 * int64_t{d.charWidth}, int64_t{d.y} + d.charHeight);
 }
 
 void CmdBar() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "graphics/blend_table.h"
 #include "graphics/pixel_numbers.h"
@@ -35,6 +36,14 @@ bool CoversScreen(const Surface& s, int32_t x, int32_t y) {
   return x <= 0 && y <= 0 && x + s.CellWidth() >= screenWidth && y + s.image.height >= screenHeight;
 }
 
+constexpr char kStandingLetters[] = "lcr";
+
+// A standing slot takes part when it holds a tag and, with a drawing order set, the order names it.
+bool StandingDrawn(int32_t k) {
+  if (scene.standing[k].tag.empty()) return false;
+  return scene.humanOrder.empty() || scene.humanOrder.find(kStandingLetters[k]) != std::string::npos;
+}
+
 bool BackgroundHidden(bool spritesDrawn, bool standingDrawn) {
   if (spritesDrawn) {
     for (int32_t n = 0; n < kSpriteCount; ++n) {
@@ -44,18 +53,27 @@ bool BackgroundHidden(bool spritesDrawn, bool standingDrawn) {
     }
   }
   if (standingDrawn) {
-    for (const StandingPicture& st : scene.standing) {
-      if (st.tag.empty() || (st.surface.opacity != -1 && st.surface.opacity != 255)) continue;
+    for (int32_t k = 0; k < kStandingCount; ++k) {
+      const StandingPicture& st = scene.standing[k];
+      if (!StandingDrawn(k) || (st.surface.opacity != -1 && st.surface.opacity != 255)) continue;
       if (CoversScreen(st.surface, st.x, st.y)) return true;
     }
   }
   return false;
 }
 
+// True when copying the background fills all of r: the copy converts only 24- and 8-bit pictures, and a colour
+// background made while placement was set is smaller than the screen once placement is switched off.
+bool BackgroundFills(const Surface& bg, const DirtyRect& r) {
+  int32_t bits = bg.HasPicture() ? bg.image.BitCount() : 0;
+  return (bits == 24 || bits == 8) && r.right < bg.image.width && r.bottom < bg.image.height;
+}
+
 void DrawBackground(const DirtyRect& r) {
   int32_t w = r.right - r.left + 1, h = r.bottom - r.top + 1;
   if (scene.bgAliasX == -1) {
-    if (!scene.bgSurface.HasPicture()) screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
+    // Where the background gives no pixels the screen is black, never what was composed there before.
+    if (!BackgroundFills(scene.bgSurface, r)) screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
     screenBuffer.Blit(r.left, r.top, w, h, scene.bgSurface, r.left, r.top);
     return;
   }
@@ -81,7 +99,6 @@ void DrawSpriteRange(const DirtyRect& r, int32_t from, int32_t to) {
 }
 
 void DrawStandingPictures(const DirtyRect& r) {
-  static constexpr char kLetters[] = "lcr";
   if (scene.humanOrder.empty()) {
     for (StandingPicture& st : scene.standing) {
       if (!st.tag.empty()) DrawSprite(st.surface, screenBuffer, &r, st.x, st.y);
@@ -89,9 +106,9 @@ void DrawStandingPictures(const DirtyRect& r) {
     return;
   }
   for (size_t i = scene.humanOrder.size(); i-- > 0;) {
-    const char* at = std::char_traits<char>::find(kLetters, 3, scene.humanOrder[i]);
+    const char* at = std::char_traits<char>::find(kStandingLetters, 3, scene.humanOrder[i]);
     if (at == nullptr) continue;
-    StandingPicture& st = scene.standing[at - kLetters];
+    StandingPicture& st = scene.standing[at - kStandingLetters];
     if (!st.tag.empty()) DrawSprite(st.surface, screenBuffer, &r, st.x, st.y);
   }
 }

@@ -2,22 +2,24 @@
 #include "graphics/dirty_rect.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "script/loader.h"
 
 DirtyRect dirtyRect;
 
-void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void AddDirtyRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   DirtyRect& d = dirtyRect;
-  if (d.Empty()) {
-    d = {left, top, right, bottom};
-  } else {
-    d = {std::min(d.left, left), std::min(d.top, top), std::max(d.right, right), std::max(d.bottom, bottom)};
+  if (!d.Empty()) {
+    left = std::min<int64_t>(d.left, left);
+    top = std::min<int64_t>(d.top, top);
+    right = std::max<int64_t>(d.right, right);
+    bottom = std::max<int64_t>(d.bottom, bottom);
   }
-  d.left = std::max(d.left, 0);
-  d.top = std::max(d.top, 0);
-  d.right = std::min(d.right, screenWidth - 1);
-  d.bottom = std::min(d.bottom, screenHeight - 1);
+  d.left = static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
+  d.top = static_cast<int32_t>(std::clamp<int64_t>(top, 0, INT32_MAX));
+  d.right = static_cast<int32_t>(std::clamp<int64_t>(right, INT32_MIN, screenWidth - 1));
+  d.bottom = static_cast<int32_t>(std::clamp<int64_t>(bottom, INT32_MIN, screenHeight - 1));
 }
 
 void DirtyWholeScreen() { AddDirtyRect(0, 0, screenWidth - 1, screenHeight - 1); }

@@ -11,7 +11,8 @@ struct DirtyRect {
 
 extern DirtyRect dirtyRect;
 
-// Grows the dirty rectangle to hold the given one, then limits it to the screen.
-void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Grows the dirty rectangle to hold the given one, then limits it to the screen. The edges are wide so that a
+// picture's far edge (position plus size) can be passed as computed, without wrapping.
+void AddDirtyRect(int64_t left, int64_t top, int64_t right, int64_t bottom);
 void DirtyWholeScreen();
 void ClearDirtyRect();

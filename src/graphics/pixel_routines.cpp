@@ -221,7 +221,9 @@ void DrawSprite(Surface& source, Surface& destination, const DirtyRect* clip, in
   int32_t cellLeft = cell * (im.width / source.cellCount);
   if (cellWidth <= 0) return;
 
-  DirtyRect area{x, y, x + cellWidth - 1, y + im.height - 1};
+  // The far edges are taken wide: a sprite may stand anywhere a script puts it.
+  DirtyRect area{x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + cellWidth - 1, INT32_MAX)),
+                 static_cast<int32_t>(std::min<int64_t>(int64_t{y} + im.height - 1, INT32_MAX))};
   if (clip != nullptr) {
     area.left = std::max(area.left, clip->left);
     area.top = std::max(area.top, clip->top);

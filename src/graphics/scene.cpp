@@ -48,7 +48,7 @@ bool IsPluginTag(const std::string& tag) { return !tag.empty() && tag[0] == '*';
 // A slot without a picture covers nothing on the screen.
 void DirtyPicture(int32_t x, int32_t y, const Surface& surface) {
   if (!surface.HasPicture()) return;
-  AddDirtyRect(x, y, x + surface.CellWidth() + 1, y + surface.image.height + 1);
+  AddDirtyRect(x, y, int64_t{x} + surface.CellWidth() + 1, int64_t{y} + surface.image.height + 1);
 }
 
 }  // namespace
@@ -56,18 +56,20 @@ void DirtyPicture(int32_t x, int32_t y, const Surface& surface) {
 bool AdvanceCell(Surface& s, uint32_t now) {
   if (s.cellCount < 2) return false;
   if (static_cast<int64_t>(static_cast<uint32_t>(now - s.loadTime)) <= CellDisplayTime(s)) return false;
-  s.currentCell += s.cellStep;
-  if (s.currentCell < 0 || s.currentCell >= s.cellCount) {
+  // `cell` accepts any number, so the step is taken wide.
+  int64_t cell = int64_t{s.currentCell} + s.cellStep;
+  if (cell < 0 || cell >= s.cellCount) {
     switch (s.loopMode) {
-      case 0: s.currentCell = 0; break;
+      case 0: cell = 0; break;
       case 1: s.currentCell = s.cellCount - 1; return false;
       case 2:
         s.cellStep = -s.cellStep;
-        s.currentCell += 2 * s.cellStep;
+        cell += 2 * s.cellStep;
         break;
       default: break;  // left out of range: drawing shows the last cell
     }
   }
+  s.currentCell = SaturateToInt32(cell);
   s.loadTime = now;
   return true;
 }
@@ -101,8 +103,10 @@ void DirtySprite2(int32_t n) {
   int64_t sx = static_cast<int64_t>(s.scaleX) * s.surface.CellWidth() / 100;
   int64_t sy = static_cast<int64_t>(s.scaleY) * s.surface.image.height / 100;
   // A square that holds the picture at any rotation.
-  int64_t d = static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(sx * sx + sy * sy)) + 1));
-  int32_t r = static_cast<int32_t>(std::min<int64_t>(d / 2, INT32_MAX / 4));
+  // The squares are taken as doubles: a huge scale of a wide picture squares past 64 bits.
+  double fx = static_cast<double>(sx), fy = static_cast<double>(sy);
+  int64_t d = static_cast<int64_t>(std::floor(std::sqrt(fx * fx + fy * fy) + 1));
+  int64_t r = d / 2;
   AddDirtyRect(s.centreX - r, s.centreY - r, s.centreX + r, s.centreY + r);
 }
 
@@ -128,4 +132,12 @@ bool AdvanceAnimations() {
   }
   if (changed) ShowDirtyAreaAtOnce();
   return changed;
+}
+
+void SetWindowChipsVisible(bool visible) {
+  for (int32_t n : scene.windowChips) {
+    if (n < 0 || n >= kSpriteCount || scene.sprites[n].tag.empty()) continue;
+    scene.sprites[n].visible = visible ? 1 : 0;
+    DirtySprite(n);
+  }
 }

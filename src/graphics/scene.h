@@ -1,6 +1,7 @@
 // The scene: background, three standing pictures, 1000 sprites, 256 sprite2 entries, bars and number displays.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,6 +76,10 @@ struct SceneState {
 
 extern SceneState scene;
 
+// Script numbers are any int32: sums of positions, steps and opacities are taken wide and held at the ends of the
+// range rather than wrapping round to the other side of the screen.
+inline int32_t SaturateToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // Game start and reset: the scene's play state back to empty. humanZ, the standing centres and the baseline
 // keep their values (they start from the screen size the first time).
 void ResetScene();
@@ -89,6 +94,10 @@ bool AdvanceCell(Surface& s, uint32_t now);
 int32_t CellDisplayTime(const Surface& s);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
 bool AdvanceAnimations();
+
+// Shows or hides every sprite of the window-chip list (`windowchip`) with the message window; each one in use is
+// dirtied.
+void SetWindowChipsVisible(bool visible);
 
 // Reads the effect part at the cursor and shows the changes with it; slot 0 leaves them pending (effects.cpp).
 void EffectPart();

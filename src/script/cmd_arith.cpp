@@ -217,8 +217,14 @@ void CmdSplit() {
     SkipBlanks();
     // A double-byte character is taken whole, so neither of its bytes can match the delimiter.
     int begin = read;
-    while (read < source.length && source.text[read] != delimiter) {
-      read += IsSjisLeadByte(source.text[read]) && read + 1 < source.length ? 2 : 1;
+    while (read < source.length) {
+      if (IsSjisLeadByte(source.text[read]) && read + 1 < source.length) {
+        read += 2;
+      } else if (source.text[read] == delimiter) {
+        break;
+      } else {
+        ++read;
+      }
     }
     std::string_view piece(source.text + begin, static_cast<size_t>(read - begin));
     if (read < source.length) ++read;

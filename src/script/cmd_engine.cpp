@@ -1,6 +1,7 @@
 // Commands: engine flow (defsub, reset, definereset, end, game).
 #include "app/engine_reset.h"
 #include "app/shutdown.h"
+#include "app/subsystem_hooks.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -23,7 +24,10 @@ void CmdReset() { ResetToStart(); }
 
 void CmdDefinereset() { interpreter.restartRequested = true; }
 
-void CmdEnd() { EndEngine(0); }
+void CmdEnd() {
+  RunPluginEndHooks();
+  EndEngine(0);
+}
 
 void CmdGame() {
   interpreter.defineEnded = true;

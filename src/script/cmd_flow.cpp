@@ -200,6 +200,7 @@ Comparison ReadComparison() {
   SkipBlanks();
   const char* text = ScriptText();
   char c = text[scriptCursor];
+  if (c == '\0') WrongCondition();  // nothing follows the buffer's closing NUL
   char next = text[scriptCursor + 1];
   switch (c) {
     case '=':
@@ -248,7 +249,8 @@ bool Compare(int order, Comparison op) {
 bool ReadCondition(bool previous) {
   SkipBlanks();
   char c = CursorByte();
-  if (LowerAscii(c) == 'f' || LowerAscii(c) == 'l') {
+  // Only the lower-case letters start fchk / lchk: a numeric alias written `Flag` is an operand.
+  if (c == 'f' || c == 'l') {
     TokenBuffer word;
     ReadToken(word);
     StringBuffer name;

@@ -10,6 +10,7 @@
 #include "app/shutdown.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/window.h"
 #include "script/cursor.h"
 #include "script/loader.h"
@@ -74,6 +75,8 @@ std::string BuildErrorMessage(std::string_view text) {
 
 void ReportErrorSjis(std::string_view title, std::string_view text) {
   if (reportErrorHook != nullptr) reportErrorHook(title, text);
+  // The game may be started again while the box is still open.
+  ReleaseInstanceLock();
   std::string message = BuildErrorMessage(text);
   std::string titleUtf8 = SjisToUtf8(title);
   std::string messageUtf8 = SjisToUtf8(message);

@@ -17,6 +17,7 @@
 #include "script/labels.h"
 #include "script/variables.h"
 #include "text/lookback.h"
+#include "text/message_window.h"
 #include "text/printer.h"
 #include "text/shift_jis.h"
 
@@ -53,6 +54,9 @@ void ResetToStart() {
   ResetSubsystemsForStart();
   interpreter.savePointFlag = true;
   interpreter.resetPending = false;
+  // A reset from inside a pretextgosub hook must not leave the first line after *start without its hook.
+  interpreter.textStarted = false;
+  interpreter.lastTagHook = -1;
   ClearLocalVariables();
   JumpToLabel("start");
   callStack.depth = 0;
@@ -109,7 +113,10 @@ void RunTagLine() {
   if (ByteAt(scriptCursor + 1) == '[') ++scriptCursor;
   int32_t open = scriptCursor;
   int32_t close = open + 1;
-  while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') ++close;
+  // The second byte of a double-byte character may be 0x5D, which is not the closing bracket.
+  while (ByteAt(close) != ']' && ByteAt(close) != '\n' && ByteAt(close) != '\0') {
+    close += IsSjisLeadByte(ByteAt(close)) && ByteAt(close + 1) != '\n' && ByteAt(close + 1) != '\0' ? 2 : 1;
+  }
   // A hook that returns without gettag comes back to the same tag; stepping over it keeps that from looping forever.
   if (interpreter.textStarted && interpreter.lastTagHook == open) {
     scriptCursor = close;
@@ -136,7 +143,7 @@ void RewriteZenkakkoLine() {
       text[i + 1] = ']';
       break;
     }
-    if (IsSjisLeadByte(text[i]) && text[i + 1] != '\n') ++i;
+    if (IsSjisLeadByte(text[i]) && text[i + 1] != '\n' && text[i + 1] != '\0') ++i;
   }
 }
 
@@ -232,7 +239,11 @@ void RunDisplayLine() {
   }
   line.itemStart = scriptCursor;  // the waits appended here stand for the line's end
   if (textHooks.linepage) line.Add('\\');
-  if (textHooks.linepage2) line.Add(textHooks.linesOnPage >= PageLineCapacity() ? '\\' : '@');
+  // The page is judged by the window as it stands now (as the printer's clickstr waits judge it): copies kept by
+  // the printer would still hold the previous page's count, or nothing before the first print.
+  if (textHooks.linepage2) {
+    line.Add(messageWindow.line >= messageWindow.lineCount - printer.pageMargin ? '\\' : '@');
+  }
   line.source[line.length] = scriptCursor;
   PrintText(std::string_view(line.text, static_cast<size_t>(line.length)), line.source);
   if (interpreter.resetPending) ResetToStart();
@@ -243,6 +254,7 @@ void RunDisplayLine() {
 void RunInterpreter(bool defineMode) {
   interpreter.defineMode = defineMode;
   if (defineMode) {
+    scriptCursor = 0;  // the label indexer leaves the cursor at the end; a missing *define is reported at the top
     JumpToLabel("define");
     ClearPendingTrapLabels();
     interpreter.defineEnded = false;

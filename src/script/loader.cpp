@@ -2,11 +2,11 @@
 #include "script/loader.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "build_settings.h"
 #include "platform/files.h"
+#include "script/cursor.h"
 
 ScriptBuffer script;
 int32_t screenWidth = 640;
@@ -67,9 +67,9 @@ bool ReadHeaders() {
     modeHeader = false;
   }
   if (StartsWith(text, ";value")) {
-    globalBorder = std::atoi(text + 6);
+    globalBorder = DecimalPrefixValue(text + 6);
   } else if (screenWidth != 640 && script.length >= 14 && StartsWith(text + 8, ",value")) {
-    globalBorder = std::atoi(text + 14);
+    globalBorder = DecimalPrefixValue(text + 14);
   }
   return modeHeader;
 }

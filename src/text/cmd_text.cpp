@@ -190,23 +190,14 @@ void CmdSetcolor() {
   scriptCursor += 7;
 }
 
-// The window chips (`windowchip`) come and go with the window.
-void ShowWindowChips(bool visible) {
-  for (int32_t n : scene.windowChips) {
-    if (n < 0 || n >= kSpriteCount || (scene.sprites[n].visible != 0) == visible) continue;
-    scene.sprites[n].visible = visible ? 1 : 0;
-    DirtySprite(n);
-  }
-}
-
 void CmdTextoff() {
-  ShowWindowChips(false);
+  SetWindowChipsVisible(false);
   EraseMessageWindow(true);
 }
 
 void CmdTexton() {
   MessageWindow& w = messageWindow;
-  ShowWindowChips(true);
+  SetWindowChipsVisible(true);
   w.composed = true;
   RecomposeWindow(1, true);
 }

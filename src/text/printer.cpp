@@ -447,7 +447,7 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
     scriptCursor = s.scriptOffsets[s.index];
   }
   waitNow = true;
-  pageWait = w.line >= PageLineCapacity();
+  pageWait = !(w.line < w.lineCount - printer.pageMargin);
 }
 
 
@@ -475,7 +475,6 @@ void ResetPageTextState() {
   textHooks.linesOnPage = 0;
 }
 
-int32_t PageLineCapacity() { return messageWindow.lineCount - printer.pageMargin; }
 
 void LineFeed() {
   RecordPageText("\n");

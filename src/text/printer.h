@@ -69,8 +69,6 @@ void ResetPrinterForPass();
 void ResetPrinterForStart();
 // The page-level state ClearPage resets: text buttons, page skip, the lines of the page.
 void ResetPageTextState();
-// Lines a page holds before its automatic waits become page waits (`linepage2`, `clickstr`).
-int32_t PageLineCapacity();
 
 // Prints one expanded display line (Shift-JIS). A line of the script passes, for each byte and its end, the
 // script offset of the item the byte was expanded from; text from elsewhere (puttext) passes none.

@@ -284,6 +284,27 @@ TEST_F(CompositionSteps, BackgroundPlacementShowsBlackAroundIt) {
   EXPECT_EQ(At(screenBuffer, 99, 50), 0u);
 }
 
+TEST_F(CompositionSteps, BackgroundThatGivesNoPixelsLeavesBlackNotThePreviousScreen) {
+  struct Case {
+    const char* what;
+    int32_t width, height, bitCount;
+  };
+  const Case cases[] = {
+      {"a 32-bit picture the copy cannot convert", 640, 480, 32},
+      {"a colour background made under placement, placement since switched off", 20, 10, 24},
+  };
+  for (const Case& c : cases) {
+    scene.bgSurface.Create(c.width, c.height, c.bitCount);
+    if (c.bitCount == 24) Fill(scene.bgSurface, 0x00ff00);
+    Fill(screenBuffer, 0xffffff);  // what an earlier composition left there
+    RefreshScreen(nullptr);
+    EXPECT_EQ(At(screenBuffer, 300, 300), 0u) << c.what;
+    if (c.bitCount == 24) {
+      EXPECT_EQ(At(screenBuffer, 19, 9), 0x00ff00u) << c.what;
+    }
+  }
+}
+
 TEST_F(CompositionSteps, MenuCompositionLeavesOutLowSpritesBarsAndNumbers) {
   for (int n : {5, 10}) ShowSprite(n, 2, 2, 0xff0000, n * 10, 0);
   scene.bars[0] = Bar{200, 0, 10, 2, 1, 1, 0x00ff00};
@@ -335,6 +356,25 @@ TEST_F(CompositionSteps, FullScreenCopySpriteCoversAStaleBackground) {
   sp.surface.transparencyMode = kTransparencyLeftUp;  // now every pixel is the key: the background shows
   RefreshScreen(nullptr);
   EXPECT_EQ(At(screenBuffer, 639, 479), kBack);
+}
+
+TEST_F(CompositionSteps, FullScreenStandingPictureLeftOutOfTheOrderLeavesTheBackground) {
+  StandingPicture& centre = scene.standing[1];
+  centre.tag = "q";
+  centre.surface.Create(640, 480);
+  Fill(centre.surface, 0x00ff00);
+  centre.x = centre.y = 0;
+  struct Case {
+    const char* order;
+    uint32_t expected;
+  };
+  const Case cases[] = {{"", 0x00ff00}, {"c", 0x00ff00}, {"l", kBack}, {"rl", kBack}};
+  for (const Case& c : cases) {
+    scene.humanOrder = c.order;
+    Fill(screenBuffer, 0xffffff);  // what an earlier composition left there
+    RefreshScreen(nullptr);
+    EXPECT_EQ(At(screenBuffer, 300, 300), c.expected) << "order \"" << c.order << "\"";
+  }
 }
 
 TEST_F(CompositionSteps, GlyphsOnTheScreenWithTheirShadows) {

@@ -106,6 +106,19 @@ TEST(SceneRun, SpwaitEndsOneIntervalAfterTheLastCellAndNeverHangs) {
   EXPECT_LE(std::stoi(r.Var("%3")), 1) << "loop mode 3 never ends, so it is not waited for";
 }
 
+TEST(SceneRun, WindowChipsGoAndComeWithTheMessageWindow) {
+  GameFolder game;
+  game.WriteFile("a.bmp", Blank(4, 4));
+  game.WriteScript(
+      "*define\ngame\n*start\nlsp 5,\"a.bmp\",0,0\nlsp 6,\"a.bmp\",8,0\nwindowchip 5\nwindowchip 1500\n"
+      "textoff\ngetspmode %1,5\ngetspmode %2,6\ntexton\ngetspmode %3,5\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "0") << "textoff hides the chip";
+  EXPECT_EQ(r.Var("%2"), "1") << "sprites that are not chips stay";
+  EXPECT_EQ(r.Var("%3"), "1") << "texton shows it again";
+}
+
 // ---- in process: placement and dirty rectangles
 
 class SceneInProcess : public testing::Test {
@@ -257,6 +270,45 @@ TEST_F(SceneInProcess, CellAnimationPingPongsAfterEachInterval) {
     AdvanceAnimations();
   }
   EXPECT_EQ(once.currentCell, 2) << "loop mode 1 stays on the last cell";
+}
+
+TEST_F(SceneInProcess, SumsOfExtremeNumbersStopAtTheEndsOfTheRange) {
+  folder.WriteFile("a.bmp", Blank(4, 4));
+  folder.WriteFile("three.bmp", Blank(12, 2));
+  const int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  Command("lsp 1,\"a.bmp\",0,0");
+  Command("msp 1,2147483647,-2147483647,2147483647");
+  Command("msp 1,2147483647,-2147483647,1");
+  EXPECT_EQ(scene.sprites[1].x, kMax) << "a further step right stays off the right edge";
+  EXPECT_EQ(scene.sprites[1].y, kMin);
+  EXPECT_EQ(scene.sprites[1].surface.opacity, 255) << "255 plus a huge step is still fully opaque";
+
+  folder.WriteFile("wide.bmp", Blank(30000, 1));
+  Command("lsp2 1,\"wide.bmp\",0,0,2147483647,2147483647,0");  // its square's side squares past 64 bits
+  Command("lsp2 2,\"a.bmp\",2147483647,0,2147483647,100,0");
+  Command("msp2 2,2147483647,0,2147483647,0,0");
+  EXPECT_EQ(scene.sprites2[2].centreX, kMax);
+  EXPECT_EQ(scene.sprites2[2].scaleX, kMax);
+
+  Command("humanpos -2147483648,0,2147483647");
+  Command("underline -2147483648");
+  Command("ld l,\"a.bmp\",0");
+  EXPECT_EQ(scene.standing[0].x, kMin);
+  EXPECT_EQ(scene.standing[0].y, kMin);
+
+  Command("lsp 3,\":l/3,100,3;three.bmp\",0,0");
+  Command("cell 3,2147483647");
+  scene.sprites[3].surface.loadTime = ClockMs() - 101;
+  AdvanceAnimations();
+  EXPECT_EQ(scene.sprites[3].surface.currentCell, kMax) << "loop mode 3 leaves the cell past the last";
+
+  // Far edges of pictures, bars and number displays at the end of the range, then every layer recomposed.
+  Command("lsp 4,\"a.bmp\",2147483647,2147483647");
+  Command("bar 1,5,2147483647,2147483647,10,10,10,#ff0000");
+  Command("prnum 1,5,2147483647,0,1073741824,10,#ffffff");
+  EXPECT_LE(dirtyRect.right, 639);
+  EXPECT_LE(dirtyRect.bottom, 479);
+  Command("repaint");
 }
 
 TEST_F(SceneInProcess, ReloadingTheSameTagRewindsTheCell) {

@@ -120,6 +120,9 @@ TEST(Strings, Split) {
       {"pieces after the last target are dropped", "split \"a b c\",\" \",$1,$2", {{"$1", "a"}, {"$2", "b"}}},
       // ソ and テ end in the byte of the backslash; the double-byte characters are never split.
       {"double-byte characters are whole", "split \"ソ\\テ\\表\",\"\\\",$1,$2,$3", {{"$1", "ソ"}, {"$2", "テ"}, {"$3", "表"}}},
+      // A lone lead byte as the delimiter never matches the first byte of a character either.
+      {"a lead byte is no delimiter", "mid $9,\"あ\",0,1\nsplit \"あいう\",$9,$1,$2\nmov $2,$2+\"-\"",
+       {{"$1", "あいう"}, {"$2", "-"}}},
       {"split ignores limits", "intlimit 1,0,5\nsplit \"50\",\",\",%1", {{"%1", "50"}}},
   };
   for (const ScriptCase& c : cases) CheckScriptCase(c);

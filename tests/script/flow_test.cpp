@@ -90,6 +90,8 @@ TEST(Flow, Conditions) {
       {"fchk of a file never shown", "if fchk \"cg/bg1.bmp\" mov %1,1\nnotif fchk \"cg/bg1.bmp\" mov %2,1",
        {{"%1", "0"}, {"%2", "1"}}},
       {"lchk", "goto *x\n*x\nif lchk *x mov %1,1\nif lchk *never mov %2,1", {{"%1", "1"}, {"%2", "0"}}},
+      {"an alias written with a capital F or L is a number", "if Flag==5 mov %1,1\nif Lives>2 mov %2,1",
+       {{"%1", "1"}, {"%2", "1"}}, nullptr, nullptr, "numalias flag,5\nnumalias lives,3"},
   };
   for (const ScriptCase& c : cases) CheckScriptCase(c);
 }
@@ -214,6 +216,17 @@ TEST_F(FlowInProcess, GetretCopiesThePluginResults) {
   UseScriptText("$4\n");
   DispatchCommand("getret");
   EXPECT_EQ(variables.text[4].size(), sizeof resultString);
+}
+
+// `mod` takes the byte after it along, so this condition ends on the buffer's closing NUL; the operator that
+// should follow is looked for without reading past it (the buffer holds exactly the text).
+TEST_F(FlowInProcess, ConditionEndingTheScriptIsRefusedWithinTheBuffer) {
+  script = ScriptBuffer{};
+  script.text = std::string(20, ' ') + "1 mod\n";
+  script.text.shrink_to_fit();
+  script.length = static_cast<int32_t>(script.text.size());
+  scriptCursor = 0;
+  EXPECT_EQ(CatchScriptError([] { DispatchCommand("if"); }).text, "if条件式が間違っています。");
 }
 
 TEST_F(FlowInProcess, RgosubStoresTheLabelAndTheMode) {

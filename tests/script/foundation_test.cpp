@@ -86,6 +86,63 @@ TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
   EXPECT_NE(r.err.find("ロードエラー"), std::string::npos) << r.err;
 }
 
+// linepage ends every display line with a page wait; linepage2 1 in a window of four lines ends the fourth line
+// of each page with one and the others with click waits, from the first line of the run on.
+TEST(Interpreter, LinepageAppendsTheWaitOfEachDisplayLine) {
+  struct Case {
+    const char* define;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"linepage", {"あ\\", "い\\", "う\\", "え\\", "お\\", "か\\", "き\\"}},
+      {"linepage2 1", {"あ@", "い@", "う@", "え\\", "お@", "か@", "き@"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\n") + c.define + "\ngame\n*start\n" +
+                                "setwindow 21,16,5,4,26,26,0,2,0,0,0,#999999,0,0,639,479\nあ\nい\nう\nえ\nお\nか\nき\nend\n",
+                            "click\nclick\nclick\nclick\nclick\nclick\nclick\n");
+    EXPECT_EQ(r.status, 0) << c.define << "\n" << r.err;
+    EXPECT_EQ(r.TextLines(), c.printed) << c.define;
+  }
+}
+
+// ゾ is 0x83 0x5D in Shift-JIS: its second byte is the code of ']' and must not close the tag.
+TEST(Interpreter, TagLineEndsAtTheBracketNotInsideACharacter) {
+  struct Case {
+    const char* hook;
+    const char* tagSeen;
+  } cases[] = {
+      {"gettaglog $2,0\ngettag $1\nreturn", "ゾロ"},
+      {"gettaglog $2,0\nreturn", "ゾロ"},  // no gettag: the line still continues behind the tag
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\npretextgosub *pt\ngame\n*start\n[ゾロ]こんにちは\nend\n*pt\n") +
+                            c.hook + "\n");
+    ASSERT_EQ(r.status, 0) << c.hook << "\n" << r.err;
+    EXPECT_EQ(r.Var("$2"), c.tagSeen) << c.hook;
+    EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"こんにちは"})) << c.hook;
+  }
+}
+
+// The hook's first run resets; every line after *start then still runs the hook once (%300 is global).
+TEST(Interpreter, ResetInsideThePretextHookStartsAfresh) {
+  struct Case {
+    const char* firstLine;
+    const char* tags;
+  } cases[] = {
+      {"[名]あ", "名//"},
+      {"あ", "//"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\npretextgosub *pt\ngame\n*start\n") + c.firstLine +
+                            "\nいう\nend\n*pt\nadd %300,1\nif %300==1 reset\ngettag $302\nmov $301,$301+$302+\"/\"\n"
+                            "return\n");
+    ASSERT_EQ(r.status, 0) << c.firstLine << "\n" << r.err;
+    EXPECT_EQ(r.Var("%300"), "3") << c.firstLine;
+    EXPECT_EQ(r.Var("$301"), c.tags) << c.firstLine;
+    EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"あ", "いう"})) << c.firstLine;
+  }
+}
+
 TEST(Interpreter, TextAfterGameIsNotReached) {
   RunResult r = RunScript("*define\ngame\nmov %300,1\n*start\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -162,6 +219,18 @@ TEST(Errors, LocationLineAndExcerpt) {
   EXPECT_TRUE(Contains(r.err, "0.txt line:5\n\n|*start\n|mov %1,1\n>mov %1 ")) << r.err;
 }
 
+TEST(Errors, ExcerptIsBoundedAndKeepsTheErrorPosition) {
+  RunResult r = RunScript("*define\ngame\n*start\n;" + std::string(5000, 'x') + "\nmov %1 2\n");
+  EXPECT_EQ(r.status, 1);
+  size_t location = r.err.find("0.txt line:5\n");
+  ASSERT_NE(location, std::string::npos) << r.err.substr(0, 200);
+  size_t start = location + 13, end = r.err.find(">mov %1 ", start);
+  ASSERT_NE(end, std::string::npos) << r.err.substr(0, 200);
+  std::string excerpt = r.err.substr(start, end + 8 - start);
+  EXPECT_LE(excerpt.size(), 2000u);
+  EXPECT_EQ(excerpt.substr(excerpt.size() - 10), "x\n>mov %1 ");
+}
+
 TEST(Errors, LocationNamesTheZeroPaddedFileWhenOnlyItExists) {
   GameFolder game;
   game.WriteScript("*define\ngame\n*start\ngoto_slot2\n", "0.txt");
@@ -190,6 +259,10 @@ TEST(Errors, NoScriptAtAllReportsTheMissingDefineLabel) {
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+  // The search starts from the top of the script, so that is where the report points.
+  game.WriteScript("*start\nend\n");
+  r = game.Run();
+  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません\n\n0.txt line:1\n")) << r.err;
 }
 
 // --- Script sources and headers -----------------------------------------------------------------------------
@@ -272,6 +345,8 @@ TEST_F(LoaderInFolder, HeaderLines) {
   } cases[] = {
       {";mode800,value300", 800, 600, 300}, {";mode640,value300", 640, 480, 200}, {";value500", 640, 480, 500},
       {";mode400", 400, 300, 200},          {";mode320,value10", 320, 240, 10},  {"; mode800", 640, 480, 200},
+      // Beyond 32 bits the number saturates as the standard conversion does; it never wraps to a negative border.
+      {";value4294967295", 640, 480, INT_MAX}, {";value -12x", 640, 480, -12},   {";valuex", 640, 480, 0},
   };
   for (const Case& c : cases) {
     screenWidth = 640, screenHeight = 480, globalBorder = 200;
@@ -293,6 +368,26 @@ TEST(Loading, GlobalBorderDecidesWhatTheResetClears) {
 }
 
 // --- Readers in process -------------------------------------------------------------------------------------
+
+// A picture shown with the file log on makes ("name") items choose their first text; the name is compared
+// without letter case and with either slash. Label items go by the labels the play has passed.
+TEST(Readers, ConditionalItemsFollowTheFileAndLabelLogs) {
+  // 1 x 1 pixel, 24 bits: file header, info header, one padded row.
+  const std::string bmp = std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
+                          std::string(24, '\0') + std::string("\0\0\xff\0", 4);
+  GameFolder game;
+  game.WriteFile("cg/bg1.bmp", bmp);
+  game.WriteScript(
+      "*define\nfilelog\ngame\n*start\nbg \"cg/bg1.bmp\",1\n"
+      "mov $1,(\"CG\\BG1.BMP\")\"seen\"\"new\"\nmov $2,(\"cg/bg2.bmp\")\"seen\"\"new\"\n"
+      "mov $3,[*start]\"seen\"\"new\"\nmov $4,[*later]\"seen\"\"new\"\nend\n*later\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("$1"), "seen");
+  EXPECT_EQ(r.Var("$2"), "new");
+  EXPECT_EQ(r.Var("$3"), "seen");
+  EXPECT_EQ(r.Var("$4"), "new");
+}
 
 TEST(Readers, ColoursInBothCasesAndTheirError) {
   ThrowOnScriptError guard;

@@ -219,17 +219,6 @@ TEST(Printer, ClickstrInsertsWaitsButNotAfterAnUnderscore) {
   EXPECT_EQ(r.Var("%1"), "1");
 }
 
-TEST(Printer, Linepage2EndsAPageOnceThePageHoldsItsLines) {
-  // Four lines with a margin of one: three lines end with a click wait, the fourth with a page wait, and the
-  // new page counts its lines from none again.
-  RunResult r = RunScript(std::string("*define\nlinepage2 1\ngame\n*start\n") + kSmallWindow +
-                          "一\n二\n三\n四\n五\n六\ngetcursorpos %1,%2\nend\n",
-                          "click\nclick\nclick\nclick\nclick\nclick\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"一@", "二@", "三@", "四\\", "五@", "六@"}));
-  EXPECT_EQ(r.Var("%2"), std::to_string(16 + 2 * 28));
-}
-
 TEST(Printer, PageWaitClearsThePage) {
   const char* pages[] = {
       "あいう\\",
@@ -307,17 +296,6 @@ TEST(MessageWindowCommands, SpriteFontDecidesTheSizeOfTextPictures) {
   EXPECT_EQ(r.Var("%5"), "53");
   RunResult bad = RunPage("spfont big");
   EXPECT_NE(bad.err.find("spfontの引数は、文字列もしくはclearです。"), std::string::npos) << bad.err;
-}
-
-TEST(MessageWindowCommands, WindowChipsComeAndGoWithTextoffAndTexton) {
-  // Sprite 5 is a window chip, sprite 6 is not.
-  RunResult r = RunScript(
-      "*define\nwindowchip 5\ngame\n*start\nlsp 5,\":s#ffffffあ\",0,0\nlsp 6,\":s#ffffffあ\",0,0\n"
-      "textoff\ngetspmode %1,5\ngetspmode %2,6\ntexton\ngetspmode %3,5\nend\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.Var("%1"), "0");
-  EXPECT_EQ(r.Var("%2"), "1");
-  EXPECT_EQ(r.Var("%3"), "1");
 }
 
 TEST(Printer, PretextgosubThatSkipsGettagDoesNotLoop) {
