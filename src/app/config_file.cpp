@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/host_state.h"
+#include "audio/sound_system.h"
 #include "platform/files.h"
 
 namespace {
@@ -28,5 +28,6 @@ bool ConfigSetsCdFadeOff(std::string_view text) {
 void ReadConfigFile() {
   std::string text;
   if (!ReadWholeFile("config.txt", text)) return;
-  if (ConfigSetsCdFadeOff(text)) host.cdFadeOff = true;
+  // The CD stop of the sound system reads it (config.txt is read once per run and kept across passes).
+  if (ConfigSetsCdFadeOff(text)) soundSettings.cdFadeOff = true;
 }

@@ -20,19 +20,28 @@ struct EventRunner {
   uint32_t lastLineTime = 0;  // when the previous line was carried out (a `wait` line: when it ended)
   bool idling = false;        // inside a `wait` line
   uint32_t idleUntil = 0;
-  bool altHeld = false;       // keys typed with Alt held give no character message, as in a window
+  // Held modifiers change the character a key gives, as in a window: none with Alt; with Ctrl only Return,
+  // Escape and Tab give theirs; Shift gives capital letters.
+  bool altHeld = false;
+  bool ctrlHeld = false;
+  bool shiftHeld = false;
 };
 EventRunner runner;
 
 void PostMouse(MessageKind kind, int32_t x, int32_t y) { PostWindowMessage({kind, x, y, 0, 0}); }
 
+int32_t CharacterOfKey(int32_t key) {
+  if (runner.altHeld) return 0;
+  if (key == kKeyReturn || key == kKeyEscape || key == kKeyTab) return key;
+  if (runner.ctrlHeld) return 0;
+  if (key >= kKeyA && key < kKeyA + 26) return (runner.shiftHeld ? 'A' : 'a') + (key - kKeyA);
+  if (key == kKeySpace || (key >= kKey0 && key < kKey0 + 10 && !runner.shiftHeld)) return key;
+  return 0;  // a shifted digit's symbol depends on the keyboard layout
+}
+
 void PostKey(int32_t key) {
   PostWindowMessage({MessageKind::KeyDown, 0, 0, key, 0});
-  int32_t character = 0;
-  if (key >= kKeyA && key < kKeyA + 26) character = 'a' + (key - kKeyA);
-  else if (key >= kKey0 && key < kKey0 + 10) character = key;
-  else if (key == kKeyReturn || key == kKeySpace || key == kKeyEscape || key == kKeyTab) character = key;
-  if (character && !runner.altHeld) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
+  if (int32_t character = CharacterOfKey(key)) PostWindowMessage({MessageKind::Char, 0, 0, key, character});
   PostWindowMessage({MessageKind::KeyUp, 0, 0, key, 0});
 }
 
@@ -55,6 +64,8 @@ void CarryOut(const EventLine& e) {
     case EventKind::Release: {
       bool hold = e.kind == EventKind::Hold;
       if (e.key == kKeyAlt) runner.altHeld = hold;
+      if (e.key == kKeyCtrl) runner.ctrlHeld = hold;
+      if (e.key == kKeyShift) runner.shiftHeld = hold;
       PostWindowMessage({hold ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, e.key, 0});
       break;
     }

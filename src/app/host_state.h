@@ -2,7 +2,6 @@
 #pragma once
 
 struct HostState {
-  bool cdFadeOff = false;    // config.txt "cdfadeoff"
   bool debugMarker = false;  // the debug marker file lies in the game folder
   // Define-block switches that make button waits report more input (read by the button waits; `ctrlalt` is the
   // input state's skipKeyNeedsAlt).

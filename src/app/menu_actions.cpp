@@ -8,6 +8,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/subsystem_hooks.h"
+#include "app/window_proc.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "interaction/message_box.h"
@@ -34,7 +35,7 @@ constexpr int kScriptMenuMessageLimit = 50;
 void PostCommand(int32_t command) { PostWindowMessage({MessageKind::Command, 0, 0, 0, command}); }
 
 // So that the menu state follows the pointer after a switch.
-void PostPointerAtTop() { PostWindowMessage({MessageKind::MouseMove, 0, 1, 0, 0}); }
+void PostPointerAtTop() { PostWindowMessage({MessageKind::MouseMove, 0, 1, 0, kPostedMenuMove}); }
 
 void MenuFull() {
   if (!menuBar.fullScreen) {
@@ -117,20 +118,6 @@ void MenuCdOff() {
   TickOneOf(kMenuCdOff, {kMenuCdOn, kMenuCdOff});
 }
 
-// atoi's reading: optional blanks and sign, then digits; anything else ends the number.
-int32_t AtoiValue(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > INT64_C(0x80000000)) value = INT64_C(0x80000000);
-  }
-  return static_cast<int32_t>(negative ? -value : value);
-}
-
 void MenuVersion() {
   if (!host.debugMarker) {
     std::string first;
@@ -148,9 +135,9 @@ void MenuVersion() {
   std::string value;
   if (!AskStringInput(Utf8ToSjis("変数番号"), number)) return;
   if (!AskStringInput(Utf8ToSjis("値"), value)) return;
-  int32_t variable = AtoiValue(number);
+  int32_t variable = DecimalPrefixValue(number.c_str());
   if (variable < 0 || variable >= kVariableCount) return;  // a number outside the store changes nothing
-  variables.numeric[variable] = AtoiValue(value);
+  variables.numeric[variable] = DecimalPrefixValue(value.c_str());
   ApplyLimits();
 }
 

@@ -2,13 +2,22 @@
 #include "app/subsystem_hooks.h"
 
 #include "app/event_runner.h"
+#include "audio/mix_channels.h"
+#include "audio/sound_system.h"
+#include "interaction/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
 
 void InitialiseVolumeMixer() {}
 
 void ReadSaveDirectoryFromEnvironment() {}
-void StopAllMediaPlayback() {}
+// A new pass starts silent: the stop of a reset also ends the loops, and the wave and every channel go too, so
+// nothing started in the pass before goes on playing into the new define block.
+void StopAllMediaPlayback() {
+  StopAllSound(true);
+  StopWave();
+  for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
+}
 void ResetSaveLoadCaptions() {}
 void LoadGlobalVariables() { ClearGlobalVariables(); }
 void ChooseDefaultFontIfNone() {}
@@ -21,8 +30,9 @@ void RunPluginStartHooks() {}
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
 void PollPlaybackOnTimer() {}
-bool PageWaitInProgress() { return false; }
-void ClearPageWaitState() {}
+// The printer's page wait shows the page cursor until it ends.
+bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
+void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
 void RunPluginEndHooks() {}
 
 void OpenVolumeDialog() {}

@@ -42,7 +42,7 @@ void SetKey(int32_t key, bool down) {
 bool MenuCanComeBack() { return menuBar.fullScreen && menuBar.menuDetached && !menuBar.menuRemoved; }
 
 void OnMouseMove(const WindowMessage& m) {
-  input.pointerX = m.x, input.pointerY = m.y;
+  if (m.param != kPostedMenuMove) input.pointerX = m.x, input.pointerY = m.y;
   input.lastParam = m.x, input.lastParam2 = m.y;
   if (!menuBar.fullScreen || menuBar.menuRemoved) return;
   if (m.y < kMenuRevealHeight && menuBar.menuDetached) {

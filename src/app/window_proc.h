@@ -4,5 +4,8 @@
 #include "interaction/input.h"
 
 void WindowProcedure(const WindowMessage& message);
+// The `param` of a MouseMove the engine posts itself so that the menu bar follows a display switch: its position
+// is the message's, not the pointer's, so the pointer stays where the player left it.
+inline constexpr int32_t kPostedMenuMove = 1;
 // Set by the event file's `quit`: the close confirmation is answered Yes.
 extern bool closeConfirmedByEvent;

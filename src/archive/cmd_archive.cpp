@@ -32,12 +32,18 @@ void CmdAddqradir() {
   archiveSet.extraArchiveDirectory = dir.view();
 }
 
+// Every definereset pass runs the *define block again; a registration already held is not stored twice, so
+// the passes never add up to the limit. The first equal registration wins a lookup anyway.
 void Register(OwnedString* list, int& count) {
-  StringBuffer registration;
-  ReadString(registration);
+  StringBuffer read;
+  ReadString(read);
+  OwnedString registration(read.view());
+  registration.LowerCase();
+  for (int i = 0; i < count; ++i) {
+    if (list[i] == registration.view()) return;
+  }
   if (count >= kPluginRegistrationLimit) ReportError("エラー", "SPI設定が多すぎます。");
-  list[count] = registration.view();
-  list[count].LowerCase();
+  list[count] = registration;
   ++count;
 }
 

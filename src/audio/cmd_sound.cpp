@@ -1,4 +1,7 @@
 // Commands: music, loop music, CD and MIDI, wave slot, mixing channels, volumes and fades.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "audio/mix_channels.h"
@@ -111,11 +114,20 @@ void CmdDwavePlay() { StartChannel(ReadNumber(), false); }
 void CmdDwavePlayLoop() { StartChannel(ReadNumber(), true); }
 void CmdDwaveStop() { StopChannel(ReadNumber()); }
 
+// 100 - v without overflow: a script number may lie anywhere in the 32-bit range.
+int32_t AttenuationOf(int32_t v) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{100} - v, std::numeric_limits<int32_t>::max()));
+}
+
+void CheckVolumeRange(int32_t v) {
+  if (v < 0 || v > 100) ReportError("エラー", "ボリュームは０～１００です。");
+}
+
 // The attenuation is stored before the range is checked, as the settings dialog expects.
 int32_t ReadVolumeInto(int32_t& attenuation) {
   int32_t v = ReadNumber();
-  attenuation = 100 - v;
-  if (v < 0 || v > 100) ReportError("エラー", "ボリュームは０～１００です。");
+  attenuation = AttenuationOf(v);
+  CheckVolumeRange(v);
   return attenuation;
 }
 
@@ -128,10 +140,10 @@ void CmdSeVol() { ApplyToChannels(1, 49, ReadVolumeInto(soundSystem.seAttenuatio
 void CmdDefSeVol() { ApplyToChannels(1, 51, ReadVolumeInto(soundSystem.seAttenuation)); }
 
 void CmdBgmVol() {
-  int32_t a = 0;
-  ReadVolumeInto(a);
-  soundSystem.musicAttenuation = a;
-  SetMusicVolume(a);
+  int32_t v = ReadNumber();
+  soundSystem.musicAttenuation = AttenuationOf(v);
+  CheckVolumeRange(v);
+  SetMusicVolume(100 - v);
   soundSystem.musicBaseAttenuation = soundSystem.musicAttenuation.load();
 }
 
@@ -139,7 +151,7 @@ void CmdChVol() {
   int32_t ch = ReadChannelAndComma();
   int32_t v = ReadNumber();
   if (v == -1) StopChannel(ch);
-  else SetChannelVolume(ch, 100 - v);
+  else SetChannelVolume(ch, AttenuationOf(v));
 }
 
 void StoreVolume(const char* missingVariableText, int32_t attenuation) {

@@ -242,6 +242,12 @@ void ArmFollowOn(int ch, int next) {
   mixChannels.followOn[ch] = next;
 }
 
+void CancelFollowOn(int ch) {
+  if (!ValidChannel(ch)) return;
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  mixChannels.followOn[ch] = -1;
+}
+
 void HoldFollowOn(bool held) {
   std::lock_guard<std::mutex> guard(mixChannels.lock);
   mixChannels.followOnHeld = held;
@@ -289,6 +295,8 @@ SoundStream& StreamOf(StreamSlot slot) { return slot == StreamSlot::Music ? mixC
 }  // namespace
 
 bool OpenSlotStream(StreamSlot slot, const std::string& path) {
+  // Without an output nothing would ever pull the stream, and it would count as playing for ever.
+  if (!InitMixer()) return false;
   SoundDecoder* decoder = nullptr;
   if (!OpenStreamDecoder(path, decoder)) return false;
   SoundDecoder* old = nullptr;

@@ -61,13 +61,15 @@ void MixSound(int16_t* out, int frames);
 void ArmFollowOn(int ch, int next);
 // While held (ducking is on), an armed channel does not start: the introduction simply ends.
 void HoldFollowOn(bool held);
+// Channel ch no longer starts another where it ends.
+void CancelFollowOn(int ch);
 // The sound thread's hand-over of the loop-music pair once the introduction has ended: true when the loop part
 // was started. The caller holds the loop-music lock.
 bool HandOverLoopMusic();
 
 // The two streamed slots.
 enum class StreamSlot : uint8_t { Music, Wave };
-// Opens the file on the slot's stream and starts it; false when no decoder reads it.
+// Opens the file on the slot's stream and starts it; false when no decoder reads it or there is no output.
 bool OpenSlotStream(StreamSlot slot, const std::string& path);
 void CloseSlotStream(StreamSlot slot);
 void SetSlotStreamVolume(StreamSlot slot, int32_t attenuation);

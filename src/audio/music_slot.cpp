@@ -22,7 +22,7 @@ bool SkippingNow() { return input.skipMode || IsSkipKeyDown(); }
 // The timing of a fade: a step of `step` units every `stepTime` ms, both doubled whenever a step overruns.
 struct FadeTiming {
   int32_t step = 1;
-  int32_t stepTime = 10;
+  int64_t stepTime = 10;  // a negative fade time gives a negative slot, which doubles on every step
 };
 
 FadeTiming StartFade(int32_t& ms, int32_t endpoint) {
@@ -66,6 +66,8 @@ void FadeOutLoopMusic(int32_t ms) {
   const int32_t start = soundSystem.musicAttenuation;
   FadeTiming t = StartFade(ms, start);
   const int channel = soundSystem.loopMusicState == 2 ? kLoopPartChannel : kLoopIntroChannel;
+  // The pair is going: an introduction that ends during the fade must not start the loop part at full volume.
+  CancelFollowOn(kLoopIntroChannel);
   for (int32_t a = start; a < 100; a += t.step) {
     uint32_t stepStart = ClockMs();
     SetChannelVolume(channel, a);
@@ -100,7 +102,7 @@ void PlayMusic(std::string_view name, int32_t loop) {
   // Set before the stream starts, so a fade-in begins at silence.
   SetSlotStreamVolume(StreamSlot::Music, fadeIn ? 100 : playVolume);
   if (!OpenSlotStream(StreamSlot::Music, file.path)) {
-    std::fprintf(stderr, "quorin: cannot decode the music file %s\n", file.path.c_str());
+    if (mixChannels.initialised) std::fprintf(stderr, "quorin: cannot decode the music file %s\n", file.path.c_str());
     ReleaseSlotFile(soundSystem.musicFile);
     soundSystem.musicLoop = loop;
     return;

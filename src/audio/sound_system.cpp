@@ -55,8 +55,12 @@ void StopWave() {
 bool IsWavePlaying() { return SlotStreamRunning(StreamSlot::Wave); }
 
 bool IsVoiceFinished() {
-  if (soundSystem.mp3VoiceMode) return IsMusicFinished();
-  return !IsWavePlaying() && !IsChannelPlaying(0);
+  if (!soundSystem.mp3VoiceMode) return !IsWavePlaying() && !IsChannelPlaying(0);
+  // A music slot that holds nothing (the voice was stopped, or could not be read) has no voice left to wait for.
+  if (!soundSystem.musicGraphActive) return true;
+  if (!IsMusicFinished()) return false;
+  StopMusic();
+  return true;
 }
 
 void PlayChannel(int ch, std::string_view name, int32_t loop) {
@@ -125,7 +129,10 @@ void StopAllSound(bool includeEffects) {
 
 void SoundTick() {
   ReleaseFinishedChannels(48);
-  if (soundSystem.musicLoop && soundSystem.musicGraphActive && SlotStreamFinished(StreamSlot::Music)) {
+  // Music that ends while it is being faded out is on its way out: starting it again would nest a second
+  // fade (its fade-in) inside the first.
+  if (soundSystem.musicLoop && soundSystem.musicGraphActive && !soundSystem.musicFadeRunning &&
+      SlotStreamFinished(StreamSlot::Music)) {
     int32_t fadeOut = soundSystem.fadeOutMs;
     soundSystem.fadeOutMs = 0;
     std::string name = soundSystem.musicName;

@@ -98,8 +98,8 @@ void ApplyChannelAttenuation(int ch, int32_t attenuation);
 // Queries of the voice waits: the wave slot is playing; the music slot's stream has played to its end.
 bool IsWavePlaying();
 bool IsMusicFinished();
-// The voice wait of automatic mode: the music slot's stream has ended when voices go through it (after which
-// the caller stops the music), else the wave slot is idle and channel 0 is not playing.
+// The voice wait of automatic mode: when voices go through the music slot, its stream has ended (the music is
+// then stopped) or it holds nothing; else the wave slot is idle and channel 0 is not playing.
 bool IsVoiceFinished();
 
 // Start-up pass defaults; the game reset (ResetToStart); the end of the run.

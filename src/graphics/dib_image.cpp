@@ -158,7 +158,11 @@ int DibImage::LoadMemory(const uint8_t* data, size_t size) {
   EncodeInfoHeader(encoded, infoHeader);
   std::memcpy(info.get(), encoded.data(), kBmpInfoHeaderBytes);
 
-  size_t position = kBmpFileHeaderBytes + kBmpInfoHeaderBytes;
+  // Newer tools write the larger header versions (108 or 124 bytes); the colour table and the pixels follow
+  // the header the file has, not the 40 bytes of the first version that the engine keeps.
+  size_t headerBytes = kBmpInfoHeaderBytes;
+  if (header.biSize > static_cast<uint32_t>(kBmpInfoHeaderBytes) && header.biSize <= 1024) headerBytes = header.biSize;
+  size_t position = kBmpFileHeaderBytes + headerBytes;
   size_t tableBytes = 4 * static_cast<size_t>(stored);
   if (position < size) std::memcpy(colours, data + position, std::min(tableBytes, size - position));
   position += tableBytes;

@@ -97,7 +97,8 @@ void DecodeOpenedResource(Surface& surface, const std::string& name, std::string
   }
 }
 
-// An archived picture named .bmp: SPB-coded, or LZSS-coded BMP (stored ones are refused).
+// An archived picture named .bmp: SPB-coded, or an LZSS-coded BMP (stored ones are refused). Every coding
+// number other than stored and SPB is read as LZSS; the decoder bounds the length by the stored bits.
 void DecodeArchivedBmp(Surface& surface, const std::string& name, const ArchiveMember& member) {
   std::string bytes;
   if (member.type == 1) {
@@ -106,7 +107,9 @@ void DecodeArchivedBmp(Surface& surface, const std::string& name, const ArchiveM
   } else if (member.type == 0) {
     ReportError("エラー", "BMPが圧縮されていません");
   } else {
-    MemberBytes(member, bytes);
+    ArchiveMember coded = member;
+    coded.type = 2;
+    DecodeArchiveMember(coded, bytes);
     surface.Release();
     surface.image.LoadMemory(Bytes(bytes), bytes.size());
     surface.dc = true;
@@ -278,7 +281,8 @@ BgrCanvas CanvasInSurface(void* owner, int32_t width, int32_t height) {
 
 bool DecodeJpeg(Surface& surface, const uint8_t* data, size_t size) {
   surface.Release();
-  surface.dc = true;
+  // The canvas is made with Create, which releases first: with the drawing context still clear that keeps the
+  // tag, the key of the picture cache.
   if (DecodeJpegBgr(data, size, CanvasInSurface, &surface)) return true;
   surface.image.Drop();  // a picture that could not be read leaves the surface empty
   surface.dc = true;

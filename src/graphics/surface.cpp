@@ -65,16 +65,22 @@ int32_t Surface::CellWidth() const {
 
 namespace {
 
-// Clips a copy of w x h from (sx, sy) in a source of sw x sh to (x, y) in a destination of dw x dh.
+// Clips a copy of w x h from (sx, sy) in a source of sw x sh to (x, y) in a destination of dw x dh. Worked in
+// 64 bits: rectangles come from scripts and may hold any int32.
 bool ClipCopy(int32_t& x, int32_t& y, int32_t& w, int32_t& h, int32_t& sx, int32_t& sy, int32_t dw, int32_t dh,
               int32_t sw, int32_t sh) {
-  if (x < 0) w += x, sx -= x, x = 0;
-  if (y < 0) h += y, sy -= y, y = 0;
-  if (sx < 0) w += sx, x -= sx, sx = 0;
-  if (sy < 0) h += sy, y -= sy, sy = 0;
-  w = std::min({w, dw - x, sw - sx});
-  h = std::min({h, dh - y, sh - sy});
-  return w > 0 && h > 0;
+  int64_t cx = x, cy = y, cw = w, ch = h, csx = sx, csy = sy;
+  if (cx < 0) cw += cx, csx -= cx, cx = 0;
+  if (cy < 0) ch += cy, csy -= cy, cy = 0;
+  if (csx < 0) cw += csx, cx -= csx, csx = 0;
+  if (csy < 0) ch += csy, cy -= csy, csy = 0;
+  cw = std::min({cw, dw - cx, sw - csx});
+  ch = std::min({ch, dh - cy, sh - csy});
+  if (cw <= 0 || ch <= 0) return false;
+  // Every value now lies inside one of the two pictures.
+  x = static_cast<int32_t>(cx), y = static_cast<int32_t>(cy), w = static_cast<int32_t>(cw);
+  h = static_cast<int32_t>(ch), sx = static_cast<int32_t>(csx), sy = static_cast<int32_t>(csy);
+  return true;
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ TextPictureLayout LayoutTextImage(const TextTagParts& tag, std::string_view text
       // With the message window's font only offsets that move the shadow right or down widen the picture.
       if (sprite.set || window.shadeOffsetX > 0) w += window.shadeOffsetX;
       if (sprite.set || window.shadeOffsetY > 0) h += window.shadeOffsetY;
-      layout.shadowX = window.shadeOffsetX;
-      layout.shadowY = window.shadeOffsetY;
+      layout.shadowX = ClampSize(window.shadeOffsetX);
+      layout.shadowY = ClampSize(window.shadeOffsetY);
     } else {
       w += 1;
     }
@@ -137,7 +137,10 @@ void DrawUnit(HalfCell half, const TextPictureLayout& layout, int32_t x, const u
     BlendCoverage(half, x + 1, 1, w, h, coverage, colourBgr, false);
     return;
   }
-  if (layout.shadow) BlendCoverage(half, x + layout.shadowX, layout.shadowY, w, h, coverage, kBlack, true);
+  // Only the anti-aliased style casts a shadow; the picture is as wide either way.
+  if (layout.shadow && layout.style == 0) {
+    BlendCoverage(half, x + layout.shadowX, layout.shadowY, w, h, coverage, kBlack, true);
+  }
   BlendCoverage(half, x, 0, w, h, coverage, colourBgr, false);
 }
 
@@ -157,7 +160,10 @@ void DrawTextPictureGlyphs(Surface& surface, const TextPictureLayout& layout) {
     HalfCell colourHalf{surface.image, colourLeft, colourLeft + layout.cellWidth};
     HalfCell maskHalf{surface.image, colourLeft + layout.cellWidth, colourLeft + 2 * layout.cellWidth};
     int32_t x = 0;
-    for (size_t i = 0; i < text.size();) {
+    // The pen only moves one way, so once it and its outline or shadow have left the cell nothing more can be
+    // drawn (and a long text with a large negative spacing cannot run the pen past the range of int32).
+    const int32_t reach = 2 + (layout.shadowX < 0 ? -layout.shadowX : layout.shadowX);
+    for (size_t i = 0; i < text.size() && x - reach < layout.cellWidth && x + w + reach > 0;) {
       if (text[i] == ' ' || text[i] == '\t') {
         ++i;
         continue;

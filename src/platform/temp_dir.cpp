@@ -35,8 +35,10 @@ std::string SafeBaseName(std::string_view wanted) {
 
 bool CreateEngineTempDir() {
   if (!tempDirPath.empty()) return true;
+  // A relative $TMPDIR named a folder of the directory quorin was started in, and the engine now stands in the
+  // game folder: it is not used.
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorin-XXXXXX";
+  std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/quorin-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return false;
   tempDirPath = pattern;
   return true;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Creates the directory under $TMPDIR (else /tmp); false when that is impossible.
+// Creates the directory under $TMPDIR when that is an absolute path, else under /tmp; false when that is impossible.
 bool CreateEngineTempDir();
 // Removes the directory and everything left in it.
 void RemoveEngineTempDir();

@@ -294,6 +294,9 @@ bool OpenMainWindow(int width, int height, int scale) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL would follow the close request of its last window with a quit event of its own: one click on the close
+  // box would then ask "終了しますか？" twice. A quit event now only comes from a signal.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   mainWindow.gameWidth = width;
   mainWindow.gameHeight = height;
   mainWindow.scale = scale < 1 ? 1 : scale;

@@ -1,5 +1,6 @@
 // The menu bar record: the built-in menu, customisation by the script, and what menu commands change.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/config_file.h"
 #include "app/menu_actions.h"
@@ -332,6 +333,29 @@ TEST(ConfigFile, CdFadeOffOnlyAtTheStartOfALine) {
   for (const Case& c : cases) EXPECT_EQ(ConfigSetsCdFadeOff(c.text), c.set) << c.text;
   // A line is read only up to 255 bytes: its continuation is not a line of its own.
   EXPECT_FALSE(ConfigSetsCdFadeOff(std::string(255, 'x') + "cdfadeoff\n"));
+}
+
+// The switch reaches the sound system, whose CD stop reads it; a folder without the file leaves it off.
+TEST(ConfigFile, TheGameFoldersFileSetsTheSoundSystemsSwitch) {
+  struct Case {
+    const char* file;
+    const char* text;
+    bool set;
+  };
+  const Case cases[] = {{"config.txt", "x\r\ncdfadeoff\r\n", true}, {"Config.TXT", "cdfadeoff", true},
+                        {"config.txt", " cdfadeoff\n", false}, {"other.txt", "cdfadeoff\n", false}};
+  char cwd[4096];
+  std::string oldCwd = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile(c.file, c.text);
+    ASSERT_EQ(::chdir(game.dir().c_str()), 0);
+    soundSettings.cdFadeOff = false;
+    ReadConfigFile();
+    EXPECT_EQ(soundSettings.cdFadeOff, c.set) << c.file << ": " << c.text;
+    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
+  }
+  soundSettings.cdFadeOff = false;
 }
 
 }  // namespace

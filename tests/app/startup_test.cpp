@@ -123,6 +123,28 @@ TEST(Definereset, EveryPassReloadsRerunsTheDefineBlockAndStartsAgain) {
   for (const std::string& line : lines) EXPECT_EQ(line, "開始１と０");
 }
 
+// A mono 16-bit wave of silence at 8000 Hz, `ms` long.
+std::string SilentWave(int ms) {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const uint32_t dataBytes = static_cast<uint32_t>(ms) * 16;
+  return "RIFF" + le32(36 + dataBytes) + "WAVEfmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(8000) +
+         le32(16000) + std::string("\x02\x00\x10\x00", 4) + "data" + le32(dataBytes) + std::string(dataBytes, '\0');
+}
+
+TEST(Definereset, TheNewPassStartsSilent) {
+  // The first pass starts a three-second wave and restarts; in automatic mode the second pass's click wait ends
+  // 100 ms after it began once no voice plays, and a wave left over from the first pass would hold it.
+  GameFolder game;
+  game.WriteFile("long.wav", SilentWave(3000));
+  game.WriteScript(
+      "*define\nautomode\nautomode_time 100\ngame\n*start\nfileexist %1,\"mark\"\n"
+      "if %1==0 filecreate \"mark\":wave \"long.wav\":definereset\nresettimer\nclick\ngettimer %2\nend\n");
+  RunResult r = game.Run("menu AUTO\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_EQ(r.Var("%2"), "100");
+}
+
 TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
@@ -136,22 +158,48 @@ TEST(MenuEvents, VersionItemWithTheDebugMarkerSetsAVariable) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
   game.WriteFile(build_settings::debugMarker, "");
-  RunResult r = game.Run("after 0 menu VERSION\ninput 250\ninput -42x\nafter 0 quit\n");
+  // Both answers are read like atoi: trailing junk ends the number, and one too large saturates.
+  RunResult r = game.Run(
+      "after 0 menu VERSION\ninput 250\ninput -42x\n"
+      "after 0 menu VERSION\ninput 251\ninput 3000000000\n"
+      "after 0 menu VERSION\ninput 252\ninput -3000000000\nafter 0 quit\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%250"), "-42");
+  EXPECT_EQ(r.Var("%251"), "2147483647");
+  EXPECT_EQ(r.Var("%252"), "-2147483648");
   EXPECT_EQ(r.err.find("バージョン情報"), std::string::npos) << r.err;
 }
 
 TEST(MenuEvents, MenuKeywordsChangeTheStateLaterCommandsRead) {
   GameFolder game;
   game.WriteScript(
-      "*define\ngame\n*start\nclick\nisfull %1\nisskip %2\nmenu_window\nisfull %3\nend\n");
-  // FULL leaves the click wait waiting; SKIP ends it by skipping.
-  RunResult r = game.Run("menu FULL\nmenu SKIP\n");
+      "*define\ngame\n*start\nclick\nisfull %1\nisskip %2\ngetmousepos %4,%5\nmenu_window\nisfull %3\n"
+      "getmousepos %6,%7\nend\n");
+  // FULL leaves the click wait waiting; SKIP ends it by skipping. Neither switch moves the player's pointer.
+  RunResult r = game.Run("move 100 200\nmenu FULL\nmenu SKIP\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%1"), "1");
   EXPECT_EQ(r.Var("%2"), "1");
   EXPECT_EQ(r.Var("%3"), "0");
+  for (const char* x : {"%4", "%6"}) EXPECT_EQ(r.Var(x), "100") << x;
+  for (const char* y : {"%5", "%7"}) EXPECT_EQ(r.Var(y), "200") << y;
+}
+
+TEST(MenuEvents, PageModeIsNotTakenDuringAPageWait) {
+  // The menu's page mode is chosen in the first wait; with it the later @ is passed over and %1 is set, without
+  // it the run ends in that wait when the event lines are gone.
+  struct Case {
+    const char* firstWait;
+    const char* passedOver;
+  };
+  const Case cases[] = {{"一@", "1"}, {"一\\", "0"}};
+  GameFolder game;
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.firstWait + "\n二@三\nmov %1,1\nend\n");
+    RunResult r = game.Run("menu CLICKPAGE\nclick\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.passedOver) << c.firstWait;
+  }
 }
 
 TEST(MenuEvents, CustomisationErrorsEndTheRun) {
@@ -178,6 +226,26 @@ TEST(MenuEvents, CustomisedMenuSurvivesDefinereset) {
   RunResult passes = game.Run("", {"--time-limit", "3000"});
   EXPECT_EQ(passes.status, 4) << passes.err;
   EXPECT_GE(passes.TextLines().size(), 3u);
+}
+
+TEST(KeyEvents, OnlyAPlainNStartsSkipping) {
+  // The key is pressed in the first click wait; a skip ends that wait at once, else the click does.
+  struct Case {
+    const char* keys;
+    const char* skipping;
+  };
+  const Case cases[] = {
+      {"key n\n", "1"},
+      {"hold shift\nkey n\nrelease shift\n", "0"},  // a capital N
+      {"hold alt\nkey n\nrelease alt\n", "0"},      // Alt keys give no character
+  };
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nclick\nisskip %1\nend\n");
+  for (const Case& c : cases) {
+    RunResult r = game.Run(std::string(c.keys) + "click\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.skipping) << c.keys;
+  }
 }
 
 }  // namespace

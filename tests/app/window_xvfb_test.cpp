@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +114,86 @@ bool FindEngineWindow(const std::string& display, TopWindow& found) {
   return false;
 }
 
+// What a window manager sends when the player clicks the close box: a WM_PROTOCOLS client message carrying
+// WM_DELETE_WINDOW. Spoken in the X protocol itself over the display's socket, so no X library is needed here.
+class RawXConnection {
+public:
+  explicit RawXConnection(const std::string& display) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", display.c_str() + 1);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+    // Little-endian client, protocol 11.0, no authorisation (a private Xvfb grants local clients).
+    std::string setup = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::string head;
+    if (!Send(setup) || !Receive(8, head) || head[0] != 1) return;
+    std::string rest;
+    connected = Receive(static_cast<size_t>(Little16(head, 6)) * 4, rest);
+  }
+  ~RawXConnection() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  bool SendDeleteWindow(uint32_t window) {
+    uint32_t protocols = InternAtom("WM_PROTOCOLS");
+    uint32_t deleteWindow = InternAtom("WM_DELETE_WINDOW");
+    if (!connected || protocols == 0 || deleteWindow == 0) return false;
+    std::string request = {25, 0};  // SendEvent, no propagation
+    Put16(request, 11);
+    Put32(request, window);
+    Put32(request, 0);  // event mask: to the window's own client
+    std::string event = {33, 32, 0, 0};  // ClientMessage, format 32
+    Put32(event, window);
+    Put32(event, protocols);
+    Put32(event, deleteWindow);
+    event.resize(32, 0);  // the rest of the data, and a timestamp of 0 (CurrentTime)
+    request += event;
+    // A request after it with a reply shows that the server has carried the event out.
+    return Send(request) && InternAtom("WM_PROTOCOLS") == protocols;
+  }
+
+private:
+  static uint16_t Little16(const std::string& d, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8);
+  }
+  static void Put16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>(v >> 8);
+  }
+  static void Put32(std::string& out, uint32_t v) {
+    Put16(out, static_cast<uint16_t>(v & 0xffff));
+    Put16(out, static_cast<uint16_t>(v >> 16));
+  }
+  bool Send(const std::string& bytes) {
+    return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  bool Receive(size_t count, std::string& out) {
+    out.assign(count, '\0');
+    for (size_t done = 0; done < count;) {
+      ssize_t n = ::read(fd, out.data() + done, count - done);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  // 0 when the server refuses.
+  uint32_t InternAtom(const std::string& name) {
+    std::string request = {16, 0};  // InternAtom, create when missing
+    Put16(request, static_cast<uint16_t>(2 + (name.size() + 3) / 4));
+    Put16(request, static_cast<uint16_t>(name.size()));
+    Put16(request, 0);
+    request += name;
+    request.resize(8 + (name.size() + 3) / 4 * 4, '\0');
+    std::string reply;
+    if (!Send(request) || !Receive(32, reply) || reply[0] != 1) return 0;
+    return static_cast<uint32_t>(Little16(reply, 8)) | static_cast<uint32_t>(Little16(reply, 10)) << 16;
+  }
+
+  int fd = -1;
+  bool connected = false;
+};
+
 struct Picture {
   int width = 0;
   int height = 0;
@@ -174,6 +256,39 @@ bool ToolsInstalled() {
 // build would count them as the engine's leaks. The engine's own code is leak-checked by the headless tests.
 constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 
+// The engine on the display, with the folder's events file, a 30 s limit and its stderr kept in the folder.
+pid_t StartEngine(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& extraArgs = {}) {
+  std::vector<std::string> args = {QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  args.push_back(game.dir());
+  return Spawn(args,
+               {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
+                "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
+               -1, game.Path(".run/stderr"));
+}
+
+// Screenshots until the first frame with the bar is up (a window that is mapped but not yet drawn is black).
+// A loaded machine with a cold font cache can take seconds to get there: the first timed event leaves 15 s.
+bool WaitForMenuBarDrawn(const std::string& display, const GameFolder& game, std::chrono::steady_clock::time_point start,
+                         TopWindow& window, Picture& shot) {
+  bool drawn = false;
+  while (!drawn && BeforeFirstEvent(start)) {
+    ::usleep(50000);
+    if (!FindEngineWindow(display, window)) continue;
+    RunTool("DISPLAY=" + display + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
+            " 2>/dev/null");
+    if (!ReadXwd(game.Path(".run/window.xwd"), shot)) continue;
+    for (int x = 0; x < shot.width && !drawn; ++x) drawn = shot.At(x, 0) != 0;
+  }
+  return drawn;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   if (!ToolsInstalled()) {
     GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed (tools/setup-debian installs them)";
@@ -189,26 +304,12 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
                  "after 300 hold alt\nafter 0 key return\nafter 0 release alt\nafter 300 click\n"
                  "after 300 hold alt\nafter 0 key return\nafter 0 release alt\nafter 300 click\n");
   auto start = std::chrono::steady_clock::now();
-  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--dump-vars",
-                        game.Path(".run/vars.txt"), "--time-limit", "30000", game.dir()},
-                       {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
-                        "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
-                       -1, game.Path(".run/stderr"));
+  pid_t engine = StartEngine(game, display, {"--dump-vars", game.Path(".run/vars.txt")});
   ASSERT_GT(engine, 0);
 
-  // Screenshots until the first frame with the bar is up (a window that is mapped but not yet drawn is black).
-  // A loaded machine with a cold font cache can take seconds to get there: the first timed event leaves 15 s.
   TopWindow window;
   Picture shot;
-  bool drawn = false;
-  while (!drawn && BeforeFirstEvent(start)) {
-    ::usleep(50000);
-    if (!FindEngineWindow(display.name, window)) continue;
-    RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
-            " 2>/dev/null");
-    if (!ReadXwd(game.Path(".run/window.xwd"), shot)) continue;
-    for (int x = 0; x < shot.width && !drawn; ++x) drawn = shot.At(x, 0) != 0;
-  }
+  bool drawn = WaitForMenuBarDrawn(display.name, game, start, window, shot);
   ASSERT_TRUE(drawn) << "no window with a menu bar appeared; last window " << window.id << " " << window.width << "x"
                      << window.height << ", screenshot " << shot.width << "x" << shot.height;
 
@@ -250,10 +351,7 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
   game.WriteScript(";mode400\n*define\ndeletemenu\ngame\n*start\nclick\nend\n");
   game.WriteFile(".run/events.txt", "after 15000 click\n");
   auto start = std::chrono::steady_clock::now();
-  pid_t engine = Spawn({QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000", game.dir()},
-                       {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
-                        "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
-                       -1, game.Path(".run/stderr"));
+  pid_t engine = StartEngine(game, display);
   ASSERT_GT(engine, 0);
   // Shown at the size of the ;mode400 header, with no room for a bar.
   TopWindow window;
@@ -266,6 +364,29 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
+}
+
+TEST(WindowUnderXvfb, OneClickOnTheCloseBoxAsksOnce) {
+  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  GameFolder game;
+  VirtualDisplay display(game.Path(".run/xvfb.log"));
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  // The script never waits for the player, so the event lines are only taken by the close box: the first box is
+  // answered No, and a second box would take the Yes it gets when no answer line is next.
+  game.WriteScript("*define\ngame\n*start\n*loop\nwait 100\ngoto *loop\n");
+  game.WriteFile(".run/events.txt", "answer no\nafter 1500 quit\n");
+  auto start = std::chrono::steady_clock::now();
+  pid_t engine = StartEngine(game, display);
+  ASSERT_GT(engine, 0);
+  TopWindow window;
+  Picture shot;
+  ASSERT_TRUE(WaitForMenuBarDrawn(display.name, game, start, window, shot)) << "no window appeared";
+  RawXConnection x(display.name);
+  ASSERT_TRUE(x.SendDeleteWindow(static_cast<uint32_t>(std::stoul(window.id, nullptr, 16))));
+  int status = WaitForExit(engine);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(CountOf(game.ReadFile(".run/stderr"), "終了確認\n終了しますか？\n"), 1u) << game.ReadFile(".run/stderr");
 }
 
 }  // namespace

@@ -49,4 +49,19 @@ TEST(ArchiveCommands, FiftyRegistrationsAreAccepted) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(ArchiveCommands, DefineresetPassesRepeatingTheirRegistrationsNeverReachTheLimit) {
+  // Thirty of each in the *define block: a second pass that stored them again would hold sixty.
+  std::string script = "*define\n";
+  for (int i = 0; i < 30; ++i) {
+    script += "spi \"P" + std::to_string(i) + ".dll|x\"\narc \"a" + std::to_string(i) + ".dat|qrunarc.dll\"\n";
+  }
+  script += "game\n*start\n開始\ndefinereset\n";
+  GameFolder game;
+  game.WriteScript(script);
+  RunResult r = game.Run("", {"--time-limit", "3000"});
+  EXPECT_EQ(r.status, 4) << "runs until the time limit\n" << r.err;
+  EXPECT_EQ(r.err.find("SPI設定が多すぎます。"), std::string::npos) << r.err;
+  EXPECT_GE(r.TextLines().size(), 3u);
+}
+
 }  // namespace

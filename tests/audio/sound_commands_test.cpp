@@ -33,6 +33,8 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
       {"voicevol -1\n", "エラー", "ボリュームは０～１００です。"},
       {"defsevol 101\n", "エラー", "ボリュームは０～１００です。"},
       {"mp3vol 200\n", "エラー", "ボリュームは０～１００です。"},
+      {"sevol -2147483647\n", "エラー", "ボリュームは０～１００です。"},
+      {"bgmvol -2147483647\n", "エラー", "ボリュームは０～１００です。"},
       {"getvoicevol $1\n", "構文エラー", "getvoicevolの第一引数は数字変数です。"},
       {"getsevol 5\n", "構文エラー", "getsevolの第一引数は数字変数です。"},
       {"getmp3vol 5\n", "構文エラー", "getbgmvolの第一引数は数字変数です。"},
@@ -70,9 +72,23 @@ TEST(SoundCommands, UpperCaseWaveExtensionPlaysOnWaveSlotAndChannels) {
 TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
   ThrowOnScriptError errors;
   BuildCommandTable();
-  UseScriptText("150");
-  EXPECT_THROW(FindBuiltinCommand("sevol")(), ScriptErrorThrown);
-  EXPECT_EQ(soundSystem.seAttenuation, -50);
+  const struct {
+    const char* command;
+    const char* value;
+    int32_t expected;
+    int32_t (*stored)();
+  } cases[] = {
+      {"sevol", "150", -50, [] { return soundSystem.seAttenuation; }},
+      {"voicevol", "-20", 120, [] { return soundSystem.voiceAttenuation; }},
+      {"bgmvol", "130", -30, [] { return soundSystem.musicAttenuation.load(); }},
+  };
+  for (const auto& c : cases) {
+    UseScriptText(c.value);
+    EXPECT_THROW(FindBuiltinCommand(c.command)(), ScriptErrorThrown) << c.command;
+    EXPECT_EQ(c.stored(), c.expected) << c.command;
+  }
+  soundSystem.seAttenuation = soundSystem.voiceAttenuation = 0;
+  soundSystem.musicAttenuation = 0;
 }
 
 TEST(SoundCommands, MusicDucksWhileAVoicePlaysAndComesBackAfterIt) {
@@ -83,6 +99,31 @@ TEST(SoundCommands, MusicDucksWhileAVoicePlaysAndComesBackAfterIt) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%1"), "50");
   EXPECT_EQ(r.Var("%2"), "100");
+}
+
+TEST(SoundCommands, AutomaticModeWaitsForTheVoiceAndNoLonger) {
+  GameFolder game;
+  game.WriteFile("voice/long.wav", WaveOfMs(600));
+  game.WriteFile("voice/long.mp3", WaveOfMs(600));  // the music slot reads any format it recognises
+  const struct {
+    const char* voice;
+    int low, high;  // when the automatic wait of 100 ms ends
+  } cases[] = {
+      {"", 100, 100},
+      {"dvlong\n", 590, 650},
+      {"mvlong\n", 590, 650},
+      {"mvlong\nmp3stop\n", 100, 100},  // a voice stopped before the wait leaves nothing to wait for
+      {"mvlong\ndvlong\nmp3stop\n", 100, 100},  // once voices go through the music slot, only it counts
+  };
+  for (const auto& c : cases) {
+    game.WriteScript("*define\nautomode\nautomode_time 100\ngame\n*start\n" + std::string(c.voice) +
+                     "resettimer\nclick\ngettimer %1\nend\n");
+    RunResult r = game.Run("menu AUTO\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.Var("%1").empty()) << "the wait never ended: " << c.voice;
+    EXPECT_GE(std::stoi(r.Var("%1")), c.low) << c.voice;
+    EXPECT_LE(std::stoi(r.Var("%1")), c.high) << c.voice;
+  }
 }
 
 TEST(SoundCommands, MusicChangeFadesTheOldMusicOutFirst) {
@@ -116,6 +157,21 @@ TEST(SoundCommands, EverySlotPlaysGeneratedWavesAndStopsCleanly) {
       "wavestop\nloopbgmstop\nbgmstop\nmp3fadeout 0\nmp3 \"a.wav\"\ndwave 1,\"\"\nvoltest\ndsound\n"));
   RunResult r = game.Run("wait 1000\nclick\n");
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SoundCommands, NumbersAtTheEndsOfTheRangeAreTakenSafely) {
+  GameFolder game;
+  game.WriteFile("a.wav", WaveOfMs(300));
+  game.WriteFile("b.wav", WaveOfMs(300));
+  // Negative fade times end their fades at once (at volume 1 a step's slot is the whole time); a huge channel
+  // volume is just full volume.
+  game.WriteScript(Script("dwaveloop 3,\"a.wav\"\nchvol 3,-2147483647\nchvol 3,2147483647\nbgmvol 1\n"
+                          "bgmfadeout -2147483647\nbgmfadein -2147483647\nbgm \"a.wav\"\nresettimer\nbgm \"b.wav\"\n"
+                          "gettimer %1\nmov %2,1\n"));
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%2"), "1");
+  EXPECT_LT(std::stoi(r.Var("%1").empty() ? "0" : r.Var("%1")), 100);
 }
 
 TEST(SoundCommands, DamagedSoundFilesPlayNothingAndTheGameGoesOn) {

@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "app/run_options.h"
 #include "audio/mix_channels.h"
 #include "audio/sound_thread.h"
+#include "audio/voice_shortcut.h"
 #include "audio/sound_system.h"
 #include "interaction/input.h"
 #include "platform/clock.h"
@@ -142,23 +146,34 @@ TEST(SoundTiming, MusicFadeOutBlocksForItsTimeAndAnEighthWhileSkipping) {
   SoundTestEnvironment env;
   env.folder.WriteFile("a.wav", WaveOfMs(3000));
   env.folder.WriteFile("b.wav", WaveOfMs(3000));
+  env.folder.WriteFile("short.wav", WaveOfMs(100));
   soundSystem.fadeOutMs = 1000;
   const struct {
+    const char* old;
     bool skipping;
+    int32_t fadeIn;  // of the new music, after the fade-out
     uint32_t low, high;
-  } cases[] = {{false, 950, 1100}, {true, 100, 170}};
+  } cases[] = {
+      {"a.wav", false, 0, 950, 1100},
+      {"a.wav", true, 0, 100, 170},
+      // Old looping music that ends during its fade-out is not started again (with a fade-in) inside the fade.
+      {"short.wav", false, 200, 1150, 1300},
+  };
   for (const auto& c : cases) {
-    PlayMusic("a.wav", 1);
+    soundSystem.fadeInMs = 0;
+    PlayMusic(c.old, 1);
+    soundSystem.fadeInMs = c.fadeIn;
     input.skipMode = c.skipping;
     const uint32_t start = ClockMs();
     PlayMusic("b.wav", 1);
     const uint32_t took = ClockMs() - start;
     input.skipMode = false;
-    EXPECT_GE(took, c.low) << "skipping " << c.skipping;
-    EXPECT_LE(took, c.high) << "skipping " << c.skipping;
+    EXPECT_GE(took, c.low) << c.old << " skipping " << c.skipping;
+    EXPECT_LE(took, c.high) << c.old << " skipping " << c.skipping;
     EXPECT_EQ(soundSystem.musicAttenuation, 0);
     EXPECT_EQ(soundSystem.musicName, "b.wav");
   }
+  soundSystem.fadeInMs = 0;
 }
 
 TEST(SoundTiming, MusicFadeInEndsAtTheSetVolume) {
@@ -250,6 +265,66 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   ShutdownMixer();
   runOptions.headless = true;
   UseVirtualClock(true);
+  InitMixer();
+  StartSoundThread();
+}
+
+}  // namespace
+
+namespace {
+
+// A loop-music fade runs on the real clock here, so another thread can watch the mixer while the script thread
+// is inside the fade.
+TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("intro.wav", WaveOfMs(50));
+  env.folder.WriteFile("loop.wav", WaveOfMs(1000));
+  UseVirtualClock(false);
+  PlayLoopMusic("intro.wav", "loop.wav");
+  std::atomic<bool> fading{true}, loopPartRan{false};
+  std::thread watcher([&] {
+    while (fading) {
+      {
+        std::lock_guard<std::mutex> guard(mixChannels.lock);
+        if (mixChannels.bufferRunning[kLoopPartChannel]) loopPartRan = true;
+      }
+      usleep(1000);
+    }
+  });
+  soundSystem.fadeOutMs = 600;  // the introduction ends early in the fade
+  const uint32_t start = ClockMs();
+  StopLoopMusic();
+  const uint32_t took = ClockMs() - start;
+  fading = false;
+  watcher.join();
+  soundSystem.fadeOutMs = 0;
+  UseVirtualClock(true);
+  EXPECT_GE(took, 300u);  // long enough for the introduction to end inside the fade
+  EXPECT_FALSE(loopPartRan);
+  EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
+}
+
+}  // namespace
+
+namespace {
+
+// A machine without a working sound output: nothing can pull the streamed slots, so they must not count as
+// playing, or an automatic-mode voice wait would never end.
+TEST(SoundDevice, WithoutAnOutputVoicesCountAsEnded) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("voice/hero.wav", WaveOfMs(500));
+  env.folder.WriteFile("voice/hero.mp3", WaveOfMs(500));
+  ShutdownMixer();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  runOptions.headless = false;
+  ASSERT_FALSE(InitMixer());
+  ASSERT_TRUE(PlayVoiceShortcut("vhero"));
+  EXPECT_FALSE(IsWavePlaying());
+  EXPECT_TRUE(IsVoiceFinished());
+  ASSERT_TRUE(PlayVoiceShortcut("mvhero"));
+  EXPECT_TRUE(IsVoiceFinished());
+  unsetenv("SDL_AUDIODRIVER");
+  runOptions.headless = true;
   InitMixer();
   StartSoundThread();
 }

@@ -1,5 +1,5 @@
-// Pictures inside QRA archives: LZSS-coded BMP, SPB-coded member, stored JPEG, a plug-in picture, and the
-// archive messages.
+// Pictures inside QRA archives: LZSS-coded BMP (under any coding number but 0 and 1), SPB-coded member, stored
+// JPEG, a plug-in picture, and the archive messages.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,7 +66,8 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
                                       {"pic\\s.bmp", 1, spb.Bytes(), 0},
                                       {"pic\\j.jpg", 0, jpeg, static_cast<uint32_t>(jpeg.size())},
                                       {"pic\\raw.bmp", 0, bmp, static_cast<uint32_t>(bmp.size())},
-                                      {"pic\\p.pic", 0, "P", 1}}));
+                                      {"pic\\p.pic", 0, "P", 1},
+                                      {"pic\\c7.bmp", 7, lzss, 0x7fffffff}}));
   std::filesystem::copy_file(TEST_IMAGE_PLUGIN, game.Path("plug.so"));
   game.WriteScript(
       "*define\nqra\nspi \"Plug.dll|PIC\"\ngame\n*start\n"
@@ -74,6 +75,7 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
       "lsp 1,\":c;PIC\\A.BMP\",0,0\ngetspsize 1,%1,%2\n"
       "lsp 2,\":c;pic/s.bmp\",0,0\ngetspsize 2,%3,%4\n"
       "lsp 3,\":c;pic\\j.jpg\",0,0\ngetspsize 3,%5,%6\n"
+      "lsp 5,\":c;pic\\c7.bmp\",0,0\ngetspsize 5,%9,%10\n"
       "end\n");
   RunResult r = game.Run();
   ASSERT_EQ(r.status, 0) << r.err;
@@ -85,6 +87,8 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   EXPECT_EQ(r.Var("%6"), "4");
   EXPECT_EQ(r.Var("%7"), "3") << "the plug-in decodes the member from memory";
   EXPECT_EQ(r.Var("%8"), "2");
+  EXPECT_EQ(r.Var("%9"), "6") << "another coding number is LZSS too, its claimed length bounded by its bits";
+  EXPECT_EQ(r.Var("%10"), "2");
 
   struct Case {
     const char* line;

@@ -141,6 +141,25 @@ TEST_F(ImageLoad, SameTagOnlyRewindsTheCellsUntilTheSurfaceIsPaintedOver) {
   EXPECT_EQ(s.image.Row(0)[0], 0xc8) << "painted over, so loaded again";
 }
 
+TEST_F(ImageLoad, EveryDecoderLeavesTheTagThatMakesTheNextLoadACacheHit) {
+  folder.WriteFile("photo.jpg", Jpeg(4, 4, 0x808080));
+  BitWriter w;
+  w.Put(4, 16), w.Put(1, 16);
+  for (int value : {0x30, 0x20, 0x10}) w.Put(value, 8), w.Put(0, 3);
+  folder.WriteFile("p.spb", w.Bytes());
+  for (const char* tag : {":c/2,100,0;grad.bmp", ":c/2,100,0;photo.jpg", ":c/2,100,0;p.spb", "*3"}) {
+    Surface s;
+    LoadImage(s, tag);
+    ASSERT_TRUE(s.HasPicture()) << tag;
+    EXPECT_EQ(s.Tag(), tag);
+    s.currentCell = 1;
+    s.image.Row(0)[0] = 0x99;
+    LoadImage(s, tag);
+    EXPECT_EQ(s.currentCell, 0) << tag;
+    EXPECT_EQ(s.image.Row(0)[0], 0x99) << tag << ": decoded again";
+  }
+}
+
 TEST_F(ImageLoad, BrightnessAndColourFiltersCoverTheFirstCellOnly) {
   folder.WriteFile("two.bmp", Bmp24(2, 1, {0xc86432, 0xc86432}));
   Surface dark;
@@ -363,6 +382,48 @@ TEST_F(ImageLoad, TextPictureGlyphsAreDrawnInTheirColourWithTheMaskBesideThem) {
   // No pixel of the colour half is brighter than the colour itself.
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < w; ++x) ASSERT_EQ(Pixel(s, x, y) & 0x0000ff, 0u);
+  }
+}
+
+TEST_F(ImageLoad, TextPenThatLeavesTheCellStopsDrawing) {
+  // Spacing -40000 is cut to -32767, so every pair moves the pen 32759 columns left: 70,000 pairs would take it
+  // past the range of int32. The cell is 1 column wide; the first glyph alone lands in it.
+  messageWindow.shadow = 1;
+  messageWindow.shadeOffsetSet = 1;
+  messageWindow.shadeOffsetX = INT32_MIN;  // cut to the largest picture side too
+  messageWindow.shadeOffsetY = 0;
+  Surface s;
+  LoadImage(s, ":s/8,8,-40000;#ffffff" + std::string(140000, 'A'));
+  ASSERT_TRUE(s.HasPicture());
+  EXPECT_EQ(s.CellWidth(), 1);
+  EXPECT_EQ(s.image.height, 8);
+}
+
+TEST_F(ImageLoad, OnlyTheAntiAliasedStyleCastsAShadow) {
+  // The shadow shows in the mask half (white where nothing is drawn): the same square with the shadow off and
+  // on, compared over the columns both pictures have.
+  struct StyleCase {
+    const char* tag;
+    bool shadowShows;
+  };
+  const StyleCase cases[] = {{":s/24,24,0,0;#ffffff■", true}, {":s/24,24,0,1;#ffffff■", false}};
+  for (const StyleCase& c : cases) {
+    Surface plain, shaded;
+    messageWindow.shadow = 0;
+    LoadImage(plain, ToSjis(c.tag));
+    messageWindow.shadow = 1;
+    LoadImage(shaded, ToSjis(c.tag));
+    ASSERT_EQ(plain.CellWidth(), 24) << c.tag;
+    ASSERT_EQ(shaded.CellWidth(), 25) << c.tag;
+    int darker = 0;
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        uint32_t before = Pixel(plain, 24 + x, y) & 0xff, after = Pixel(shaded, 25 + x, y) & 0xff;
+        ASSERT_LE(after, before) << c.tag;
+        darker += after < before;
+      }
+    }
+    EXPECT_EQ(darker > 0, c.shadowShows) << c.tag << ": " << darker << " mask pixels darkened";
   }
 }
 

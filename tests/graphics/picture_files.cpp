@@ -19,11 +19,11 @@ void Put32(std::string& out, uint32_t v) {
 
 std::string BuildBmp(const BmpSpec& spec) {
   std::string out = "BM";
-  uint32_t offset = 54 + static_cast<uint32_t>(spec.colourTable.size());
+  uint32_t offset = 14 + spec.headerBytes + static_cast<uint32_t>(spec.colourTable.size());
   Put32(out, offset + static_cast<uint32_t>(spec.pixels.size()));
   Put32(out, 0);
   Put32(out, offset);
-  Put32(out, 40);
+  Put32(out, spec.headerBytes);
   Put32(out, static_cast<uint32_t>(spec.width));
   Put32(out, static_cast<uint32_t>(spec.height));
   Put16(out, 1);
@@ -34,6 +34,7 @@ std::string BuildBmp(const BmpSpec& spec) {
   Put32(out, 2835);
   Put32(out, spec.clrUsed);
   Put32(out, 0);
+  out.append(spec.headerBytes - 40, '\0');
   out.append(spec.colourTable.begin(), spec.colourTable.end());
   out.append(spec.pixels.begin(), spec.pixels.end());
   return out;

@@ -24,6 +24,7 @@ struct BmpSpec {
   uint16_t bitCount = 24;
   uint32_t compression = 0;
   uint32_t clrUsed = 0;
+  uint32_t headerBytes = 40;         // 108 and 124 are the later header versions; the extra bytes are zero
   std::vector<uint8_t> colourTable;  // 4 bytes an entry
   std::vector<uint8_t> pixels;       // rows as stored in the file
 };

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,35 @@ TEST(SurfaceDrawing, BlitCopiesClippedRectanglesAndConvertsEightBitSources) {
   EXPECT_EQ(Pixel24(to.image, 1, 1), 0x112233u);
 }
 
+TEST(SurfaceDrawing, BlitOfAnyRectangleCopiesOnlyWhereBothPicturesOverlap) {
+  struct RectCase {
+    int32_t x, y, width, height, sourceX, sourceY;
+    int copied;  // pixels of the 4 x 4 destination that receive the 2 x 2 source
+  };
+  const RectCase cases[] = {
+      {INT32_MIN, 0, INT32_MAX, 2, 0, 0, 0},
+      {0, 0, 2, 2, INT32_MIN, INT32_MIN, 0},
+      {-1, -1, INT32_MIN, INT32_MIN, 0, 0, 0},
+      {3, 3, INT32_MAX, INT32_MAX, 0, 0, 1},
+      {-1, 0, INT32_MAX, INT32_MAX, INT32_MIN + 1, 0, 0},
+      {INT32_MAX, INT32_MAX, 2, 2, -1, -1, 0},
+      {1, 1, INT32_MAX, INT32_MAX, -1, -1, 4},
+  };
+  Surface from;
+  from.Create(2, 2);
+  from.FillRect(0, 0, 2, 2, PlatformColour(0xabcdef));
+  for (const RectCase& c : cases) {
+    Surface to;
+    to.Create(4, 4);
+    to.Blit(c.x, c.y, c.width, c.height, from, c.sourceX, c.sourceY);
+    int copied = 0;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) copied += Pixel24(to.image, x, y) == 0xabcdefu;
+    }
+    EXPECT_EQ(copied, c.copied) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+  }
+}
+
 // Each depth: the stride of the file rows and the expected bytes of the first pixel row in memory.
 struct DepthCase {
   uint16_t bitCount;
@@ -186,6 +216,27 @@ TEST(BmpRead, ShortColourTableIsReadFromClrUsedAndPixelsFollowIt) {
   EXPECT_EQ(image.colours[4], 4);
   EXPECT_EQ(image.colours[8], 0) << "entries past biClrUsed stay black";
   EXPECT_EQ(image.bits[0], 1);
+}
+
+TEST(BmpRead, LaterHeaderVersionsPutTheTableAndPixelsAfterTheirOwnLength) {
+  for (uint32_t headerBytes : {40u, 108u, 124u}) {
+    BmpSpec spec;
+    spec.width = 2;
+    spec.height = 1;
+    spec.bitCount = 8;
+    spec.clrUsed = 2;
+    spec.headerBytes = headerBytes;
+    spec.colourTable = {1, 2, 3, 0, 4, 5, 6, 0};
+    spec.pixels = {1, 0, 0, 0};
+    std::string file = BuildBmp(spec);
+    DibImage image;
+    image.LoadMemory(Data(file), file.size());
+    ASSERT_TRUE(image.HasPicture()) << headerBytes;
+    EXPECT_EQ(image.colours[0], 1) << headerBytes;
+    EXPECT_EQ(image.colours[4], 4) << headerBytes;
+    EXPECT_EQ(image.bits[0], 1) << headerBytes;
+    EXPECT_EQ(image.bits[1], 0) << headerBytes;
+  }
 }
 
 TEST(BmpRead, MoreColoursThanTheBitCountAllowsIsInvalid) {
