@@ -174,6 +174,29 @@ TEST(Printer, RubyIsSpreadOverItsAreaFromTheGroupsStart) {
   }
 }
 
+TEST(MessageWindowCommands, APictureBackgroundMakesTheWindowOneCellOfThePicture) {
+  // A 640 x 180 picture at (0, 300): the window is (0, 300)-(639, 479). A 24-pixel glyph fits while its box
+  // ends left of x 639 and above y 479: from (15, 325), with advances 24 and 26, column 25 ends at 639 and
+  // line 5 at 479.
+  struct Place {
+    const char* locate;
+    bool fits;
+  };
+  const Place places[] = {{"24,0", true}, {"25,0", false}, {"0,4", true}, {"0,5", false}};
+  for (const Place& p : places) {
+    GameFolder game;
+    game.WriteFile("win.bmp", BandedBmp(640, 180, {0x808080}));
+    game.WriteScript(std::string("*define\ngame\n*start\nsetwindow 15,325,20,4,24,24,0,2,10,1,1,\"win.bmp\",0,300\n") +
+                     "locate " + p.locate + "\nあ/\nend\n");
+    RunResult r = game.Run();
+    if (p.fits) {
+      EXPECT_EQ(r.status, 0) << p.locate << "\n" << r.err;
+    } else {
+      ExpectScriptError(r, "エラー！", "文字がウィンドウからはみ出ました", p.locate);
+    }
+  }
+}
+
 TEST(Printer, InlineAssignmentsAndColours) {
   RunResult r = RunPage("setcolor 3,#102030\n{%5,12,$6,かな}#ff0000あ&3い/");
   ASSERT_EQ(r.status, 0) << r.err;
