@@ -450,7 +450,6 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
   pageWait = !(w.line < w.lineCount - printer.pageMargin);
 }
 
-
 }  // namespace
 
 void ResetPrinterForPass() {
@@ -472,9 +471,7 @@ void ResetPageTextState() {
   printer.nextTextButton = printer.textButtonFirst;
   printer.pageSkip = false;
   textHooks.pageHasText = false;
-  textHooks.linesOnPage = 0;
 }
-
 
 void LineFeed() {
   RecordPageText("\n");

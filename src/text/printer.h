@@ -13,7 +13,7 @@ struct TextHooks {
   bool zenkakko = false;          // 【...】 lines become tag lines
   bool linepage = false;          // every line ends its page
   bool linepage2 = false;         // lines end with @, or \ when the window is full
-  int32_t linesOnPage = 0;         // lines ended on the current page
+  int32_t linesOnPage = 0;
   bool pageHasText = false;       // something was printed on the current page
   OwnedString currentTag;         // the tag `gettag` reads
   bool tagPresent = false;
@@ -67,7 +67,7 @@ extern PrinterState printer;
 // Start-up defaults (the prohibition sets, no hooks) and the reset of a new play.
 void ResetPrinterForPass();
 void ResetPrinterForStart();
-// The page-level state ClearPage resets: text buttons, page skip, the lines of the page.
+// The page-level state ClearPage resets: text buttons, page skip.
 void ResetPageTextState();
 
 // Prints one expanded display line (Shift-JIS). A line of the script passes, for each byte and its end, the
