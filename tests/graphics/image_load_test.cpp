@@ -365,6 +365,32 @@ TEST(ImageLoadRun, AlphaCellKeepsItsMaskBesideItsColour) {
   EXPECT_EQ(Pixel(shot, 2, 1), 0x204060u) << "nothing beyond the cell";
 }
 
+TEST_F(ImageLoad, JpegIsDrawnUprightWhateverWroteIt) {
+  // An 8 x 16 JPEG written by another encoder: the top eight rows red, the bottom eight blue.
+  const std::string hex =
+      "ffd8ffdb0043000302020302020303030304030304050805050404050a070706080c0a0c0c0b0a0b0b0d0e12100d0e11"
+      "0e0b0b1016101113141515150c0f171816141812141514ffdb00430103040405040509050509140d0b0d141414141414"
+      "1414141414141414141414141414141414141414141414141414141414141414141414141414141414141414ffc00011"
+      "080010000803012200021101031101ffc400160001010100000000000000000000000000000708ffc400141001000000"
+      "00000000000000000000000000ffc4001501010100000000000000000000000000000708ffc400181100020300000000"
+      "000000000000000000001865a3e3ffda000c03010002110311003f00ce82041c16598a3628d61a2aec8fffd9";
+  std::string jpeg;
+  for (size_t i = 0; i < hex.size(); i += 2) jpeg += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  folder.WriteFile("halves.jpg", jpeg);
+  Surface s;
+  LoadImage(s, ":c;halves.jpg");
+  ASSERT_TRUE(s.HasPicture());
+  ASSERT_EQ(s.image.width, 8);
+  ASSERT_EQ(s.image.height, 16);
+  for (int y : {1, 14}) {
+    uint32_t p = Pixel(s, 4, y), expected = y < 8 ? 0xff0000 : 0x0000ff;
+    for (int shift : {16, 8, 0}) {
+      EXPECT_NEAR(static_cast<int>((p >> shift) & 0xff), static_cast<int>((expected >> shift) & 0xff), 24)
+          << "row " << y;
+    }
+  }
+}
+
 TEST_F(ImageLoad, TruncatedJpegBodyStillGivesAPictureOfItsSize) {
   std::string jpeg = Jpeg(64, 64, 0x204060, true);
   folder.WriteFile("half.jpg", jpeg.substr(0, jpeg.size() / 2));
