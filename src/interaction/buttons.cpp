@@ -2,6 +2,7 @@
 #include "interaction/buttons.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/event_runner.h"
 #include "app/host_state.h"
@@ -102,40 +103,45 @@ int64_t LineEnd() {
   return w.textLeft + int64_t{w.cellWidth} * w.charsPerLine - 1;
 }
 
-// Where a text button's text leaves its first line: the byte after the units that fit there (blanks take no
-// cell, units are two bytes, as the item layout counts them), and whether anything is left for the next line.
-struct TextButtonSplit {
-  size_t firstLineBytes = 0;
-  bool wrapped = false;
+// The byte offsets at which a text button's lines begin: the units that fit on the rest of its first line, then
+// a whole line each (blanks take no cell and units are two bytes, as the item layout counts them).
+struct TextButtonLines {
+  static constexpr int kMost = sizeof(TextButtonRecord::text) / 2 + 2;
+  size_t start[kMost] = {};
+  int count = 1;
 };
 
-TextButtonSplit SplitTextButton(const TextButtonRecord& b) {
+TextButtonLines LinesOfTextButton(const TextButtonRecord& b) {
   const MessageWindow& w = messageWindow;
-  const std::string_view text(b.text);
-  const int64_t fit = w.cellWidth > 0 ? std::max<int64_t>(LineEnd() + 1 - b.left, 0) / w.cellWidth : 0;
-  TextButtonSplit split;
-  int64_t units = 0;
+  const std::string_view text(b.text, strnlen(b.text, sizeof b.text));
+  TextButtonLines lines;
+  if (w.cellWidth <= 0 || w.charsPerLine <= 0) return lines;
+  int64_t room = std::max<int64_t>(LineEnd() + 1 - b.left, 0) / w.cellWidth;
   size_t i = 0;
   for (;;) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i + 1 >= text.size() || units == fit) break;
-    ++units;
+    if (i + 1 >= text.size()) break;
+    if (room == 0 && lines.count < TextButtonLines::kMost) {
+      lines.start[lines.count++] = i;
+      room = w.charsPerLine;
+    }
+    --room;
     i += 2;
   }
-  split.firstLineBytes = i;
-  // The printer's record says it wrapped when it ended left of its start; a button longer than the rest of
-  // its line wrapped too, wherever it ended.
-  split.wrapped = b.right < b.left || i + 1 < text.size();
-  return split;
+  // The printer's record also says it wrapped when it ended left of its start.
+  if (lines.count == 1 && b.right < b.left) lines.start[lines.count++] = text.size();
+  return lines;
 }
 
 bool TextButtonHit(const TextButtonRecord& b, int32_t x, int32_t y) {
   const MessageWindow& w = messageWindow;
-  if (!SplitTextButton(b).wrapped) return x >= b.left && x <= b.right && y >= b.top && y < b.top + w.cellHeight;
-  // Wrapped: the rest of its first line, then the next line from textLeft up to its right x.
-  const int64_t top = b.top, bottom = top + w.cellHeight;
-  if (y >= top && y < bottom) return x >= b.left && x <= LineEnd();
-  return y >= bottom && y < bottom + w.cellHeight && x >= w.textLeft && x <= b.right;
+  const int count = LinesOfTextButton(b).count;
+  if (w.cellHeight <= 0 || y < b.top || y >= b.top + int64_t{count} * w.cellHeight) return false;
+  // The first line from its start, the last up to its right x, the lines between them whole.
+  const int64_t line = (int64_t{y} - b.top) / w.cellHeight;
+  const int64_t from = line == 0 ? b.left : w.textLeft;
+  const int64_t to = line == count - 1 ? b.right : LineEnd();
+  return x >= from && x <= to;
 }
 
 // What the pointer is on: an entry of the table or a text button (a text button wins).
@@ -394,16 +400,16 @@ void DrawTextButton(int32_t i, bool active) {
   const TextButtonRecord& b = printer.textButtons[i];
   const uint32_t colour = static_cast<uint32_t>(active ? printer.linkActiveColour : printer.linkColour);
   // Pixel positions are given as negative columns and lines. The item layout would wrap only after a whole
-  // line's worth of cells from the button's start, so a wrapped button is drawn as its two lines.
-  const TextButtonSplit split = SplitTextButton(b);
-  const std::string_view text(b.text);
-  if (!split.wrapped) {
-    DrawTextItem(text, -b.left, -b.top, colour);
-    return;
-  }
-  DrawTextItem(text.substr(0, split.firstLineBytes), -b.left, -b.top, colour);
+  // line's worth of cells from the button's start, so each line of a wrapped button is drawn by itself.
+  const TextButtonLines lines = LinesOfTextButton(b);
+  const std::string_view text(b.text, strnlen(b.text, sizeof b.text));
   const MessageWindow& w = messageWindow;
-  DrawTextItem(text.substr(split.firstLineBytes), -w.textLeft, -(b.top + w.cellHeight), colour);
+  for (int k = 0; k < lines.count; ++k) {
+    const size_t from = lines.start[k], to = k + 1 < lines.count ? lines.start[k + 1] : text.size();
+    const int64_t top = b.top + int64_t{k} * w.cellHeight;
+    if (top > INT32_MAX || top < -INT32_MAX) break;
+    DrawTextItem(text.substr(from, to - from), k == 0 ? -b.left : -w.textLeft, -static_cast<int32_t>(top), colour);
+  }
 }
 
 void ClearButtonTable() {

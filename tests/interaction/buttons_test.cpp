@@ -432,16 +432,30 @@ TEST(TextButtons, WrappedButtonIsHitOnBothLinesAndItsTextIsKept) {
   EXPECT_EQ(Num(after, "%1"), 0);
 }
 
-TEST(TextButtons, AButtonLongerThanTheRestOfItsLineIsHitOnBothLines) {
-  // Twelve units from column 0 of a ten-cell window: it ends on line 1 right of where it began on line 0.
-  const std::string page = std::string(kWindow) + "btndef clear\n<3あいうえおかきくけこさし>\ntextbtnwait %1\nend\n";
+TEST(TextButtons, AButtonLongerThanTheRestOfItsLineIsHitOnEveryLine) {
+  // From column 0 of a ten-cell window: twelve units end on line 1 right of where they began, twenty-five on
+  // line 2 after a whole line 1.
   struct Case {
+    const char* text;
     int column, line, expected;
-  } cases[] = {{0, 0, 3}, {5, 0, 3}, {9, 0, 3}, {0, 1, 3}, {1, 1, 3}, {2, 1, 0}};
+  } cases[] = {
+      {"あいうえおかきくけこさし", 0, 0, 3},
+      {"あいうえおかきくけこさし", 5, 0, 3},
+      {"あいうえおかきくけこさし", 9, 0, 3},
+      {"あいうえおかきくけこさし", 0, 1, 3},
+      {"あいうえおかきくけこさし", 1, 1, 3},
+      {"あいうえおかきくけこさし", 2, 1, 0},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 9, 0, 3},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 9, 1, 3},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 4, 2, 3},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 5, 2, 0},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 0, 3, 0},
+  };
   for (const Case& c : cases) {
-    RunResult r = RunPlay(page, Click(CellX(c.column), CellY(c.line)));
+    RunResult r = RunPlay(std::string(kWindow) + "btndef clear\n<3" + c.text + ">\ntextbtnwait %1\nend\n",
+                          Click(CellX(c.column), CellY(c.line)));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Num(r, "%1"), c.expected) << c.column << "," << c.line;
+    EXPECT_EQ(Num(r, "%1"), c.expected) << c.text << " " << c.column << "," << c.line;
   }
 }
 
