@@ -90,9 +90,14 @@ TEST_F(SoundSlots, ChannelStopsByEmptyNameAndByVolumeMinusOne) {
   Run("dwave", "1,\"a.wav\"");
   Run("dwave", "1,\"\"");
   EXPECT_FALSE(mixChannels.loaded[1]);
+  Run("sevol", "70");
   Run("dwave", "1,\"a.wav\"");
   Run("chvol", "1,0");
   EXPECT_TRUE(IsChannelPlaying(1));
+  EXPECT_EQ(mixChannels.gain[1], 0);
+  // The next start gives the channel the effect volume again.
+  Run("dwaveplay", "1");
+  EXPECT_EQ(mixChannels.gain[1], ExpectedGain(30));
   Run("chvol", "1,-1");
   EXPECT_FALSE(mixChannels.loaded[1]);
   Run("dwaveload", "4,\"a.wav\"");

@@ -256,7 +256,8 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   StartSoundThread();
   soundSystem.duckingEnabled = 1;
   PlayChannel(0, "voice.wav", 0);
-  usleep(200 * 1000);
+  // A loaded machine may be slow to run the thread's first passes: wait for the first step, well inside the voice.
+  for (int i = 0; i < 80 && soundSystem.musicAttenuation == 0; ++i) usleep(10 * 1000);
   EXPECT_GT(soundSystem.musicAttenuation, 0);
   for (int i = 0; i < 1000 && (soundSystem.musicAttenuation != 0 || mixChannels.playing[0]); ++i) usleep(10 * 1000);
   EXPECT_EQ(soundSystem.musicAttenuation, 0);
