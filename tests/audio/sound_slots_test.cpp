@@ -109,6 +109,32 @@ TEST_F(SoundSlots, ChannelStopsByEmptyNameAndByVolumeMinusOne) {
   EXPECT_FALSE(mixChannels.loaded[4]);
 }
 
+TEST_F(SoundSlots, EachVolumeCommandReachesItsOwnChannels) {
+  const struct {
+    const char* command;
+    bool voice, effects, loopPair;  // channel 0; channels 1 to 49; channels 50 and 51
+  } cases[] = {
+      {"voicevol", true, false, false},
+      {"defvoicevol", true, false, false},
+      {"sevol", false, true, false},
+      {"defsevol", false, true, true},
+      {"bgmvol", false, false, true},
+      {"defmp3vol", false, false, true},
+  };
+  for (const auto& c : cases) {
+    for (int ch = 0; ch < kMixChannelCount; ++ch) SetChannelVolume(ch, 0);
+    Run(c.command, "40");
+    const struct {
+      int channel;
+      bool reached;
+    } checks[] = {{0, c.voice}, {1, c.effects}, {49, c.effects}, {50, c.loopPair}, {51, c.loopPair}};
+    for (const auto& check : checks) {
+      EXPECT_EQ(mixChannels.gain[check.channel], ExpectedGain(check.reached ? 60 : 0))
+          << c.command << " channel " << check.channel;
+    }
+  }
+}
+
 TEST_F(SoundSlots, VoicesByShortcut) {
   ASSERT_TRUE(PlayVoiceShortcut("vhero"));
   EXPECT_TRUE(soundSystem.waveIsVoice);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "app/run_options.h"
 #include "audio/mix_channels.h"
@@ -302,6 +303,45 @@ TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
   UseVirtualClock(true);
   EXPECT_GE(took, 300u);  // long enough for the introduction to end inside the fade
   EXPECT_FALSE(loopPartRan);
+  EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
+}
+
+}  // namespace
+
+namespace {
+
+// The loop part takes over in the mixer at the frame where the introduction ends, a little before the sound
+// thread's hand-over records it; a fade-out that starts in between must fade the part that is heard.
+TEST(SoundDevice, LoopMusicFadeFadesTheLoopPartOnceItIsHeard) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("intro.wav", WaveOfMs(20));
+  env.folder.WriteFile("loop.wav", WaveOfMs(2000));
+  UseVirtualClock(false);
+  PlayLoopMusic("intro.wav", "loop.wav");
+  std::vector<int16_t> scratch(2 * 44100 / 10);
+  MixSound(scratch.data(), 44100 / 10);  // past the introduction's end, with no hand-over yet
+  ASSERT_EQ(soundSystem.loopMusicState, 1);
+  ASSERT_TRUE(mixChannels.bufferRunning[kLoopPartChannel]);
+  std::atomic<bool> fading{true};
+  std::atomic<int32_t> quietest{ExpectedGain(0)};
+  std::thread watcher([&] {
+    while (fading) {
+      {
+        std::lock_guard<std::mutex> guard(mixChannels.lock);
+        if (mixChannels.bufferRunning[kLoopPartChannel]) {
+          quietest = std::min<int32_t>(quietest, mixChannels.gain[kLoopPartChannel]);
+        }
+      }
+      usleep(1000);
+    }
+  });
+  soundSystem.fadeOutMs = 400;
+  StopLoopMusic();
+  fading = false;
+  watcher.join();
+  soundSystem.fadeOutMs = 0;
+  UseVirtualClock(true);
+  EXPECT_LT(quietest, ExpectedGain(20));
   EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
 }
 
