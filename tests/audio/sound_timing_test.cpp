@@ -275,6 +275,24 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
 
 namespace {
 
+// Runs the loop-music stop (a fade, on the real clock) while another thread samples the mixer under its lock.
+template <typename Sample>
+void StopLoopMusicWatchingTheMixer(Sample sample) {
+  std::atomic<bool> fading{true};
+  std::thread watcher([&] {
+    while (fading) {
+      {
+        std::lock_guard<std::mutex> guard(mixChannels.lock);
+        sample();
+      }
+      usleep(1000);
+    }
+  });
+  StopLoopMusic();
+  fading = false;
+  watcher.join();
+}
+
 // A loop-music fade runs on the real clock here, so another thread can watch the mixer while the script thread
 // is inside the fade.
 TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
@@ -283,32 +301,19 @@ TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
   env.folder.WriteFile("loop.wav", WaveOfMs(1000));
   UseVirtualClock(false);
   PlayLoopMusic("intro.wav", "loop.wav");
-  std::atomic<bool> fading{true}, loopPartRan{false};
-  std::thread watcher([&] {
-    while (fading) {
-      {
-        std::lock_guard<std::mutex> guard(mixChannels.lock);
-        if (mixChannels.bufferRunning[kLoopPartChannel]) loopPartRan = true;
-      }
-      usleep(1000);
-    }
-  });
+  std::atomic<bool> loopPartRan{false};
   soundSystem.fadeOutMs = 600;  // the introduction ends early in the fade
   const uint32_t start = ClockMs();
-  StopLoopMusic();
+  StopLoopMusicWatchingTheMixer([&] {
+    if (mixChannels.bufferRunning[kLoopPartChannel]) loopPartRan = true;
+  });
   const uint32_t took = ClockMs() - start;
-  fading = false;
-  watcher.join();
   soundSystem.fadeOutMs = 0;
   UseVirtualClock(true);
   EXPECT_GE(took, 300u);  // long enough for the introduction to end inside the fade
   EXPECT_FALSE(loopPartRan);
   EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
 }
-
-}  // namespace
-
-namespace {
 
 // The loop part takes over in the mixer at the frame where the introduction ends, a little before the sound
 // thread's hand-over records it; a fade-out that starts in between must fade the part that is heard.
@@ -322,23 +327,13 @@ TEST(SoundDevice, LoopMusicFadeFadesTheLoopPartOnceItIsHeard) {
   MixSound(scratch.data(), 44100 / 10);  // past the introduction's end, with no hand-over yet
   ASSERT_EQ(soundSystem.loopMusicState, 1);
   ASSERT_TRUE(mixChannels.bufferRunning[kLoopPartChannel]);
-  std::atomic<bool> fading{true};
   std::atomic<int32_t> quietest{ExpectedGain(0)};
-  std::thread watcher([&] {
-    while (fading) {
-      {
-        std::lock_guard<std::mutex> guard(mixChannels.lock);
-        if (mixChannels.bufferRunning[kLoopPartChannel]) {
-          quietest = std::min<int32_t>(quietest, mixChannels.gain[kLoopPartChannel]);
-        }
-      }
-      usleep(1000);
+  soundSystem.fadeOutMs = 400;
+  StopLoopMusicWatchingTheMixer([&] {
+    if (mixChannels.bufferRunning[kLoopPartChannel]) {
+      quietest = std::min<int32_t>(quietest, mixChannels.gain[kLoopPartChannel]);
     }
   });
-  soundSystem.fadeOutMs = 400;
-  StopLoopMusic();
-  fading = false;
-  watcher.join();
   soundSystem.fadeOutMs = 0;
   UseVirtualClock(true);
   EXPECT_LT(quietest, ExpectedGain(20));
