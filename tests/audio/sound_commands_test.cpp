@@ -52,12 +52,22 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
       {"vhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
       {"dvhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
       {"mvhero\n", "ロードエラー", "ファイルvoice\\hero.mp3を開けません。"},
+      // nodv passes over missing voices on the mixing channels only.
+      {"nodv\nvhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
+      {"nodv\nmvhero\n", "ロードエラー", "ファイルvoice\\hero.mp3を開けません。"},
+      {"nodv\ndwaveload 1,\"nofile.wav\"\n", "ロードエラー", "ファイルnofile.wavを開けません。"},
       {tooMany.c_str(), "エラー", "Sound press plug-in設定が多すぎます。"},
   };
   for (const ScriptErrorCase& c : cases) {
     RunResult r = RunScript(Script(c.lines));
     ExpectScriptError(r, c.title, c.text, c.lines);
   }
+}
+
+TEST(SoundCommands, NodvPassesOverMissingChannelSounds) {
+  RunResult r = RunScript(Script("nodv\ndvhero\ndwave 1,\"nofile.wav\"\ndwaveloop 2,\"nofile.wav\"\nmov %1,1\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
 }
 
 TEST(SoundCommands, ForeignExtensionWithoutAPluginIsAMissingFile) {
