@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "script/cursor.h"
 #include "script/loader.h"
+#include "script/variables.h"
 #include "support/game_fixture.h"
 #include "support/script_errors.h"
 
@@ -177,6 +178,7 @@ TEST(Errors, EveryReaderAndLoopMessageIsReported) {
       {"mov $1,$-1", "エラー", "変数番号-1は範囲外です（0～4095）"},
       {"mov $1,\"" + okLiteral + "\"\nmov $2,$1+$1", "構文エラー", "文字列が長すぎます。"},
       {longLine, "エラー", "表示文が長すぎます（展開後499バイトまで）"},
+      {"bg #75fg1b,1", "構文エラー", "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。"},
   };
   for (const auto& c : cases) {
     bool endsWithEnd = c[1] != "スクリプトエラー";
@@ -194,6 +196,12 @@ TEST(Errors, LongestAcceptedTokenNumberAndLiteral) {
   EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
   EXPECT_EQ(r.Var("%1"), "42");
   EXPECT_EQ(r.Var("$1").size(), 2046u);
+  std::string fullLine;  // 249 double-byte characters and one byte: exactly what a display line holds
+  for (int i = 0; i < 249; ++i) fullLine += "あ";
+  fullLine += "x";
+  r = RunScript("*define\ngame\n*start\n" + fullLine + "\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+  EXPECT_EQ(r.TextLines(), std::vector<std::string>{fullLine});
 }
 
 TEST(Errors, DisplayLineInsideDefineBlock) {
@@ -203,9 +211,11 @@ TEST(Errors, DisplayLineInsideDefineBlock) {
 }
 
 TEST(Errors, UserCommandRecursionOverflowsTheStack) {
-  RunResult r = RunScript("*define\ndefsub deep\ngame\n*start\ndeep\n*deep\ndeep\n");
+  RunResult r = RunScript("*define\ndefsub deep\ngame\n*start\ndeep\n*deep\ninc %1:deep\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.err, "スタックエラー\ndefsub文のせいでスタックが溢れました。")) << r.err;
+  // Calls at depths 0 to 999 are taken; the call made with 1000 frames on the stack is the one refused.
+  EXPECT_EQ(r.Var("%1"), "1000");
 }
 
 TEST(Errors, LocationLineAndExcerpt) {
@@ -315,6 +325,7 @@ TEST_F(LoaderInFolder, SlotsAreJoinedWithOneLineFeedEach) {
   game.WriteFile("0.txt", "a\r\nb");
   game.WriteFile("1.txt", "c\x1a" "ignored");
   game.WriteFile("05.txt", "e\n");
+  game.WriteFile("01.txt", "not read");  // 1.txt fills slot 1
   LoadScript();
   std::string expected = "a\nb\nc\n\n\n\ne\n\n" + std::string(94, '\n');
   EXPECT_EQ(script.text, expected);
@@ -400,6 +411,27 @@ TEST(Readers, ColoursInBothCasesAndTheirError) {
     EXPECT_EQ(e.title, "構文エラー");
     EXPECT_EQ(e.text, "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
   }
+}
+
+// A string variable may hold more than a joined string (readfile fills it from a file); reading it as an item
+// must refuse it rather than copy it into the fixed buffer.
+TEST(Readers, StringVariableTooLongForAnItemIsRefused) {
+  ThrowOnScriptError guard;
+  StringBuffer out;
+  variables.text[1].Assign(std::string(kJoinedStringLimit, 'y'));
+  UseScriptText("$1");
+  ReadStringItem(out);
+  EXPECT_EQ(out.length, kJoinedStringLimit);
+  variables.text[1].Assign(std::string(3000, 'y'));
+  UseScriptText("$1");
+  try {
+    ReadStringItem(out);
+    ADD_FAILURE() << "no error";
+  } catch (const ScriptErrorThrown& e) {
+    EXPECT_EQ(e.title, "構文エラー");
+    EXPECT_EQ(e.text, "文字列が長すぎます。:" + std::string(64, 'y'));
+  }
+  variables.text[1].Assign({});
 }
 
 TEST(Readers, TokensBlanksAndCommas) {
