@@ -144,6 +144,28 @@ TEST(Interpreter, ResetInsideThePretextHookStartsAfresh) {
   }
 }
 
+// The menu's reset waits for the statement in progress (here a click wait) and then starts again from *start with
+// the local variables cleared; %300 is global and counts the starts.
+TEST(Interpreter, MenuResetTakesEffectBeforeTheNextStatement) {
+  struct Case {
+    const char* events;
+    int starts;
+    const char* keptLocal;
+  } cases[] = {
+      {"menu RESET\nclick\nclick\n", 2, "0"},
+      {"menu RESET\nanswer no\nclick\n", 1, "7"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript("*define\ngame\n*start\nadd %300,1\nif %300==1 mov %3,7\nmov %1,5\nあ@\nmov %2,%1\nend\n",
+                            c.events);
+    ASSERT_EQ(r.status, 0) << c.events << r.err;
+    EXPECT_EQ(r.Var("%300"), std::to_string(c.starts)) << c.events;
+    EXPECT_EQ(r.Var("%3"), c.keptLocal) << c.events;
+    EXPECT_EQ(r.Var("%2"), "5") << c.events;
+    EXPECT_EQ(r.TextLines(), std::vector<std::string>(static_cast<size_t>(c.starts), "あ@")) << c.events;
+  }
+}
+
 TEST(Interpreter, TextAfterGameIsNotReached) {
   RunResult r = RunScript("*define\ngame\nmov %300,1\n*start\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
