@@ -57,10 +57,12 @@ TEST(CommandLine, VariableDumpFormatAndOrder) {
 
 TEST(CommandLine, DumpLinesComeNumericThenStringThenArraysInAscendingOrder) {
   GameFolder game;
-  game.WriteScript("*define\ngame\n*start\nmov %7,-1:mov %2,3:mov $4,\"x\":dim ?3[1]:mov ?3[1],5\nend\n");
+  game.WriteScript("*define\ngame\n*start\nmov %7,-1:mov %2,3:mov $4,\"x\":dim ?3[1]:mov ?3[1],5\n"
+                   "readfile $5,\"lines.txt\"\nend\n");
+  game.WriteFile("lines.txt", "a\r\nb");  // line ends inside a value are escaped, so each value stays one line
   RunResult r = game.Run({}, {"--dump-vars", game.Path("ordered.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n?3[1]=5\n");
+  EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n$5=a\\r\\nb\n?3[1]=5\n");
 }
 
 TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
@@ -74,9 +76,10 @@ TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
 
 TEST(CommandLine, TimeLimitEndsEvenAHeadlessScriptThatNeverWaits) {
   GameFolder game;
-  game.WriteScript("*define\ngame\n*start\n*again\ngoto *again\n");
+  game.WriteScript("*define\ngame\n*start\nmov %1,3\n*again\ngoto *again\n");
   RunResult r = game.Run({}, {"--time-limit", "300"});
   EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.Var("%1"), "3");  // the dump is written at the time limit too
 }
 
 TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
