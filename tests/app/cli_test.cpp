@@ -89,6 +89,19 @@ TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
   EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
 }
 
+// Without GAME_DIR the current directory is played when it holds any script slot (here only 5.txt), else the
+// demo, which waits at its title and so ends without error once the (empty) events run out.
+TEST(CommandLine, WithoutAGameFolderTheCurrentDirectoryOrElseTheDemoIsPlayed) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nmov %1,7\nend\n", "5.txt");
+  RunResult r = game.RunRaw({"--headless", "--dump-vars", game.Path("vars.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(game.ReadFile("vars.txt"), "%1=7\n");
+  GameFolder empty;
+  r = empty.RunRaw({"--headless"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(EventFile, EveryLineOfTheGrammarParses) {
   EventParseResult parsed = ParseEventText(
       "click\nclick 3 4\nrclick 5 6\nmove 7 8\nkey return\nkey f12\nkey z\nkey 9\nhold ctrl\nrelease alt\n"
