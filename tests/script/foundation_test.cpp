@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "script/cursor.h"
 #include "script/loader.h"
+#include "script/owned_string.h"
 #include "script/variables.h"
 #include "support/game_fixture.h"
 #include "support/script_errors.h"
@@ -468,6 +469,52 @@ TEST(Readers, TokensBlanksAndCommas) {
   UseScriptText(" ,  x");
   ExpectComma();
   EXPECT_EQ(CursorByte(), 'x');
+}
+
+// --- OwnedString ----------------------------------------------------------------------------------------------
+
+TEST(OwnedStrings, CopiesAreDeepAndAStringMayBeBuiltFromItself) {
+  OwnedString fresh;
+  EXPECT_FALSE(fresh.IsAbsent());
+  EXPECT_STREQ(fresh.c_str(), "");
+  OwnedString a("ab");
+  OwnedString b = a;
+  b.Append("c");
+  EXPECT_EQ(a.view(), "ab");
+  EXPECT_EQ(b.view(), "abc");
+  a.Append(a.view());  // the appended text lies in the buffer being replaced
+  EXPECT_EQ(a.view(), "abab");
+  a.Assign(a.view().substr(1));
+  EXPECT_EQ(a.view(), "bab");
+  const OwnedString& same = a;
+  a = same;
+  EXPECT_EQ(a.view(), "bab");
+  OwnedString absent = OwnedString::Absent();
+  OwnedString copy = absent;
+  EXPECT_TRUE(copy.IsAbsent());
+  EXPECT_STREQ(copy.c_str(), "");
+  copy.Assign("x");
+  EXPECT_EQ(copy.view(), "x");
+  copy.Reserve(16);
+  EXPECT_TRUE(copy.empty());
+}
+
+TEST(OwnedStrings, CompareIsUnsignedByteOrderAndLowerCaseFoldsOnlyAToZ) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"a", "b", -1}, {"b", "a", 1}, {"ab", "a", 1}, {"a", "ab", -1}, {"", "", 0}, {"abc", "abc", 0},
+      {"\x81\x40", "z", 1},  // a Shift-JIS lead byte sorts above ASCII
+  };
+  for (const Case& c : cases) {
+    int r = OwnedString(c.a).Compare(c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+  }
+  OwnedString s("@AZ[`az{_09");
+  s.LowerCase();
+  EXPECT_EQ(s.view(), "@az[`az{_09");
 }
 
 // --- The packing tool --------------------------------------------------------------------------------------
