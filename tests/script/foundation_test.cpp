@@ -62,6 +62,25 @@ TEST(Interpreter, DisplayLineExpansionRules) {
   }
 }
 
+// With textgosub a display line ends at its first wait; ソ and 表 end in the byte of '\\' (0x5C) and must not.
+TEST(Interpreter, TextgosubEndsTheLineAtAWaitNotInsideACharacter) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"ソ表@い", {"ソ表@", "い"}},
+      {"表ソ\\い", {"表ソ\\", "い"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\ntextgosub *tg\ngame\n*start\n") + c.line +
+                                "\nend\n*tg\nadd %7,1\ntexec\nreturn\n",
+                            "click\nclick\nclick\n");
+    ASSERT_EQ(r.status, 0) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.TextLines(), c.printed) << c.line;
+    EXPECT_EQ(r.Var("%7"), "1") << c.line;
+  }
+}
+
 TEST(Interpreter, StatementsSeparatorsCommentsAndLabelLines) {
   RunResult r = RunScript(
       "; a comment line\n*define\ngame\n*start\nmov %1,1:mov %2,2 ; trailing comment\n"
