@@ -144,6 +144,28 @@ TEST(Interpreter, TagLineEndsAtTheBracketNotInsideACharacter) {
   }
 }
 
+// With zenkakko a line opening with 【 is a tag line up to the first 】; the line is run twice, the second time
+// from the script text the first run rewrote.
+TEST(Interpreter, ZenkakkoMakesTheFirstBracketPairATag) {
+  struct Case {
+    const char* define;
+    const char* line;
+    const char* tags;
+    const char* printed;
+  } cases[] = {
+      {"zenkakko", "【太郎】こんにちは", "<太郎><太郎>", "こんにちは"},
+      {"zenkakko", "【太郎】「【はい】」", "<太郎><太郎>", "「【はい】」"},
+      {"", "【太郎】こんにちは", "<><>", "【太郎】こんにちは"},  // without it the hook sees no tag
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\npretextgosub *pt\n") + c.define + "\ngame\n*start\n" + c.line +
+                            "\nadd %1,1\nif %1<2 goto *start\nend\n*pt\ngettag $2\nmov $3,$3+\"<\"+$2+\">\"\nreturn\n");
+    ASSERT_EQ(r.status, 0) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.Var("$3"), c.tags) << c.line;
+    EXPECT_EQ(r.TextLines(), (std::vector<std::string>{c.printed, c.printed})) << c.line;
+  }
+}
+
 // The hook's first run resets; every line after *start then still runs the hook once (%300 is global).
 TEST(Interpreter, ResetInsideThePretextHookStartsAfresh) {
   struct Case {
