@@ -51,6 +51,9 @@ void ResetInterpreterForPass() {
 }
 
 void ResetToStart() {
+  // A reset costs far more than a statement, so a script that resets in a loop would reach the loop's occasional
+  // time-limit check only after minutes; checking here is cheap beside the reset itself.
+  CheckTimeLimit();
   ResetSubsystemsForStart();
   interpreter.savePointFlag = true;
   interpreter.resetPending = false;

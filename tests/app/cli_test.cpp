@@ -82,6 +82,15 @@ TEST(CommandLine, TimeLimitEndsEvenAHeadlessScriptThatNeverWaits) {
   EXPECT_EQ(r.Var("%1"), "3");  // the dump is written at the time limit too
 }
 
+// Each reset does much more work than a statement; a script that resets forever still ends at the limit, not
+// many seconds later (the run is killed after 5 s and then reports -1).
+TEST(CommandLine, TimeLimitEndsAScriptThatResetsForever) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nreset\n");
+  RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 5000);
+  EXPECT_EQ(r.status, 4) << r.err;
+}
+
 TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
   GameFolder game;
   RunResult r = game.Run();
