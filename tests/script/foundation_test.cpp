@@ -208,6 +208,14 @@ TEST(Interpreter, MenuResetTakesEffectBeforeTheNextStatement) {
   }
 }
 
+// A reset inside a subroutine forgets its return: the next return has no gosub to go back to.
+TEST(Interpreter, ResetEmptiesTheCallStack) {
+  RunResult r = RunScript("*define\ngame\n*start\nadd %300,1\nif %300==2 return\ngosub *sub\nend\n*sub\nreset\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "スタックエラー\nreturnとgosub文が正しく対応していません。")) << r.err;
+  EXPECT_EQ(r.Var("%300"), "2");
+}
+
 TEST(Interpreter, TextAfterGameIsNotReached) {
   RunResult r = RunScript("*define\ngame\nmov %300,1\n*start\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
