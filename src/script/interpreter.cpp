@@ -270,8 +270,9 @@ void RunInterpreter(bool defineMode) {
       ResetToStart();
       interpreter.resetRequested = false;
     }
-    // A script that never waits never pumps messages; the time limit is still checked now and then.
-    if ((++statements & 0xFFFF) == 0) CheckTimeLimit();
+    // A script that never waits never pumps messages; the time limit is still checked now and then, often enough
+    // that a loop of costly statements (a large readfile) cannot run on for seconds past it.
+    if ((++statements & 0x3FF) == 0) CheckTimeLimit();
     if (AnyTrapArmed()) CheckTraps();
     if (!defineMode && !textHooks.pageHasText && interpreter.savePointFlag) TakeSavePointSnapshot(scriptCursor);
     NoteStatementRead(scriptCursor);

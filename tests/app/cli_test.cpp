@@ -82,13 +82,20 @@ TEST(CommandLine, TimeLimitEndsEvenAHeadlessScriptThatNeverWaits) {
   EXPECT_EQ(r.Var("%1"), "3");  // the dump is written at the time limit too
 }
 
-// Each reset does much more work than a statement; a script that resets forever still ends at the limit, not
-// many seconds later (the run is killed after 5 s and then reports -1).
-TEST(CommandLine, TimeLimitEndsAScriptThatResetsForever) {
-  GameFolder game;
-  game.WriteScript("*define\ngame\n*start\nreset\n");
-  RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 5000);
-  EXPECT_EQ(r.status, 4) << r.err;
+// Statements that cost far more than most (a reset, reading a 1 MB file) in a loop that never waits still end at
+// the limit, not many seconds later (the run is killed after 5 s and then reports -1).
+TEST(CommandLine, TimeLimitEndsLoopsOfCostlyStatements) {
+  const char* loops[] = {
+      "*define\ngame\n*start\nreset\n",
+      "*define\ngame\n*start\n*again\nreadfile $1,\"big.txt\"\ngoto *again\n",
+  };
+  for (const char* loop : loops) {
+    GameFolder game;
+    game.WriteScript(loop);
+    game.WriteFile("big.txt", std::string(1 << 20, 'x'));
+    RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 5000);
+    EXPECT_EQ(r.status, 4) << loop << r.err;
+  }
 }
 
 TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
