@@ -100,6 +100,17 @@ TEST(Interpreter, UserCommandsComeFirstAndUnderscoreReachesTheBuiltin) {
   EXPECT_EQ(r.Var("%2"), "5");
 }
 
+// A statement that already ran as the built-in dec runs the user command once defsub declares dec during play.
+TEST(Interpreter, DefsubDuringPlayTakesOverAStatementThatRanBefore) {
+  RunResult r = RunScript(
+      "*define\ngame\n*start\nadd %1,1\ndec %2\nif %1==1 defsub dec:goto *start\nend\n"
+      "*dec\ngetparam %3\nmov %4,1\nreturn\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%2"), "-1");  // the built-in ran once
+  EXPECT_EQ(r.Var("%3"), "-1");  // the user command got its argument
+  EXPECT_EQ(r.Var("%4"), "1");
+}
+
 TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
   // The shortcut plays voice\sample.wav; without that file the run ends with the load error instead.
   RunResult r = RunScript("*define\ngame\n*start\nvsample\nend\n");
