@@ -1,4 +1,5 @@
 // Commands: control flow (jumps, subroutines, for loops, if/notif, skip, ~ points, getparam, getret, rgosub).
+#include <cstdint>
 #include <cstring>
 
 #include "interaction/input.h"
@@ -169,9 +170,13 @@ void CmdNext() {
   if (!TopIsForFrame()) ReportError("スタックエラー", "next文とfor文が正しく対応していません。");
   ForFrame frame = TopForFrame();
   int32_t& value = variables.numeric[frame.variable];
-  value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(frame.step));
+  int64_t sum = static_cast<int64_t>(value) + frame.step;
+  value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(sum)));
   ApplyLimits();
-  if (LoopFinished(value, frame.end, frame.step)) {
+  // A sum beyond 32 bits has passed every end in the step's direction: the wrapped value must not restart the
+  // loop (a loop up to 2147483647 would never end).
+  bool overflowed = sum > INT32_MAX || sum < INT32_MIN;
+  if (overflowed || LoopFinished(value, frame.end, frame.step)) {
     callStack.depth -= kForFrameSize;
   } else {
     scriptCursor = frame.bodyOffset;
