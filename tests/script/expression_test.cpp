@@ -77,6 +77,7 @@ TEST_F(ExpressionTest, ZeroDivisorsAndMalformedExpressionsReportTheirErrors) {
       {"mod 2\n", "エラー", "式が間違っています"},
       {"1 mod mod 2\n", "エラー", "式が間違っています"},
       {"1)\n", "エラー", "式のカッコの対応が間違っています"},
+      {"(1))+(2\n", "エラー", "式が間違っています"},  // balanced in count, but a ) comes before its (
       {"(1+2,3\n", "エラー", "式のカッコの対応が間違っています"},
       {"(1+2\n", "エラー", "式のカッコの対応が間違っています"},
       {"1+\n", "構文エラー", "数字がくるべきところに数字がありません。"},

@@ -120,6 +120,22 @@ TEST(Variables, ResetClearsLocalsAndKeepsGlobals) {
   EXPECT_EQ(r.Var("$200"), "g");
 }
 
+// Arrays, limits and aliases declared in *define outlive `reset`; a new start-up pass (`definereset`) clears
+// them, so the define block declares them again without a duplicate and the array starts from zeros.
+TEST(Variables, DeclarationsOutliveResetAndStartAgainAfterDefinereset) {
+  const char* define = "dim ?1[2]\nintlimit 5,0,10\nnumalias chara,44\nstralias s,\"x\"";
+  const ScriptCase cases[] = {
+      {"reset keeps them and the array's values",
+       "add %201,1\nif %201==1 mov ?1[1],7:reset\nmov %10,?1[1]\nmov %5,50\nmov %6,chara\nmov $1,s",
+       {{"%10", "7"}, {"%5", "10"}, {"%6", "44"}, {"$1", "x"}}, nullptr, nullptr, define},
+      {"definereset declares them anew",
+       "fileexist %1,\"mark\"\nif %1==0 mov ?1[1],7:filecreate \"mark\":definereset\n"
+       "mov %10,?1[1]\nmov %5,50\nmov %6,chara\nmov $1,s",
+       {{"%1", "1"}, {"%10", "0"}, {"%5", "10"}, {"%6", "44"}, {"$1", "x"}}, nullptr, nullptr, define},
+  };
+  for (const ScriptCase& c : cases) CheckScriptCase(c);
+}
+
 // A record looked up directly (as saved games and plug-ins do) reports an undeclared array.
 TEST(Variables, ElementOfAnUndeclaredArrayIsAnError) {
   ResetVariableDeclarations();
