@@ -164,4 +164,25 @@ TEST(Variables, ArrayTableRefusesTheFourThousandNinetySeventh) {
   ResetVariableDeclarations();
 }
 
+// Each array holds at most 16777216 elements and all of them together twice that, so declarations in a loop
+// end with a report instead of exhausting memory.
+TEST(Variables, ArraysTogetherHoldAtMostTwiceTheLargestArray) {
+  ResetVariableDeclarations();
+  ArrayRef maxima;
+  maxima.count = 1;
+  maxima.subscripts[0] = static_cast<int32_t>(kMaxArrayElements - 1);
+  maxima.subscripts[1] = -1;
+  for (int32_t n = 1; n <= 2; ++n) {
+    maxima.arrayNumber = n;
+    DeclareArray(maxima);
+  }
+  maxima.arrayNumber = 3;
+  maxima.subscripts[0] = 0;
+  ScriptErrorThrown e = CatchScriptError([&] { DeclareArray(maxima); });
+  EXPECT_EQ(e.title, "エラー");
+  EXPECT_EQ(e.text, "配列の要素数の合計が多すぎます（最大33554432）");
+  EXPECT_EQ(FindArray(3), nullptr);
+  ResetVariableDeclarations();
+}
+
 }  // namespace
