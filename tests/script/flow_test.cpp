@@ -104,11 +104,12 @@ TEST(Flow, Conditions) {
 }
 
 TEST(Flow, UserCommandArguments) {
-  const char* define = "defsub mycmd\ndefsub refs\ndefsub three";
+  const char* define = "defsub mycmd\ndefsub refs\ndefsub three\ndefsub limited";
   const char* subs =
       "\nend\n*mycmd\ngetparam %5,$5\nreturn\n"
       "*refs\ngetparam i%5,s%6\nreturn\n"
-      "*three\ngetparam %1,$2,%3\nreturn\n";
+      "*three\ngetparam %1,$2,%3\nreturn\n"
+      "*limited\ngetparam %20\nreturn\n";
   struct {
     const char* name;
     std::string body;
@@ -119,6 +120,8 @@ TEST(Flow, UserCommandArguments) {
       {"label argument", "mycmd 0,*somewhere", {{"$5", "*somewhere"}}},
       {"by reference", "refs %10,$11", {{"%5", "10"}, {"%6", "11"}}},
       {"three in order", "three %9+1,\"s\",-4", {{"%1", "1"}, {"$2", "s"}, {"%3", "-4"}}},
+      // %20 is limited to 0..3; getparam stores 9 and nothing after it applies limits.
+      {"getparam ignores limits", "intlimit 20,0,3\nlimited 9", {{"%20", "9"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +211,7 @@ class FlowInProcess : public ::testing::Test {
 protected:
   void SetUp() override {
     BuildCommandTable();
+    ResetVariableDeclarations();
     callStack.depth = 0;
     rightClick = RightClickAction{};
   }
@@ -220,6 +224,12 @@ TEST_F(FlowInProcess, GetretCopiesThePluginResults) {
   UseScriptText("%3\n");
   DispatchCommand("getret");
   EXPECT_EQ(variables.numeric[3], 42);
+  // A numeric store goes through the limits.
+  SetLimits(3, 0, 10);
+  UseScriptText("%3\n");
+  DispatchCommand("getret");
+  EXPECT_EQ(variables.numeric[3], 10);
+  ResetVariableDeclarations();
   UseScriptText("$4\n");
   DispatchCommand("getret");
   EXPECT_EQ(variables.text[4].view(), "plug");
