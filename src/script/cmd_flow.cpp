@@ -13,6 +13,7 @@
 #include "script/right_click.h"
 #include "script/variables.h"
 #include "text/printer.h"
+#include "text/shift_jis.h"
 
 RightClickAction rightClick;
 
@@ -336,18 +337,36 @@ void CmdSkip() {
   scriptCursor = c;
 }
 
+// The ~ searches step over double-byte characters whole: the second byte of ミ and many others is the ~ byte,
+// and landing there would run the rest of a display line.
 void CmdJumpf() {
-  const char* found = std::strchr(ScriptText() + scriptCursor, '~');
-  if (found == nullptr) ReportError("エラー", "jumpf命令が~を見つけられませんでした。");
-  scriptCursor = static_cast<int32_t>(found - ScriptText()) + 1;
-}
-
-void CmdJumpb() {
   const char* text = ScriptText();
   int32_t c = scriptCursor;
-  while (c > 0 && text[c - 1] != '~') --c;
-  if (c == 0) ReportError("エラー", "jumpb命令が~を見つけられませんでした。");
-  scriptCursor = c;
+  while (text[c] != '~') {
+    if (text[c] == '\0') ReportError("エラー", "jumpf命令が~を見つけられませんでした。");
+    c += IsSjisLeadByte(text[c]) && text[c + 1] != '\0' ? 2 : 1;
+  }
+  scriptCursor = c + 1;
+}
+
+// Backward, line by line: a line feed is never part of a character, so each line is read from its start.
+void CmdJumpb() {
+  const char* text = ScriptText();
+  int32_t limit = scriptCursor;
+  for (;;) {
+    int32_t lineStart = limit;
+    while (lineStart > 0 && text[lineStart - 1] != '\n') --lineStart;
+    int32_t found = -1;
+    for (int32_t i = lineStart; i < limit; i += IsSjisLeadByte(text[i]) && i + 1 < limit ? 2 : 1) {
+      if (text[i] == '~') found = i;
+    }
+    if (found >= 0) {
+      scriptCursor = found + 1;
+      return;
+    }
+    if (lineStart == 0) ReportError("エラー", "jumpb命令が~を見つけられませんでした。");
+    limit = lineStart - 1;
+  }
 }
 
 void CmdTablegoto() {

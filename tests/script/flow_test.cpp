@@ -64,6 +64,11 @@ TEST(Flow, SubroutinesAndJumps) {
       {"jumpf", "jumpf\nmov %1,1\n~mov %2,1", {{"%1", "0"}, {"%2", "1"}}},
       {"jumpf to a ~ inside a line", "jumpf:mov %1,1\nmov %2,1 ;~\nmov %3,1", {{"%1", "0"}, {"%2", "0"}, {"%3", "1"}}},
       {"jumpb", "~add %1,1\nif %1<3 jumpb\nmov %2,%1", {{"%2", "3"}}},
+      // The second byte of ミ is the ~ byte; the searches take the character whole.
+      {"jumpf over a double-byte character", "jumpf:mov %2,1 ;ミ\nmov %3,1\n~mov %1,1",
+       {{"%1", "1"}, {"%2", "0"}, {"%3", "0"}}},
+      {"jumpb over a double-byte character", "~add %1,1\n;ミ\nadd %2,1\nif %2<3 jumpb", {{"%1", "3"}, {"%2", "3"}}},
+      {"jumpb to the nearest ~ on its own line", "~add %1,1:~add %2,1:if %2<3 jumpb", {{"%1", "1"}, {"%2", "3"}}},
       {"skip forward", "skip 2\nmov %1,1\nmov %2,1\nmov %3,1", {{"%1", "0"}, {"%2", "1"}, {"%3", "1"}}},
       {"skip back", "add %1,1\nif %1<3 skip -1\nmov %2,%1", {{"%2", "3"}}},
       {"skip 0", "skip 0:mov %1,1", {{"%1", "1"}}},
