@@ -182,7 +182,6 @@ Hover HoverAt(const ButtonRun& run, int32_t x, int32_t y) {
   return h;
 }
 
-
 void DrawCselText(const ButtonEntry& e, bool active) {
   const int64_t n = -int64_t{e.srcX} - 1;
   if (n < 0 || n >= static_cast<int64_t>(choices.cselTexts.size())) return;
