@@ -44,12 +44,16 @@ TEST(CommandLine, BadEventLineIsAUsageErrorWithItsLineNumber) {
 }
 
 TEST(CommandLine, VariableDumpFormatAndOrder) {
-  RunResult r = RunScript(
+  GameFolder game;
+  game.WriteFile("lines.txt", "x\r\ny\\");
+  game.WriteScript(
       "*define\ngame\n*start\nmov %7,-1:mov %2,3\nmov $4,\"a\\b\":mov $1,\"日本\"\n"
-      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nend\n");
+      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nreadfile $5,\"lines.txt\"\nend\n");
+  RunResult r = game.Run();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%2"), "3");
   EXPECT_EQ(r.Var("$4"), "a\\\\b");
+  EXPECT_EQ(r.Var("$5"), "x\\r\\ny\\\\");  // one line per variable, whatever the text holds
   EXPECT_EQ(r.Var("$1"), "日本");
   EXPECT_EQ(r.Var("?3[1][0]"), "5");
   EXPECT_EQ(r.Var("?1"), "8");

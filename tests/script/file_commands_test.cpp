@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "archive/archive_fixture.h"
+#include "build_settings.h"
 #include "persist/define_switches.h"
 #include "script/commands.h"
 #include "support/game_fixture.h"
@@ -43,6 +45,25 @@ TEST(FileCommands, ExistReadCreateAndRemove) {
   EXPECT_EQ(r.Var("%3"), "1");
   EXPECT_EQ(r.Var("%4"), "0");
   EXPECT_EQ(r.Var("$3"), "");
+}
+
+TEST(FileCommands, ArchiveMembersCountOnlyWhileArchivesAreInUse) {
+  struct Case {
+    const char* define;
+    const char* exists;
+    const char* text;
+  };
+  const Case cases[] = {{"qra\n", "1", "書庫の中"}, {"", "0", "keep"}};
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile("arc.qra", BuildQraArchive({LzssMember("data\\note.txt", ToSjis("書庫の中"))}));
+    game.WriteScript(std::string("*define\n") + c.define + "game\n*start\nfileexist %1,\"DATA/NOTE.TXT\"\n"
+                     "mov $1,\"keep\"\nreadfile $1,\"data\\note.txt\"\nend\n");
+    RunResult r = game.Run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.exists) << c.define;
+    EXPECT_EQ(r.Var("$1"), c.text) << c.define;
+  }
 }
 
 TEST(FileCommands, MessageBoxesTakeTheirAnswersFromTheEventFile) {
@@ -124,6 +145,22 @@ TEST(FileCommands, DefineSwitchesKeepTheirValues) {
   ResetDefineSwitches();
   EXPECT_FALSE(defineSwitches.globalOn);
   EXPECT_EQ(defineSwitches.saveNumber, 9);
+}
+
+TEST(FileCommands, ChkdbgSeesOnlyItsOwnMarkerFile) {
+  struct Case {
+    const char* marker;  // the file put into the game folder, if any
+    const char* found;
+  };
+  const Case cases[] = {{build_settings::chkdbgMarker, "1"}, {build_settings::debugMarker, "0"}, {nullptr, "0"}};
+  for (const Case& c : cases) {
+    GameFolder game;
+    if (c.marker) game.WriteFile(c.marker, "");
+    game.WriteScript("*define\ngame\n*start\nmov %1,5\nchkdbg %1\nend\n");
+    RunResult r = game.Run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.found) << (c.marker ? c.marker : "no marker");
+  }
 }
 
 TEST(FileCommands, FirstArgumentErrors) {
