@@ -163,6 +163,25 @@ TEST(FileCommands, ChkdbgSeesOnlyItsOwnMarkerFile) {
   }
 }
 
+TEST(FileCommands, OnlyCsveofAppliesTheVariablesLimits) {
+  // %1 is limited to 5..10; each command stores 0 or 1 into it.
+  struct Case {
+    const char* command;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"yesnobox %1,\"a\",\"b\"", "0"}, {"okcancelbox %1,\"a\",\"b\"", "0"}, {"fileexist %1,\"none\"", "0"},
+      {"chkdbg %1", "0"},                 {"csveof %1", "5"},
+  };
+  GameFolder game;
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\nintlimit 1,5,10\ngame\n*start\nmov %1,7\n") + c.command + "\nend\n");
+    RunResult r = game.Run("answer no\n");
+    ASSERT_EQ(r.status, 0) << c.command << r.err;
+    EXPECT_EQ(r.Var("%1"), c.value) << c.command;
+  }
+}
+
 TEST(FileCommands, FirstArgumentErrors) {
   const std::string cases[][3] = {
       {"fileexist $1,\"a\"", "エラー", "fileexistの第一引数は数字変数です。"},
