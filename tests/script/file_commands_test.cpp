@@ -66,6 +66,17 @@ TEST(FileCommands, ArchiveMembersCountOnlyWhileArchivesAreInUse) {
   }
 }
 
+TEST(FileCommands, FileremoveLeavesFoldersAlone) {
+  GameFolder game;
+  ASSERT_TRUE(std::filesystem::create_directory(game.Path("Save")));
+  game.WriteFile("Old.dat", "x");
+  game.WriteScript("*define\ngame\n*start\nfileremove \"save\"\nfileremove \"old.dat\"\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(game.Exists("Save"));
+  EXPECT_FALSE(game.Exists("Old.dat"));
+}
+
 TEST(FileCommands, MessageBoxesTakeTheirAnswersFromTheEventFile) {
   GameFolder game;
   game.WriteScript(
