@@ -10,6 +10,7 @@
 #include "interaction/click_cursor.h"
 #include "interaction/wait_hooks.h"
 #include "platform/clock.h"
+#include "script/loader.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ void ShowWaitCursor() {
   int32_t n = clickCursors.waitCursorKind - 1;
   if (n < 0 || n > 1 || !EnsurePicture(n) || !screenBuffer.HasPicture()) return;
   Surface& picture = drawing.pictures[n];
+  // A cursor wholly off the screen is not drawn, and its area never meets the limits of int.
+  const int64_t x = clickCursors.x, y = clickCursors.y;
+  if (x >= screenWidth || y >= screenHeight || x + picture.CellWidth() < 0 || y + picture.image.height < 0) return;
   picture.currentCell = 0;
   picture.cellStep = 1;
   picture.loadTime = ClockMs();
