@@ -216,6 +216,27 @@ TEST_F(MenuBarTest, ClickDuringAutoModeOnlyEndsIt) {
   EXPECT_EQ(input.lastClickY, 40);
 }
 
+TEST_F(MenuBarTest, EitherButtonDuringAutoOrSkipModeOnlyEndsTheMode) {
+  struct Case {
+    bool autoMode;
+    bool skipMode;
+    MessageKind up;
+  };
+  const Case cases[] = {{true, false, MessageKind::RightUp}, {false, true, MessageKind::RightUp},
+                        {false, true, MessageKind::LeftUp}, {true, true, MessageKind::LeftUp}};
+  for (const Case& c : cases) {
+    input = InputState{};
+    input.autoMode = c.autoMode;
+    input.skipMode = c.skipMode;
+    Send(c.up, 5, 6);
+    EXPECT_FALSE(input.autoMode || input.skipMode);
+    EXPECT_FALSE(input.clickFlag || input.cancelFlag);
+    Send(c.up, 7, 8);
+    EXPECT_TRUE(c.up == MessageKind::LeftUp ? input.clickFlag : input.cancelFlag);
+    EXPECT_EQ(input.lastClickX, 7);
+  }
+}
+
 TEST_F(MenuBarTest, SkipKeyStartsSkippingAndAnyCharacterEndsIt) {
   Send(MessageKind::Char, 0, 0, kKeyA + 13, 'n');
   ASSERT_EQ(messageQueue.size(), 1u);

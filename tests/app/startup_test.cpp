@@ -242,6 +242,29 @@ TEST(StartFolder, TheGameIsFoundWhereverTheEngineIsStartedFrom) {
   }
 }
 
+TEST(Winexec, StopsTheWavePlayingBeforeIt) {
+  // The probe of the silent new pass: in automatic mode a click wait ends 100 ms after it began once no wave plays.
+  struct Case {
+    const char* between;
+    bool stopped;
+  };
+  const Case cases[] = {{"winexec \"/bin/true\",1\n", true}, {"winexec \"/bin/true\",0\n", true}, {"", false}};
+  GameFolder game;
+  game.WriteFile("long.wav", SilentWave(3000));
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\nautomode\nautomode_time 100\ngame\n*start\nwave \"long.wav\"\n") +
+                     c.between + "resettimer\nclick\ngettimer %1\nend\n");
+    RunResult r = game.Run("menu AUTO\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    int elapsed = std::atoi(r.Var("%1").c_str());
+    if (c.stopped) {
+      EXPECT_EQ(elapsed, 100) << c.between;
+    } else {
+      EXPECT_GE(elapsed, 2500) << "the probe no longer sees a playing wave";
+    }
+  }
+}
+
 TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
@@ -249,6 +272,14 @@ TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(CountOf(r.err, "終了確認\n終了しますか？\n"), 1u) << r.err;
   EXPECT_NE(r.err.find("バージョン情報\nQuorin Version 2.81\n"), std::string::npos) << r.err;
+}
+
+TEST(MenuEvents, VersionBoxShowsTheScriptsOwnStrings) {
+  GameFolder game;
+  game.WriteScript("*define\nversionstr \"私のゲーム 1.0\",\"作者より\"\ngame\n*start\nclick\nend\n");
+  RunResult r = game.Run("menu VERSION\nclick\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("バージョン情報\n私のゲーム 1.0\n作者より\n"), std::string::npos) << r.err;
 }
 
 TEST(MenuEvents, VersionItemWithTheDebugMarkerSetsAVariable) {
