@@ -179,6 +179,21 @@ std::pair<int32_t, int32_t> BmpSize(const std::string& bmp) {
   return {le32(18), height < 0 ? -height : height};
 }
 
+TEST(Definereset, ADefineBlockThatRestartsAtOnceCanStillBeEnded) {
+  // The passes never reach *start, so no wait ever pumps messages on its own.
+  struct Case {
+    const char* events;
+    int status;
+  };
+  const Case cases[] = {{"", 4}, {"after 0 quit\n", 0}};
+  GameFolder game;
+  game.WriteScript("*define\ndefinereset\ngame\n*start\nend\n");
+  for (const Case& c : cases) {
+    RunResult r = game.Run(c.events, {"--time-limit", "1000"});
+    EXPECT_EQ(r.status, c.status) << c.events << r.err;
+  }
+}
+
 TEST(Definereset, TheNextPassReadsTheScriptAgainWithItsHeaderAndLabels) {
   // The first script writes a new 0.txt and restarts: the new pass must load that file (its ;mode400 header
   // sizes the screen), index its labels and run its define block and *start.
