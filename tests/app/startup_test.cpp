@@ -194,6 +194,16 @@ TEST(Definereset, ADefineBlockThatRestartsAtOnceCanStillBeEnded) {
   }
 }
 
+TEST(Definereset, DefineSwitchesOfTheLastPassAreGone) {
+  // Only the first pass's define block gives nodv; in the second, a missing voice is the load error again.
+  GameFolder game;
+  game.WriteScript("*define\nfileexist %200,\"mark\"\nif %200==0 nodv\ngame\n*start\n"
+                   "dwave 1,\"missing.wav\"\nmov %201,%201+1\nfilecreate \"mark\"\nif %200==0 definereset\nend\n");
+  RunResult r = game.Run();
+  ExpectScriptError(r, "ロードエラー", "ファイルmissing.wavを開けません。", "second pass");
+  EXPECT_EQ(r.Var("%201"), "0");  // globals start from nothing in each pass: this is the second one's
+}
+
 TEST(Definereset, TheNextPassReadsTheScriptAgainWithItsHeaderAndLabels) {
   // The first script writes a new 0.txt and restarts: the new pass must load that file (its ;mode400 header
   // sizes the screen), index its labels and run its define block and *start.
