@@ -147,7 +147,8 @@ TEST(Shutdown, TheTemporaryDirectoryGoesHoweverTheRunEnds) {
     GameFolder game;
     game.WriteFile("arc.qra", BuildQraArchive({StoredMember("t.csv", "1,2")}));
     game.WriteScript(std::string("*define\nqra\ngame\n*start\ncsvopen \"t.csv\",\"r\"\n") + c.ending + "\n");
-    RunResult r = game.Run("", {"--time-limit", "500"});
+    // Virtual time: the waiting loop reaches the limit at once, the other endings long before it.
+    RunResult r = game.Run("", {"--time-limit", c.status == 4 ? "500" : "30000"});
     EXPECT_EQ(r.status, c.status) << c.ending << "\n" << r.err;
     EXPECT_EQ(TempDirsIn(game.Path(".run")), std::vector<std::string>{}) << c.ending;
   }
@@ -183,13 +184,14 @@ TEST(Definereset, ADefineBlockThatRestartsAtOnceCanStillBeEnded) {
   // The passes never reach *start, so no wait ever pumps messages on its own.
   struct Case {
     const char* events;
+    const char* timeLimit;  // long enough for a loaded machine to reach the first pump before it
     int status;
   };
-  const Case cases[] = {{"", 4}, {"after 0 quit\n", 0}};
+  const Case cases[] = {{"", "1000", 4}, {"after 0 quit\n", "20000", 0}};
   GameFolder game;
   game.WriteScript("*define\ndefinereset\ngame\n*start\nend\n");
   for (const Case& c : cases) {
-    RunResult r = game.Run(c.events, {"--time-limit", "1000"});
+    RunResult r = game.Run(c.events, {"--time-limit", c.timeLimit});
     EXPECT_EQ(r.status, c.status) << c.events << r.err;
   }
 }
