@@ -292,6 +292,14 @@ TEST(Winexec, StopsTheWavePlayingBeforeIt) {
   }
 }
 
+TEST(StartFolder, WithoutAFolderOrAScriptHereTheDemoPlays) {
+  GameFolder here;  // holds no script
+  here.WriteFile("events.txt", "wait 500\nclick 100 356\n");  // the demo's title: はじめから
+  RunResult r = here.RunRaw({"--headless", "--events", "events.txt", "--text-log", "text.log"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(here.ReadFile("text.log").find("放課後の屋上。"), std::string::npos) << here.ReadFile("text.log");
+}
+
 TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
