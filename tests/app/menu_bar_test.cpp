@@ -1,5 +1,6 @@
 // The menu bar record: the built-in menu, customisation by the script, and what menu commands change.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/config_file.h"
@@ -377,6 +378,15 @@ TEST(ConfigFile, TheGameFoldersFileSetsTheSoundSystemsSwitch) {
     ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
   }
   soundSettings.cdFadeOff = false;
+}
+
+TEST(ConfigFile, APipeOfThatNameIsNotWaitedFor) {
+  GameFolder game;
+  ASSERT_EQ(::mkfifo(game.Path("config.txt").c_str(), 0600), 0);
+  game.WriteScript("*define\ngame\n*start\nmov %1,1\nend\n");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ TEST(Csv, Errors) {
   const std::string cases[][3] = {
       {"csvopen \"a.csv\",\"w\"\ncsvopen \"b.csv\",\"w\"", "エラー", "CSVファイルを二つ同時に開こうとしました。"},
       {"csvopen \"missing.csv\",\"r\"", "エラー", "csvファイルが開けません。"},
+      {"csvopen \".run\",\"r\"", "エラー", "csvファイルが開けません。"},  // the fixture's folder
       {"csvopen \"no/such/dir/a.csv\",\"w\"", "エラー", "csvファイルが開けません。"},
       {"csvopen \"a.csv\",\"a\"", "エラー", "csvopenのモードaは使えません（r、rc、w、wcのどれかです）"},
       {"csvread $1", "エラー", "csvファイルを開いていません。"},
