@@ -1,5 +1,6 @@
 // File and message-box commands through the headless runner.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -123,6 +124,26 @@ TEST(FileCommands, FilesAreWrittenIntoFoldersOfAnyCase) {
   EXPECT_EQ(game.ReadFile("Save/Old.TXT"), "");
   EXPECT_TRUE(game.Exists("Save/new.txt"));
   EXPECT_EQ(game.ReadFile("Save/t.csv"), "1");
+}
+
+TEST(FileCommands, APipeInTheGameFolderNeverBlocksTheEngine) {
+  struct Case {
+    const char* lines;
+    int status;
+  };
+  const Case cases[] = {
+      {"filecreate \"pipe\"\nreadfile $1,\"pipe\"\ngetini $2,\"pipe\",\"s\",\"k\"\nfileexist %1,\"pipe\"", 0},
+      {"csvopen \"pipe\",\"w\"", 1},
+      {"csvopen \"pipe\",\"r\"", 1},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    ASSERT_EQ(::mkfifo(game.Path("pipe").c_str(), 0600), 0);
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.lines + "\nend\n");
+    RunResult r = game.Run();
+    EXPECT_EQ(r.status, c.status) << c.lines << "\n" << r.err;
+    if (c.status == 1) EXPECT_NE(r.err.find("エラー\ncsvファイルが開けません。"), std::string::npos) << r.err;
+  }
 }
 
 TEST(FileCommands, ReadfileRefusesAFileLargerThanAStringShouldHold) {
