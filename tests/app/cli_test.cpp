@@ -1,5 +1,7 @@
 // The command line and the event-file grammar: a contract that authors' tests rely on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/event_file.h"
 #include "interaction/input.h"
@@ -65,6 +67,20 @@ TEST(CommandLine, DumpLinesComeNumericThenStringThenArraysInAscendingOrder) {
   RunResult r = game.Run({}, {"--dump-vars", game.Path("ordered.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n?3[1]=5\n");
+}
+
+TEST(CommandLine, TheDumpGoesThroughALinkAndLeavesItInPlace) {
+  // As with --dump-vars /dev/stdout: the named link stays, and what it points at receives the dump.
+  GameFolder game;
+  game.WriteFile("target.txt", "old");
+  ASSERT_EQ(::symlink(game.Path("target.txt").c_str(), game.Path("link.txt").c_str()), 0);
+  game.WriteScript("*define\ngame\n*start\nmov %1,5\nend\n");
+  RunResult r = game.Run({}, {"--dump-vars", game.Path("link.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(::lstat(game.Path("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(game.ReadFile("target.txt"), "%1=5\n");
 }
 
 TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
