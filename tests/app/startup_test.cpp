@@ -455,6 +455,18 @@ TEST(KeyEvents, OnlyAPlainNStartsSkipping) {
   }
 }
 
+TEST(KeyEvents, NSkipsTextReadBeforeWhenOnlyReadTextIsSkipped) {
+  // The same click wait twice: n is refused the first time (never read) and skips the second time.
+  GameFolder game;
+  game.WriteScript("*define\nkidokuskip\ngame\n*start\n*again\nclick\nisskip %1\nif %2==0 mov %3,%1+10\n"
+                   "add %2,1\nif %2<2 goto *again\nend\n");
+  RunResult r = game.Run("key n\nclick\nkey n\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%3"), "10");
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_EQ(r.Var("%2"), "2");
+}
+
 TEST(KeyEvents, NWhileTextIsPrintedSkipsTheRestAndTheClickWait) {
   // Ten characters at 100 ms each; n is pressed after the third: the rest comes at once and @ does not wait.
   GameFolder game;
