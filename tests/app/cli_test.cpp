@@ -1,5 +1,7 @@
 // The command line and the event-file grammar: a contract that authors' tests rely on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/event_file.h"
 #include "interaction/input.h"
@@ -44,12 +46,16 @@ TEST(CommandLine, BadEventLineIsAUsageErrorWithItsLineNumber) {
 }
 
 TEST(CommandLine, VariableDumpFormatAndOrder) {
-  RunResult r = RunScript(
+  GameFolder game;
+  game.WriteFile("lines.txt", "x\r\ny\\");
+  game.WriteScript(
       "*define\ngame\n*start\nmov %7,-1:mov %2,3\nmov $4,\"a\\b\":mov $1,\"日本\"\n"
-      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nend\n");
+      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nreadfile $5,\"lines.txt\"\nend\n");
+  RunResult r = game.Run();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%2"), "3");
   EXPECT_EQ(r.Var("$4"), "a\\\\b");
+  EXPECT_EQ(r.Var("$5"), "x\\r\\ny\\\\");  // one line per variable, whatever the text holds
   EXPECT_EQ(r.Var("$1"), "日本");
   EXPECT_EQ(r.Var("?3[1][0]"), "5");
   EXPECT_EQ(r.Var("?1"), "8");
@@ -63,6 +69,20 @@ TEST(CommandLine, DumpLinesComeNumericThenStringThenArraysInAscendingOrder) {
   RunResult r = game.Run({}, {"--dump-vars", game.Path("ordered.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n$5=a\\r\\nb\n?3[1]=5\n");
+}
+
+TEST(CommandLine, TheDumpGoesThroughALinkAndLeavesItInPlace) {
+  // As with --dump-vars /dev/stdout: the named link stays, and what it points at receives the dump.
+  GameFolder game;
+  game.WriteFile("target.txt", "old");
+  ASSERT_EQ(::symlink(game.Path("target.txt").c_str(), game.Path("link.txt").c_str()), 0);
+  game.WriteScript("*define\ngame\n*start\nmov %1,5\nend\n");
+  RunResult r = game.Run({}, {"--dump-vars", game.Path("link.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(::lstat(game.Path("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(game.ReadFile("target.txt"), "%1=5\n");
 }
 
 TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
