@@ -142,7 +142,9 @@ TEST(FileCommands, APipeInTheGameFolderNeverBlocksTheEngine) {
     game.WriteScript(std::string("*define\ngame\n*start\n") + c.lines + "\nend\n");
     RunResult r = game.Run();
     EXPECT_EQ(r.status, c.status) << c.lines << "\n" << r.err;
-    if (c.status == 1) EXPECT_NE(r.err.find("エラー\ncsvファイルが開けません。"), std::string::npos) << r.err;
+    if (c.status == 1) {
+      EXPECT_NE(r.err.find("エラー\ncsvファイルが開けません。"), std::string::npos) << r.err;
+    }
   }
 }
 
