@@ -51,6 +51,28 @@ TEST(CompositionRun, LayersStackInTheirOrder) {
   EXPECT_EQ(shot.At(315, 472), kScreen);
 }
 
+TEST(CompositionRun, HumanzSplitsTheSpritesAroundTheStandingPictures) {
+  // Sprites numbered above humanz stand behind the standing pictures, the others in front.
+  struct Case {
+    int humanz, sprite;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {999, 999, 0xff0000}, {999, 0, 0xff0000}, {0, 0, 0xff0000},   {0, 1, 0x0000ff},
+      {0, 999, 0x0000ff},   {499, 499, 0xff0000}, {499, 500, 0x0000ff},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile("red.bmp", FlatBmp(2, 2, 0xff0000));
+    game.WriteFile("blue.bmp", FlatBmp(4, 4, 0x0000ff));
+    // The centre slot puts the 4 x 4 picture at (318, 476); the sprite lies on it.
+    Shot shot = RunForShot(game, OnScreen("humanz " + std::to_string(c.humanz) + "\nld c,\":c;blue.bmp\",0\nlsp " +
+                                          std::to_string(c.sprite) + ",\":c;red.bmp\",319,477\n"));
+    EXPECT_EQ(shot.At(319, 477), c.expected) << "humanz " << c.humanz << ", sprite " << c.sprite;
+    EXPECT_EQ(shot.At(318, 476), 0x0000ffu) << "the standing picture beside the sprite";
+  }
+}
+
 TEST(CompositionRun, HumanOrderPutsItsFirstLetterInFront) {
   struct Case {
     const char* order;

@@ -263,6 +263,18 @@ TEST_F(SceneInProcess, CellAnimationPingPongsAfterEachInterval) {
   s.loadTime = ClockMs();
   EXPECT_FALSE(AdvanceAnimations()) << "not yet shown for 100 ms";
 
+  // On the engine's virtual clock: a cell shown for exactly its interval stays, one millisecond more moves on.
+  UseVirtualClock(true);
+  s.loadTime = ClockMs();
+  int before = s.currentCell;
+  SleepMs(100);
+  EXPECT_FALSE(AdvanceAnimations()) << "shown for exactly 100 ms";
+  EXPECT_EQ(s.currentCell, before);
+  SleepMs(1);
+  EXPECT_TRUE(AdvanceAnimations());
+  EXPECT_EQ(s.currentCell, 1) << "after 2 the ping-pong turns back";
+  UseVirtualClock(false);
+
   Command("lsp 2,\":l/3,100,1;three.bmp\",0,0");
   Surface& once = scene.sprites[2].surface;
   for (int step = 0; step < 4; ++step) {
