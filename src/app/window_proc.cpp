@@ -121,14 +121,9 @@ void WindowProcedure(const WindowMessage& m) {
     case MessageKind::LeftUp: OnLeftUp(m); break;
     case MessageKind::RightUp: OnRightUp(m); break;
     case MessageKind::Wheel: input.lastParam = m.param; break;
-    case MessageKind::KeyDown:
-      if (m.key == kKeyF10 && keyReports.function) break;
-      SetKey(m.key, true);
-      break;
-    case MessageKind::KeyUp:
-      if (m.key == kKeyF10 && keyReports.function) break;
-      OnKeyUp(m);
-      break;
+    // F10 under `getfunction` only has no menu to open; its state is still recorded, since the button wait reads it.
+    case MessageKind::KeyDown: SetKey(m.key, true); break;
+    case MessageKind::KeyUp: OnKeyUp(m); break;
     case MessageKind::Char: OnCharacter(m); break;
     case MessageKind::Command: HandleMenuCommand(m.param); break;
     case MessageKind::Close: OnClose(); break;

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "script/error.h"
 #include "script/interpreter.h"
+#include "script/loader.h"
 #include "text/draw_text_item.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
@@ -58,8 +59,10 @@ bool SpritePixelOpaque(int32_t n, int32_t px, int32_t py) {
   if (!s.HasPicture()) return false;
   const DibImage& im = s.image;
   const int32_t cellW = s.CellWidth();
-  const int32_t x = px - sprite.x, y = py - sprite.y;
-  if (x < 0 || y < 0 || x >= cellW || y >= im.height) return false;
+  // 64 bits: a sprite moved far off after its button was defined is still a valid position.
+  const int64_t dx = int64_t{px} - sprite.x, dy = int64_t{py} - sprite.y;
+  if (dx < 0 || dy < 0 || dx >= cellW || dy >= im.height) return false;
+  const int32_t x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
   const bool alpha = s.transparencyMode == kTransparencyAlpha;
   const int32_t cell = std::clamp(s.currentCell, 0, std::max(s.cellCount - 1, 0));
   const int32_t cellStart = cell * cellW * (alpha ? 2 : 1);
@@ -151,6 +154,9 @@ void DrawTextButton(int32_t i, bool active) {
 void DrawCselText(const ButtonEntry& e, bool active) {
   const int64_t n = -int64_t{e.srcX} - 1;
   if (n < 0 || n >= static_cast<int64_t>(choices.cselTexts.size())) return;
+  // The text starts at a pixel of the screen; a start off the screen (which a negative item position cannot
+  // express) draws nothing.
+  if (e.areaLeft < 0 || e.areaTop < 0 || e.areaLeft >= screenWidth || e.areaTop >= screenHeight) return;
   DrawTextItem(choices.cselTexts[static_cast<size_t>(n)].view(), -e.areaLeft, -e.areaTop,
                active ? choices.choiceActiveColour : choices.choiceColour);
 }
@@ -241,10 +247,13 @@ int32_t EndWithPage(const ButtonRun& run, int32_t result) {
   return result;
 }
 
+// A left release dropped here never reaches the window procedure: the button is up all the same (else `btndown`
+// would take the held state for a new press).
 void RemovePendingReleases(bool endModes) {
   for (auto it = messageQueue.begin(); it != messageQueue.end();) {
     bool release = it->kind == MessageKind::LeftUp || it->kind == MessageKind::RightUp;
     if (release && endModes) input.skipMode = input.autoMode = false;
+    if (it->kind == MessageKind::LeftUp) input.leftButtonDown = false;
     it = release || it->kind == MessageKind::Char ? messageQueue.erase(it) : it + 1;
   }
 }
@@ -325,7 +334,7 @@ int32_t TimeoutResult() {
 // One handled message; kNoEnd when the wait goes on.
 int32_t HandleMessage(ButtonRun& run) {
   if (input.lastMessage == MessageKind::MouseMove) {
-    const int32_t n = buttons.areaLimit, y = input.pointerY;
+    const int64_t n = buttons.areaLimit, y = input.pointerY;
     if ((n >= 1 && y < n) || (n <= -1 && y > -n)) {
       if (!messageWindow.buttonWaitKeepsWindow) RefreshScreenAtOnce();
       return EndWithPage(run, -4);

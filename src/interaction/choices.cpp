@@ -5,6 +5,9 @@
 
 #include "app/event_runner.h"
 #include "audio/sound_system.h"
+#include "graphics/composition.h"
+#include "graphics/effects.h"
+#include "graphics/scene.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
 #include "interaction/wait_hooks.h"
@@ -42,13 +45,15 @@ void Redraw(const ChoiceRun& run, int32_t i, uint32_t colour) {
   if (i >= 0) DrawTextItem(run.texts[i].view(), run.column, run.lines[i], colour);
 }
 
+// Pixel edges of cells, in 64 bits: `locate` and `setwindow` accept any number.
+int64_t CellLeft(int64_t column) { return messageWindow.textLeft + column * messageWindow.cellWidth; }
+int64_t CellTop(int64_t line) { return messageWindow.textTop + line * messageWindow.cellHeight; }
+
 // The choice under pixel (x, y): a wrapped choice is one block from its first line to the next choice's line.
 int32_t ChoiceAt(const ChoiceRun& run, int32_t x, int32_t y) {
-  const MessageWindow& w = messageWindow;
-  int32_t left = w.textLeft + run.column * w.cellWidth;
-  if (x < left || x >= left + run.widest * w.cellWidth) return -1;
+  if (x < CellLeft(run.column) || x >= CellLeft(int64_t{run.column} + run.widest)) return -1;
   for (int32_t i = 0; i < run.count; ++i) {
-    if (y >= w.textTop + run.lines[i] * w.cellHeight && y < w.textTop + run.lines[i + 1] * w.cellHeight) return i;
+    if (y >= CellTop(run.lines[i]) && y < CellTop(run.lines[i + 1])) return i;
   }
   return -1;
 }
@@ -69,8 +74,7 @@ void StepByKeys(ChoiceRun& run) {
   int32_t target = up ? run.highlighted - 1 : run.highlighted + 1;
   if (up && target < 0) target = run.count - 1;
   if (!up && target >= run.count) target = 0;
-  const MessageWindow& w = messageWindow;
-  MovePointer(w.textLeft + run.column * w.cellWidth + 1, w.textTop + run.lines[target] * w.cellHeight);
+  MovePointer(SaturateToInt32(CellLeft(run.column) + 1), SaturateToInt32(CellTop(run.lines[target])));
 }
 
 // A mouse move at the pointer lights the line under it as soon as the loop takes the message.
@@ -117,7 +121,10 @@ void ShowChoiceWindow() {
 
 void ResetChoicesForPass() { choices = ChoiceState{}; }
 
-void RefreshScreenAtOnce() { ShowScreenArea(0, 0, screenWidth, screenHeight); }
+void RefreshScreenAtOnce() {
+  RefreshScreen(nullptr);
+  RunEffect(1, 0, {}, nullptr);
+}
 
 int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedString* texts) {
   if (count <= 0) return -1;  // nothing to choose: waiting would never end

@@ -29,6 +29,5 @@ void ResetChoicesForPass();
 // there is nothing to choose; 0 when the window is closing.
 int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedString* texts);
 
-// Screen: recompose the screen and show it at once (RefreshScreen, then effect 1). Until the screen picture
-// exists, only the area is shown again.
+// Recomposes the whole screen and shows it at once (effect 1).
 void RefreshScreenAtOnce();

@@ -1,6 +1,7 @@
 // Click-wait cursor settings and placement.
 #include "interaction/click_cursor.h"
 
+#include "graphics/scene.h"
 #include "interaction/wait_hooks.h"
 
 ClickCursors clickCursors;
@@ -27,6 +28,6 @@ void PlaceWaitCursor(int32_t kind, int32_t penX, int32_t penY) {
   clickCursors.waitCursorKind = kind;
   if (kind != 1 && kind != 2) return;
   const ClickCursor& c = clickCursors.cursor[kind - 1];
-  clickCursors.x = c.relative ? penX + c.offsetX : c.offsetX;
-  clickCursors.y = c.relative ? penY + c.offsetY : c.offsetY;
+  clickCursors.x = c.relative ? SaturateToInt32(int64_t{penX} + c.offsetX) : c.offsetX;
+  clickCursors.y = c.relative ? SaturateToInt32(int64_t{penY} + c.offsetY) : c.offsetY;
 }

@@ -9,6 +9,7 @@
 #include "script/error.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
+#include "script/loader.h"
 #include "script/variables.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
@@ -160,7 +161,9 @@ bool IsCselAt(int32_t at) {
 
 void CmdNextcsel() {
   int32_t variable = ReadNumericVariableArg("エラー", "nextcsel命令の第一パラメータは数字変数です。");
-  bool next = callStack.depth > 0 && IsCselAt(SkipToStatement(callStack.entries[callStack.depth - 1]));
+  // A `for` frame on top (a non-positive entry) or a position beyond the script is nowhere to look.
+  const int32_t at = callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : 0;
+  bool next = at > 0 && at <= script.length && IsCselAt(SkipToStatement(at));
   StoreQueryResult(variable, next ? 1 : 0);
 }
 

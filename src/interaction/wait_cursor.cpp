@@ -10,6 +10,7 @@
 #include "interaction/click_cursor.h"
 #include "interaction/wait_hooks.h"
 #include "platform/clock.h"
+#include "script/loader.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ bool EnsurePicture(int32_t n) {
   const OwnedString& tag = clickCursors.cursor[n].imageTag;
   if (drawing.loadedTag[n].view() == tag.view() && drawing.pictures[n].HasPicture()) return true;
   std::string file = TagFile(tag.view());
-  ArchiveMember member;
-  if (file.empty() || (OpenResource(file).path.empty() && !FindInArchives(file, member))) return false;
+  if (file.empty() || !ResourceExists(file)) return false;
   LoadImage(drawing.pictures[n], tag.view());
   drawing.loadedTag[n] = tag;
   return drawing.pictures[n].HasPicture();
@@ -58,6 +58,9 @@ void ShowWaitCursor() {
   int32_t n = clickCursors.waitCursorKind - 1;
   if (n < 0 || n > 1 || !EnsurePicture(n) || !screenBuffer.HasPicture()) return;
   Surface& picture = drawing.pictures[n];
+  // A cursor wholly off the screen is not drawn, and its area never meets the limits of int.
+  const int64_t x = clickCursors.x, y = clickCursors.y;
+  if (x >= screenWidth || y >= screenHeight || x + picture.CellWidth() < 0 || y + picture.image.height < 0) return;
   picture.currentCell = 0;
   picture.cellStep = 1;
   picture.loadTime = ClockMs();

@@ -1,6 +1,7 @@
 // RunInterpreter and DispatchCommand: one statement at a time from the script cursor.
 #include "script/interpreter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/engine_reset.h"
@@ -149,11 +150,15 @@ void RewriteZenkakkoLine() {
 struct DisplayLine {
   char text[kDisplayLineLimit + 1];
   int length = 0;
+  // For each byte, the script offset of the item it was expanded from (the printer resumes there).
+  int32_t source[kDisplayLineLimit + 1];
+  int32_t itemStart = 0;
   void Add(const char* bytes, int n) {
     if (length + n > kDisplayLineLimit) {
       ReportErrorF("エラー", "表示文が長すぎます（展開後%dバイトまで）", kDisplayLineLimit);
     }
     std::memcpy(text + length, bytes, static_cast<size_t>(n));
+    std::fill_n(source + length, n, itemStart);
     length += n;
   }
   void Add(char c) { Add(&c, 1); }
@@ -196,6 +201,7 @@ void RunDisplayLine() {
   for (;;) {
     const char* text = ScriptText();
     char c = text[scriptCursor];
+    line.itemStart = scriptCursor;
     if (c == '\n' || c == '\0') break;
     if (IsSjisLeadByte(c) && text[scriptCursor + 1] != '\n' && text[scriptCursor + 1] != '\0') {
       line.Add(text + scriptCursor, 2);
@@ -231,13 +237,15 @@ void RunDisplayLine() {
     line.Add(c);
     ++scriptCursor;
   }
+  line.itemStart = scriptCursor;  // the waits appended here stand for the line's end
   if (textHooks.linepage) line.Add('\\');
   // The page is judged by the window as it stands now (as the printer's clickstr waits judge it): copies kept by
   // the printer would still hold the previous page's count, or nothing before the first print.
   if (textHooks.linepage2) {
     line.Add(messageWindow.line >= messageWindow.lineCount - printer.pageMargin ? '\\' : '@');
   }
-  PrintText(std::string_view(line.text, static_cast<size_t>(line.length)));
+  line.source[line.length] = scriptCursor;
+  PrintText(std::string_view(line.text, static_cast<size_t>(line.length)), line.source);
   if (interpreter.resetPending) ResetToStart();
 }
 

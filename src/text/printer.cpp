@@ -10,6 +10,7 @@
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
+#include "interaction/wait_hooks.h"
 #include "interaction/waits.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -35,6 +36,7 @@ constexpr int kLookAheadUnits = 128;
 struct LineState {
   const char* text = nullptr;
   int32_t length = 0;
+  const int32_t* scriptOffsets = nullptr;  // a display line of the script: where each byte came from
   int32_t index = 0;
   int32_t penX = 0, penY = 0;
   bool instant = false;       // display mode of this line
@@ -85,6 +87,19 @@ void PlacePenAfterWrap(LineState& s) {
   }
 }
 
+// The pen on the cell of the print position, as a display line starts.
+void PlacePenAtPosition(LineState& s) {
+  const MessageWindow& w = messageWindow;
+  if (!w.vertical) {
+    s.penX = w.textLeft + w.column * w.cellWidth;
+    s.penY = w.textTop + w.line * w.cellHeight;
+    if (s.rubyApplies) s.penY += w.cellHeight - w.fontHeight + (printer.rubyPerLine ? s.rubyH : 0);
+  } else {
+    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
+    s.penY = w.textTop + w.column * w.cellHeight;
+  }
+}
+
 void Wrap(LineState& s) {
   printer.replayJustWrapped = true;
   WrapLine();
@@ -119,6 +134,17 @@ LookAhead LookAheadFrom(const LineState& s, int32_t from) {
   return ahead;
 }
 
+// With textgosub a display line ends at its first @ or \, and the script line goes on after it: when that wait
+// was skipped (an underscore before it, page skip, page-at-a-time mode), so does the printed line.
+bool ScriptLineContinues(const LineState& s) {
+  return s.scriptOffsets != nullptr && TextgosubActive() && CursorByte() != '\n' && CursorByte() != '\0';
+}
+
+// The text of this line goes on in a later call: after a final "/", or after a wait that ended the display line.
+bool LineContinuesLater(const LineState& s) {
+  return (s.length > 0 && s.text[s.length - 1] == '/' && s.rubyState != 1) || ScriptLineContinues(s);
+}
+
 void BreakLineIfNeeded(LineState& s, const LookAhead& ahead) {
   const MessageWindow& w = messageWindow;
   int k = 0;
@@ -128,11 +154,20 @@ void BreakLineIfNeeded(LineState& s, const LookAhead& ahead) {
       ++k;
     }
   }
-  if (!w.vertical) {
-    if (s.penX + k * w.cellWidth > w.textLeft + (w.charsPerLine - 1) * w.cellWidth) Wrap(s);
-  } else {
-    if (s.penY + k * w.cellHeight > w.textTop + (w.lineCount - 1) * w.cellHeight) Wrap(s);
+  bool beyond = !w.vertical ? s.penX + k * w.cellWidth > w.textLeft + (w.charsPerLine - 1) * w.cellWidth
+                             : s.penY + k * w.cellHeight > w.textTop + (w.lineCount - 1) * w.cellHeight;
+  if (!beyond) return;
+  if (ahead.count > 0 || LineContinuesLater(s)) {
+    Wrap(s);
+    return;
   }
+  // The unit filled the line and no character follows in this line of text. On the page's last line there is
+  // no next line to go to, and a page wait may come next: the wrap is left to the line's end. Elsewhere the
+  // next line of text starts a line of its own, so it gets no indent.
+  if (w.line + 1 >= (w.vertical ? w.charsPerLine : w.lineCount)) return;
+  printer.replayJustWrapped = true;
+  WrapLine();
+  PlacePenAfterWrap(s);
 }
 
 // Character delay of timed mode; a click, the skip key or Enter makes the rest of the line instant.
@@ -144,6 +179,8 @@ void CharacterDelay(LineState& s, uint32_t t0) {
     if ((handled && input.clickFlag) || IsSkipKeyDown() || (handled && enter)) {
       if (printer.clickPageSkip) printer.pageSkip = true;
       s.lineInstant = true;
+    } else {
+      AdvanceWaitAnimations();  // animated sprites go on while the text is printed
     }
   }
 }
@@ -160,16 +197,22 @@ void PrintUnit(LineState& s, const char unit[2]) {
     ReportError("エラー！", "文字がウィンドウからはみ出ました");
   }
   RecordPageText(std::string_view(unit, 2));
-  bool timed = !s.instant && !input.skipMode && !IsSkipKeyDown();
+  bool skipping = input.skipMode || IsSkipKeyDown();
   uint32_t t0 = ClockMs();
   const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), w.fontWidth, w.fontHeight, w.bold > 0,
                                           w.vertical != 0, unit);
   DrawGlyph(x, y, GlyphBoxSize(w.fontWidth), GlyphBoxSize(w.fontHeight), coverage);
   textHooks.pageHasText = true;
   s.drewGlyph = true;
-  if (timed) {
-    ShowScreenArea(x, y, x + w.fontWidth, y + w.fontHeight);
-    if (!printer.pageSkip) CharacterDelay(s, t0);
+  // Timed display shows each glyph as it is drawn, also while skipping: only the line's end and the waits show
+  // the window in instant display.
+  if (!s.instant) {
+    // The box grows by the shadow's offset, in whichever direction it points, so the shadow shows with the glyph.
+    int32_t dx = w.shadow && w.shadeOffsetSet ? w.shadeOffsetX : 0;
+    int32_t dy = w.shadow && w.shadeOffsetSet ? w.shadeOffsetY : 0;
+    ShowScreenArea(x + std::min(dx, 0), y + std::min(dy, 0), x + w.fontWidth + std::max(dx, 0),
+                   y + w.fontHeight + std::max(dy, 0));
+    if (!printer.pageSkip && !skipping) CharacterDelay(s, t0);
   }
 }
 
@@ -182,7 +225,7 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
     int32_t p = 2 * s.rubyArea / (2 * r + 1);
     int32_t top = s.rubyStartY - s.rubyH;
     for (int32_t k = 0; k < r; ++k) {
-      int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0) + p / 2;
+      int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0);
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
       DrawGlyph(x, top, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
@@ -379,9 +422,10 @@ WaitResult RunWait(LineState& s, bool page) {
   }
   if (page) {
     CommitPage();
-    s.penX = w.textLeft;
-    s.penY = w.textTop;
     ClearPage();
+    // The new page goes on from its first cell as a new line would: in vertical writing that is the rightmost
+    // column, and with ruby the base line lies below the ruby band.
+    PlacePenAtPosition(s);
     s.pageCleared = true;
   }
   return WaitResult::Continue;
@@ -393,9 +437,17 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
   if ((ahead.count > 0 && ContainsUnit(printer.clickstrChars, ahead.chars[0])) || ahead.waitFollows) return;
   if (!ContainsUnit(printer.clickstrChars, unit) || s.underscore) return;
   const MessageWindow& w = messageWindow;
+  if (TextgosubActive()) {
+    // The hook returns to the script just after the unit, and the rest of the line is read again from there.
+    // Expanded variables make the display line longer than the script text, so the place comes from the
+    // line's offsets. Text that has no such place (puttext, or the middle of an expanded variable) gets no
+    // automatic wait rather than being lost or printed twice.
+    if (s.scriptOffsets == nullptr) return;
+    if (s.index < s.length && s.scriptOffsets[s.index] == s.scriptOffsets[s.index - 1]) return;
+    scriptCursor = s.scriptOffsets[s.index];
+  }
   waitNow = true;
   pageWait = !(w.line < w.lineCount - printer.pageMargin);
-  if (TextgosubActive()) scriptCursor += s.index - s.length;
 }
 
 }  // namespace
@@ -458,15 +510,15 @@ void FinishHookWait() {
   }
 }
 
-void PrintText(std::string_view line) {
+void PrintText(std::string_view line, const int32_t* scriptOffsets) {
   if (!printer.replaying) LogDisplayedText(line);
   MessageWindow& w = messageWindow;
-  textHooks.lineCapacity = w.lineCount - printer.pageMargin;
 
   std::string buffer(line);  // a private copy: waits may run script code that changes the caller's text
   LineState s;
   s.text = buffer.c_str();
   s.length = static_cast<int32_t>(buffer.size());
+  s.scriptOffsets = scriptOffsets;
   s.rubyApplies = printer.rubyAlways || (printer.rubyPerLine && buffer.find('(') != std::string::npos);
   if (s.rubyApplies) {
     s.rubyW = printer.rubyWidth == -1 ? w.fontWidth / 2 : printer.rubyWidth;
@@ -474,14 +526,7 @@ void PrintText(std::string_view line) {
   }
   if (w.column == 0 && w.line == 0) w.vertical = w.verticalRequested;
   printer.lineCharCount = s.length / 2;
-  if (!w.vertical) {
-    s.penX = w.textLeft + w.column * w.cellWidth;
-    s.penY = w.textTop + w.line * w.cellHeight;
-    if (s.rubyApplies) s.penY += w.cellHeight - w.fontHeight + (printer.rubyPerLine ? s.rubyH : 0);
-  } else {
-    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
-    s.penY = w.textTop + w.column * w.cellHeight;
-  }
+  PlacePenAtPosition(s);
   if (std::max(w.frameLeft, 0) > std::min(w.frameRight, screenWidth - 1) ||
       std::max(w.frameTop, 0) > std::min(w.frameBottom, screenHeight - 1)) {
     return;
@@ -494,7 +539,7 @@ void PrintText(std::string_view line) {
   for (;;) {
     unsigned char c = s.index < s.length ? static_cast<unsigned char>(s.text[s.index]) : 0;
     if (c == 0) {
-      if (!s.pageCleared && w.column != 0 && !printer.replaying) LineFeed();
+      if (!s.pageCleared && w.column != 0 && !printer.replaying && !ScriptLineContinues(s)) LineFeed();
       break;
     }
     if (s.rubyState == 2 && c != ')' && c != '/') {
@@ -525,7 +570,14 @@ void PrintText(std::string_view line) {
         } else {
           ++s.index;
         }
-        if (next == 's') s.instant = SpeedNow() == 0;
+        if (next == 's') {
+          // A line that turns timed shows what it drew at once before its next glyph arrives by itself.
+          bool nowInstant = SpeedNow() == 0;
+          if (s.instant && !nowInstant && s.drewGlyph) {
+            ShowScreenArea(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
+          }
+          s.instant = nowInstant;
+        }
         continue;
       }
       case '#': {
@@ -591,7 +643,7 @@ void PrintText(std::string_view line) {
     }
     if (s.index + 1 >= s.length) {
       // An unpaired last byte is not drawn; the line still ends as every line does.
-      if (w.column != 0 && !printer.replaying) LineFeed();
+      if (w.column != 0 && !printer.replaying && !ScriptLineContinues(s)) LineFeed();
       break;
     }
     char unit[2] = {s.text[s.index], s.text[s.index + 1]};

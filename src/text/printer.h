@@ -14,7 +14,6 @@ struct TextHooks {
   bool linepage = false;          // every line ends its page
   bool linepage2 = false;         // lines end with @, or \ when the window is full
   int32_t linesOnPage = 0;
-  int32_t lineCapacity = 0;
   bool pageHasText = false;       // something was printed on the current page
   OwnedString currentTag;         // the tag `gettag` reads
   bool tagPresent = false;
@@ -71,8 +70,9 @@ void ResetPrinterForStart();
 // The page-level state ClearPage resets: text buttons, page skip.
 void ResetPageTextState();
 
-// Prints one expanded display line (Shift-JIS).
-void PrintText(std::string_view line);
+// Prints one expanded display line (Shift-JIS). A line of the script passes, for each byte and its end, the
+// script offset of the item the byte was expanded from; text from elsewhere (puttext) passes none.
+void PrintText(std::string_view line, const int32_t* scriptOffsets = nullptr);
 void LineFeed();
 void WrapLine();
 void ApplyIndent();

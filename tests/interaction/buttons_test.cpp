@@ -75,6 +75,13 @@ TEST(ButtonWait, ZeroKeepsTheTableAPositiveResultClearsIt) {
   ExpectNums(r, {{"%1", 0}, {"%2", 1}, {"%3", 0}, {"%4", 1}, {"%5", 2}});
 }
 
+TEST(ButtonWait, BtndownTakesEachPressOnce) {
+  // The first wait ends at the press; its release, dropped by the next wait, must not leave the button held.
+  RunResult r = RunPlay(kTwo + "btndown 1\nbtnwait2 %1\nbtnwait2 %2\nend\n", Click(20, 20) + Click(70, 70));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 2}});
+}
+
 TEST(ButtonWait, TimeoutOnTheVirtualClock) {
   const std::string timed = kTwo + "btntime 3000\nbtnwait %1\ngetbtntimer %2\n";
   RunResult idle = RunPlay(timed + "end\n");
@@ -105,9 +112,10 @@ TEST(ButtonWait, EnabledKeysAreReported) {
   const KeyCase cases[] = {
       {"getpageup", "pageup", -12}, {"getpage", "pageup", -12},  {"getpage", "pagedown", -13},
       {"getenter", "return", -19},  {"gettab", "tab", -20},       {"getfunction", "f1", -21},
-      {"getfunction", "f12", -32},  {"getcursor", "up", -40},     {"getcursor", "right", -41},
-      {"getcursor", "down", -42},   {"getcursor", "left", -43},   {"getinsert", "insert", -50},
-      {"getzxc", "z", -51},         {"getzxc", "x", -52},         {"getzxc", "c", -53},
+      {"getfunction", "f10", -30},  {"getfunction", "f12", -32},  {"getcursor", "up", -40},
+      {"getcursor", "right", -41},  {"getcursor", "down", -42},   {"getcursor", "left", -43},
+      {"getinsert", "insert", -50}, {"getzxc", "z", -51},         {"getzxc", "x", -52},
+      {"getzxc", "c", -53},
   };
   for (const KeyCase& c : cases) {
     // Pointer on button 1: a key that is not reported does not end the wait, the click after it does.
@@ -150,6 +158,7 @@ TEST(ButtonWait, WheelAreaLimitAndHoverRange) {
       {"btnarea -100: below y 100", kTwo + "btnarea -100\nmovemousecursor 300,50\n", Move(200, 101), -4},
       {"btnarea -100: at y 100 the wait goes on", kTwo + "btnarea -100\nmovemousecursor 300,50\n",
        Move(200, 100) + Click(70, 70), 2},
+      {"btnarea of the lowest number never ends the wait", kTwo + "btnarea -2147483647-1\n", Click(70, 70), 2},
       {"getmouseover: hovering ends the wait", "btndef clear\nbtn 12,0,0,20,20,0,0\nbtn 5,50,0,20,20,0,0\n"
                                                "getmouseover 10,20\n",
        Move(60, 10) + Move(10, 10), 12},
@@ -222,6 +231,7 @@ TEST(SpriteButtons, AreasFollowTheSpriteAndItsCells) {
       {"transbtn: transparent pixel misses", "transbtn\nspbtn 1,7\n", Click(109, 105), 0},
       {"transbtn: opaque pixel hits", "transbtn\nspbtn 1,7\n", Click(108, 105), 7},
       {"transbtn: the left-up pixel is the key", "transbtn\nspbtn 2,7\n", Click(200, 100), 0},
+      {"transbtn: the sprite moved far away since", "transbtn\nspbtn 1,7\namsp 1,-2147483647,0\n", Click(105, 105), 0},
       {"without transbtn the whole cell", "spbtn 1,7\n", Click(109, 105), 7},
       {"exbtn", "exbtn 1,6,\"C3\"\n", Click(105, 105), 6},
       {"cellcheckexbtn: one cell adds nothing", "cellcheckexbtn 2,6,\"C3\"\n", Click(205, 105), 0},
@@ -280,6 +290,18 @@ TEST(ButtonDrawing, HoveredButtonsShowTheirPictureOrCellAndLeavingRestoresIt) {
   EXPECT_EQ(ShotPixel(game.Path("off.bmp"), 101, 101), 0x000000u);
 }
 
+TEST(ButtonDrawing, LeavingByTheAreaLimitRepaintsTheScreen) {
+  GameFolder game;
+  game.WriteFile("two.bmp", CellsBmp(2));
+  game.WriteScript("*define\ngame\n*start\nbg black,1\nbtndef \"two.bmp\"\nbtn 1,100,100,5,5,12,2\nbtnarea 50\n"
+                   "movemousecursor 300,300\nbtnwait %1\nclick\nend\n");
+  RunResult r = game.Run(Move(101, 101) + Move(300, 10) + "shot " + game.Path("left.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%1"), -4);
+  // The hovered picture drawn at (100, 100) is gone: the screen was composed again from the scene.
+  EXPECT_EQ(ShotPixel(game.Path("left.bmp"), 101, 101), 0x000000u);
+}
+
 // The message window of the choices tests: 10 cells by 8 lines at (20, 20), cells 22 x 24, instant text.
 const char* kWindow = "setwindow 20,20,10,8,20,20,2,4,0,0,0,#000000,0,0,639,479\n";
 constexpr int kLeft = 20, kTop = 20, kCellW = 22, kCellH = 24;
@@ -303,6 +325,15 @@ TEST(CselButtons, ButtonsOverTheChoiceTexts) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Num(r, "%1"), c.expected) << c.events;
   }
+}
+
+TEST(CselButtons, ButtonsStartingOffTheScreenDrawNothing) {
+  const std::string script = std::string(kWindow) +
+                             "csel \"はい\",*a\nend\n*customsel\nbtndef clear\ncselbtn 0,1,-2147483647-1,0\n"
+                             "cselbtn 0,2,2147483000,5\ncselbtn 0,3,-30,5\nbtnwait %1\nend\n*a\nend\n";
+  RunResult r = RunPlay(script, Click(5, 10));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%1"), 3);  // the button's area still counts
 }
 
 int CellX(int column) { return kLeft + column * kCellW + kCellW / 2; }

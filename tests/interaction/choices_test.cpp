@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/dib_image.h"
 #include "interaction_helpers.h"
 #include "script/loader.h"
 #include "support/game_fixture.h"
@@ -73,6 +74,8 @@ TEST(Select, ClickingOutsideEveryLineDoesNothing) {
        "click " + std::to_string(kLeft + 3 * kCellW - 1) + " " + std::to_string(kTop + 2 * kCellH - 1) + "\n", 2},
       {"first pixel after the block", body,
        "click " + std::to_string(kLeft + 3 * kCellW) + " " + std::to_string(kTop) + "\n", 0},
+      // Pixel positions of a column far beyond any screen do not overflow; nothing there can be hit.
+      {"a print position far off", "locate 200000000,0\nselect \"a\",*a", "click 5 5\nkey down\nkey return\n", 0},
   });
 }
 
@@ -201,6 +204,19 @@ TEST(Csel, CustomselReadsTheChoicesAndCselgotoJumps) {
   EXPECT_EQ(r.Var("$3"), "");
 }
 
+TEST(Csel, ShowsTheHiddenMessageWindowAtOnce) {
+  // A white background and a window frame colour that turns the whole screen black once the window is composed.
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nbg #ffffff,1\nsetwindow 20,20,10,8,20,20,2,4,0,0,0,#000000,0,0,639,479\n"
+                   "csel \"はい\",*a\n*customsel\nclick\ncselgoto 0\n*a\nend\n");
+  RunResult r = game.Run("shot " + game.Path("csel.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  DibImage shot;
+  ASSERT_EQ(shot.LoadFile(game.Path("csel.bmp")), 1);
+  const uint8_t* p = shot.Row(400) + 300 * 3;
+  EXPECT_EQ(p[0] | p[1] | p[2], 0) << "the window is on the screen";
+}
+
 TEST(Csel, NextcselLooksWhereTheCurrentSubroutineReturns) {
   struct Case {
     const char* afterCall;
@@ -221,6 +237,10 @@ TEST(Csel, NextcselLooksWhereTheCurrentSubroutineReturns) {
   RunResult top = RunPlay("csel \"う\",*a\ncsel \"え\",*a\n*customsel\nnextcsel %2\nmov %3,1\nend\n*a\nend\n");
   ASSERT_EQ(top.status, 0) << top.err;
   ExpectNums(top, {{"%2", 0}, {"%3", 1}});
+  // Inside a for loop the top of the stack is the loop's frame, not a position in the script.
+  RunResult loop = RunScript(CselScript("csel \"う\",*a", "for %3=1 to 1\nnextcsel %2\nnext\ncselgoto 0"), "");
+  ASSERT_EQ(loop.status, 0) << loop.err;
+  ExpectNums(loop, {{"%1", 1}, {"%2", 0}});
 }
 
 // The sounds are named files that do not exist: playing one reports it, which shows when each is played.

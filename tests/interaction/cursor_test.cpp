@@ -45,6 +45,22 @@ TEST(WaitCursor, DrawnAtThePenSteppedByItsIntervalAndTakenAway) {
   EXPECT_NE(PixelOf(game, "d.bmp", x, y), 0xFF0000u) << "the first cursor is gone";
 }
 
+TEST(WaitCursor, ACursorFarOffTheScreenIsNotDrawnAndTheWaitGoesOn) {
+  const char* settings[] = {
+      "setcursor 0,\":l/3,10,0;cursor0.bmp\",2147483600,0",
+      "abssetcursor 0,\":l/3,10,0;cursor0.bmp\",2147483640,2147483640",
+      "setcursor 0,\":l/3,10,0;cursor0.bmp\",-2147483647-1,-2147483647-1",
+  };
+  for (const char* setting : settings) {
+    GameFolder game;
+    WriteCursorPicture(game, "cursor0.bmp");
+    game.WriteScript(std::string("*define\ngame\n*start\n") + setting + "\nあ@\nmov %1,1\nend\n");
+    RunResult r = game.Run("click\n");
+    ASSERT_EQ(r.status, 0) << setting << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), "1") << setting;
+  }
+}
+
 TEST(WaitCursor, AGameWithoutCursorPicturesStillWaits) {
   RunResult r = RunScript("*define\ngame\n*start\nあ@\nmov %1,1\nend\n", "click\n");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -5,6 +5,7 @@
 
 #include "graphics/dib_image.h"
 #include "support/game_fixture.h"
+#include "text_pictures.h"
 
 namespace {
 
@@ -253,38 +254,13 @@ TEST(LookbackViewer, LookbackcolorColoursTheOldPage) {
   EXPECT_EQ(other, 0);
 }
 
-// A 24-bit BMP of one colour, bottom-up rows padded to four bytes.
-std::string FlatBmp(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-  int stride = (width * 3 + 3) / 4 * 4;
-  int size = 54 + stride * height;
-  std::string out(static_cast<size_t>(size), '\0');
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(at + i)] = static_cast<char>(v >> (8 * i));
-  };
-  out[0] = 'B', out[1] = 'M';
-  put32(2, static_cast<uint32_t>(size));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));
-  out[26] = 1;
-  out[28] = 24;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      size_t at = static_cast<size_t>(54 + y * stride + x * 3);
-      out[at] = static_cast<char>(b), out[at + 1] = static_cast<char>(g), out[at + 2] = static_cast<char>(r);
-    }
-  }
-  return out;
-}
-
 TEST(LookbackViewer, ArrowPicturesShowWhereAPageLies) {
   GameFolder game;
   // Inactive up red, active up green, inactive down blue, active down white; 10 x 8 each.
-  game.WriteFile("upon.bmp", FlatBmp(10, 8, 0, 255, 0));
-  game.WriteFile("upoff.bmp", FlatBmp(10, 8, 255, 0, 0));
-  game.WriteFile("downon.bmp", FlatBmp(10, 8, 255, 255, 255));
-  game.WriteFile("downoff.bmp", FlatBmp(10, 8, 0, 0, 255));
+  game.WriteFile("upon.bmp", BandedBmp(10, 8, {0x00ff00}));
+  game.WriteFile("upoff.bmp", BandedBmp(10, 8, {0xff0000}));
+  game.WriteFile("downon.bmp", BandedBmp(10, 8, {0xffffff}));
+  game.WriteFile("downoff.bmp", BandedBmp(10, 8, {0x0000ff}));
   RunResult r = RunViewer(game, "lookbackbutton \":c;upon.bmp\",\":c;upoff.bmp\",\":c;downon.bmp\",\":c;downoff.bmp\"\n",
                           "wheel up\nmove 100 300\nshot newest.bmp\nwheel up\nwheel up\nshot oldest.bmp\nmove 634 475\n"
                           "shot hover.bmp\nclick 634 475\nshot clicked.bmp\n");
