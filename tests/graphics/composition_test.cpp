@@ -173,6 +173,20 @@ TEST(CompositionRun, ResetLeavesABlackBackground) {
   EXPECT_EQ(shot.At(5, 5), 0x000000u) << "the red background of before the reset is gone";
 }
 
+TEST(CompositionRun, ResetKeepsHumanzAndThePlacesOfTheStandingPictures) {
+  GameFolder game;
+  game.WriteFile("red.bmp", FlatBmp(4, 4, 0xff0000));
+  game.WriteFile("blue.bmp", FlatBmp(4, 4, 0x0000ff));
+  Shot shot = RunForShot(game, "if %300==1 goto *after\nmov %300,1\nhumanz 0\nhumanpos 100,200,300\nunderline 400\n"
+                               "reset\n*after\nbg #204060,0\nld l,\":c;blue.bmp\",0\nlsp 1,\":c;red.bmp\",100,398\n" +
+                               std::string(kShow));
+  // Left centre 100 and baseline 400 put the picture at (98, 396); sprite 1 lies behind it under humanz 0.
+  EXPECT_EQ(shot.At(98, 396), 0x0000ffu);
+  EXPECT_EQ(shot.At(97, 396), kScreen);
+  EXPECT_EQ(shot.At(100, 398), 0x0000ffu) << "sprite 1 behind the standing picture";
+  EXPECT_EQ(shot.At(102, 400), 0xff0000u) << "and beside it";
+}
+
 TEST(CompositionRun, BarsAreDrawnAfterTheFilters) {
   GameFolder game;
   Shot shot = RunForShot(game, "bg #4080c0,0\nnega 1\nbar 0,50,10,10,20,4,100,#ff0000\n"

@@ -327,6 +327,17 @@ TEST(EffectRun, SpeedSkipAndBlankChangeHowLongEffectsTake) {
   }
 }
 
+TEST(EffectRun, SlotsSpeedAndBlankOutliveAReset) {
+  EffectGame game("if %300==1 goto *after\nmov %300,1\neffect 5,2,1600\nseteffectspeed 1\neffectblank 0\nreset\n"
+                  "*after\nresettimer\nbg \"new.bmp\",5\ngettimer %1\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  int ms = std::stoi(r.Var("%1"));
+  EXPECT_GE(ms, 800) << "slot 5 at half speed, without the blank";
+  EXPECT_LE(ms, 801);
+  ExpectPicture(game.Path("final.bmp"), NewPixel, "after the reset");
+}
+
 TEST(EffectRun, GeteffectspeedStoresTheSpeed) {
   EffectGame game("seteffectspeed 2\ngeteffectspeed %4\n");
   RunResult r = game.Run();
