@@ -545,7 +545,7 @@ TEST(ButtonErrors, MessagesOfTheButtonCommands) {
   };
   for (const ErrorCase& c : cases) {
     RunResult r = RunPlay(c.body + "end\n");
-    ExpectErrorReport(r, c.title, c.message, c.body);
+    ExpectScriptError(r, c.title, c.message, c.body);
   }
   // 512 entries are allowed.
   RunResult full = RunPlay("btndef clear\nfor %1=1 to 512\nbtn %1,0,0,1,1,0,0\nnext\nend\n");

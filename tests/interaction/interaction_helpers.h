@@ -1,5 +1,5 @@
-// Shared helpers of the interaction tests: a script with an empty define block, numeric results, error reports
-// and a voice to wait for.
+// Shared helpers of the interaction tests: a script with an empty define block, numeric results and a voice to
+// wait for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,16 +18,6 @@ inline RunResult RunPlay(const std::string& playLines, const std::string& events
 }
 
 inline int Num(const RunResult& r, const std::string& variable) { return std::stoi(r.Var(variable)); }
-
-// A script error whose report shows exactly this title as its own line, followed by this text (a check for the
-// title alone would take "構文エラー" for "エラー").
-inline void ExpectErrorReport(const RunResult& r, const std::string& title, const std::string& text,
-                              const std::string& context) {
-  ExpectScriptError(r, title, text, context);
-  const std::string report = title + "\n" + text;
-  EXPECT_TRUE(r.err.rfind(report, 0) == 0 || r.err.find("\n" + report) != std::string::npos)
-      << context << "\n" << r.err;
-}
 
 // A mono 16-bit 44.1 kHz wave of `ms` milliseconds of a quiet constant.
 inline std::string QuietWave(int ms) {

@@ -167,7 +167,7 @@ TEST(TrapErrors, BadArgumentsReportTheirMessages) {
   };
   for (const ScriptErrorCase& c : cases) {
     RunResult r = RunPlay(std::string(c.lines) + "\nend\n");
-    ExpectErrorReport(r, c.title, c.text, c.lines);
+    ExpectScriptError(r, c.title, c.text, c.lines);
   }
 }
 

@@ -153,7 +153,7 @@ TEST(ClickWaits, ClickAndPageSoundsAtTheEndOfTheWait) {
   for (const Case& c : cases) {
     RunResult r = RunPlay(std::string("clickvoice \"c.wav\",\"p.wav\"\n") + c.lines + "\nmov %1,1\nend\n", c.events);
     if (c.played) {
-      ExpectErrorReport(r, "ロードエラー", std::string("ファイル") + c.played + "を開けません。", c.lines);
+      ExpectScriptError(r, "ロードエラー", std::string("ファイル") + c.played + "を開けません。", c.lines);
     } else {
       EXPECT_EQ(r.status, 0) << c.lines << "\n" << r.err;
       EXPECT_EQ(Num(r, "%1"), 1) << c.lines;

@@ -182,6 +182,8 @@ RunResult RunScript(const std::string& utf8Script, const std::string& events) {
 void ExpectScriptError(const RunResult& r, const std::string& title, const std::string& text,
                        const std::string& context) {
   EXPECT_EQ(r.status, 1) << context;
-  EXPECT_NE(r.err.find(title), std::string::npos) << context << "\n" << r.err;
-  EXPECT_NE(r.err.find(text), std::string::npos) << context << "\n" << r.err;
+  // The title is a line of its own with the text on the next, so "エラー" never matches "構文エラー".
+  const std::string report = title + "\n" + text;
+  EXPECT_TRUE(r.err.rfind(report, 0) == 0 || r.err.find("\n" + report) != std::string::npos)
+      << context << "\n" << r.err;
 }

@@ -50,7 +50,7 @@ struct ScriptErrorCase {
   const char* text;
 };
 
-// The run ended with a script error (status 1) whose report names this title and text; context labels failures.
+// The run ended with a script error (status 1) whose report shows this title as a line of its own with this text on the next; context labels failures.
 void ExpectScriptError(const RunResult& r, const std::string& title, const std::string& text,
                        const std::string& context);
 
