@@ -544,4 +544,45 @@ TEST(MessageWindowCommands, SpfontWithAFaceAloneKeepsTheSizeOfThatMoment) {
   EXPECT_EQ(r.Var("%4"), "20");
 }
 
+TEST(Printer, GeometryFarOffIsTheWindowErrorNeverAnOverflow) {
+  // Any number is accepted for positions and sizes; pixel positions beyond the number range are held at its
+  // ends, and a glyph that lands outside the window is the usual error.
+  const std::string huge = "2000000000", top = "2147483647";
+  struct FarCase {
+    std::string body;
+    std::string events;
+    bool outside;   // the run ends with the error of a glyph outside the window
+    std::string x, y;  // getcursorpos %1,%2 when given
+  };
+  const FarCase cases[] = {
+      {"setwindow " + huge + "," + huge + "," + huge + "," + huge + "," + huge + "," + huge + "," + huge + "," + huge +
+           ",0,0,0,#999999,0,0,639,479\nあ",
+       "", true, "", ""},
+      {"locate " + huge + "," + huge + "\ngetcursorpos %1,%2", "", false, top, top},
+      {"tateyoko 1\nlocate -" + top + ",-" + top + "\ngetcursorpos %1,%2", "", false, top, "-2147483648"},
+      {"indent " + huge + "\nあいうえおか", "", true, "", ""},
+      {"rubyon " + huge + "," + huge + "\n(漢/かん)", "", true, "", ""},
+      {"setwindow 21,16,5,4,26,26,-" + top + ",-" + top + ",0,0,0,#999999,0,0,639,479\nあい", "", true, "", ""},
+      {"setwindow 21,16,5,4,26,26,0,2,20,0,1,#999999,0,0,639,479\nshadedistance " + top + ",-" + top + "\nあい", "",
+       false, "", ""},
+      {"textbtnstart " + top + "\n<あ><い>", "", false, "", ""},
+      // The lookback lays old pages out in a window moved to the end of the range.
+      {"あいう\\\nえお\\\nsetwindow3 " + top + "," + top + "," + top + "," + top + "," + top + "," + top + "," + top +
+           "," + top + ",0,0,0,#999999,-" + top + ",-" + top + "," + top + "," + top + "\nselect \"あ\",*a\n*a",
+       "click\nclick\nwheel up\nwheel up\nkey down\nkey down\nclick 3 3\n", false, "", ""},
+  };
+  for (const FarCase& c : cases) {
+    RunResult r = RunPage(c.body, c.events);
+    if (c.outside) {
+      ExpectScriptError(r, "エラー！", "文字がウィンドウからはみ出ました", c.body);
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << c.body << "\n" << r.err;
+    if (!c.x.empty()) {
+      EXPECT_EQ(r.Var("%1"), c.x) << c.body;
+      EXPECT_EQ(r.Var("%2"), c.y) << c.body;
+    }
+  }
+}
+
 }  // namespace
