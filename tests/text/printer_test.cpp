@@ -500,12 +500,15 @@ TEST(MessageWindowCommands, AResetRestoresTheWindowOfStartUp) {
 }
 
 TEST(MessageWindowCommands, SceneChangesTakeTheWindowAwayAsErasetextwindowSays) {
-  // The window tints the white screen at (500, 300) to #999999 while it is shown.
+  // The window tints the white screen at (500, 300) to #999999 while it is shown, and its text is in the first
+  // cell.
   struct EraseCase {
     const char* commands;  // after the window came up with its text
     bool shown;
+    bool text = shown;
   };
   const EraseCase cases[] = {
+      {"setwindow2 #ffffff", false, true},  // no tint, but the page stays
       {"vsp 1,0", false},
       {"erasetextwindow 0\nvsp 1,0", true},
       {"erasetextwindow 0\ncsp -1", true},
@@ -520,13 +523,22 @@ TEST(MessageWindowCommands, SceneChangesTakeTheWindowAwayAsErasetextwindowSays) 
     GameFolder game;
     game.WriteFile("p.bmp", BandedBmp(4, 4, {0xff0000}));
     game.WriteScript(std::string("*define\ngame\n*start\nbg white,1\nlsp 1,\":c;p.bmp\",0,0\n") + kSmallWindow +
-                     "あ\n" + c.commands + "\nclick\nend\n");
+                     "#ff0000あ\n" + c.commands + "\nclick\nend\n");
     RunResult r = game.Run("shot " + game.Path("s.bmp") + "\n");
     ASSERT_EQ(r.status, 0) << c.commands << "\n" << r.err;
     DibImage image;
     ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1) << c.commands;
     const uint8_t* px = image.Row(300) + 500 * 3;
     EXPECT_EQ((px[2] << 16) | (px[1] << 8) | px[0], c.shown ? 0x999999 : 0xffffff) << c.commands;
+    // The text is red: pixels with much red and little green, on the grey tint or on white.
+    bool inked = false;
+    for (int y = 16; y < 44 && !inked; ++y) {
+      for (int x = 21; x < 47 && !inked; ++x) {
+        const uint8_t* q = image.Row(y) + x * 3;
+        inked = q[2] > 200 && q[1] < 100;
+      }
+    }
+    EXPECT_EQ(inked, c.text) << c.commands;
   }
 }
 
@@ -583,6 +595,21 @@ TEST(Printer, GeometryFarOffIsTheWindowErrorNeverAnOverflow) {
       EXPECT_EQ(r.Var("%2"), c.y) << c.body;
     }
   }
+}
+
+TEST(Printer, TextButtonRecordsStayWithinTheirStorage) {
+  // A button keeps at most 254 bytes of its text (whole characters within 255), and a page keeps 256 buttons;
+  // the buttons beyond are printed but not recorded. (A display line holds 499 bytes: 100 buttons a line.)
+  std::string longText, manyButtons, kept;
+  for (int i = 0; i < 140; ++i) longText += "あ";
+  for (int i = 0; i < 127; ++i) kept += "あ";
+  for (int i = 0; i < 300; ++i) manyButtons += i % 100 == 99 ? "<い>/\n" : "<い>";
+  RunResult r = RunScript("*define\ngame\n*start\ntextspeed 0\n<1" + longText + ">\ngettextbtnstr $1,1\ntextclear\n" +
+                          manyButtons + "\ngettextbtnstr $2,256\ngettextbtnstr $3,257\nend\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.Var("$1") == kept) << r.Var("$1").size();
+  EXPECT_EQ(r.Var("$2"), "い");
+  EXPECT_EQ(r.Var("$3"), "");
 }
 
 }  // namespace
