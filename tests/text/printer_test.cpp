@@ -509,6 +509,11 @@ TEST(MessageWindowCommands, SceneChangesTakeTheWindowAwayAsErasetextwindowSays) 
   };
   const EraseCase cases[] = {
       {"setwindow2 #ffffff", false, true},  // no tint, but the page stays
+      {"erasetextwindow 0\nsetwindow 21,16,5,4,26,26,0,2,0,0,0,#999999,0,0,639,479", false},  // whatever the mode
+      {"texthide", true, false},
+      {"texthide\ntextshow", true},
+      {"textclear", true, false},
+      {"textmode 0", false},
       {"vsp 1,0", false},
       {"erasetextwindow 0\nvsp 1,0", true},
       {"erasetextwindow 0\ncsp -1", true},
