@@ -9,6 +9,7 @@
 
 namespace {
 constexpr size_t kConfigLineLimit = 255;
+constexpr int64_t kConfigFileLimit = 1024 * 1024;
 constexpr std::string_view kCdFadeOff = "cdfadeoff";
 }  // namespace
 
@@ -26,8 +27,10 @@ bool ConfigSetsCdFadeOff(std::string_view text) {
 }
 
 void ReadConfigFile() {
+  // Only a plain file of reasonable size: a pipe of that name would block the start for ever.
+  int64_t size = FileSizeOf("config.txt");
   std::string text;
-  if (!ReadWholeFile("config.txt", text)) return;
+  if (size < 0 || size > kConfigFileLimit || !ReadWholeFile("config.txt", text)) return;
   // The CD stop of the sound system reads it (config.txt is read once per run and kept across passes).
   if (ConfigSetsCdFadeOff(text)) soundSettings.cdFadeOff = true;
 }

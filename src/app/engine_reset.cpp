@@ -33,6 +33,8 @@ void ResetSubsystemsForPass() {
   ResetChoicesForPass();
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
+  soundSettings.ignoreMissingVoices = false;  // nodv
+  composition.menuHidesLowSprites = false;    // mode_saya
   ResetDefineSwitches();
   ResetHostSwitches();
   ResetImageLoadSettings();

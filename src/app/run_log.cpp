@@ -7,7 +7,6 @@
 
 #include "app/run_options.h"
 #include "platform/codepage.h"
-#include "platform/files.h"
 #include "script/variables.h"
 
 namespace {
@@ -85,4 +84,12 @@ std::string FormatVariableDump() {
   return out;
 }
 
-bool WriteVariableDump(const std::string& path) { return WriteFileAtomically(path, FormatVariableDump()); }
+// Written into the named file itself, as the text log is: the name may be a link or a device such as
+// /dev/stdout, which a new file renamed over it would replace.
+bool WriteVariableDump(const std::string& path) {
+  std::string dump = FormatVariableDump();
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool written = std::fwrite(dump.data(), 1, dump.size(), f) == dump.size();
+  return std::fclose(f) == 0 && written;
+}

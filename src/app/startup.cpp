@@ -18,6 +18,7 @@
 #include "build_settings.h"
 #include "graphics/composition.h"
 #include "interaction/message_box.h"
+#include "interaction/pump.h"
 #include "persist/read_flags.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -131,6 +132,9 @@ void RunStartupPass(bool restart) {
     CheckTimeLimit();  // a script that restarts without ever waiting still meets --time-limit
     RunInterpreter(false);
   }
+  // A define block that restarts at once never reaches play or a wait: this pump keeps the window closable and
+  // lets --time-limit end such a run.
+  PumpMessages(0);
   StopWindowTimer();
   script.text.clear();
   script.length = 0;

@@ -174,6 +174,17 @@ OpenedResource OpenResource(std::string_view name) {
   return opened;
 }
 
+bool ResourceExists(std::string_view name) {
+  std::string path = ResolvePath(name);
+  if (!path.empty() && FileSizeOf(path) >= 0) return true;
+  ArchiveMember member;
+  if (FindInArchives(name, member)) return true;
+  std::string tempPath;
+  if (!ExtractResource(name, tempPath)) return false;
+  std::remove(tempPath.c_str());
+  return true;
+}
+
 bool ReadResourceBytes(std::string_view name, std::string& bytes) {
   std::string path = ResolvePath(name);
   if (!path.empty() && FileSizeOf(path) >= 0) return ReadWholeFile(path, bytes);

@@ -30,6 +30,10 @@ struct OpenedResource {
 };
 // The loose file when one exists (found through ResolvePath), else an extracted temporary copy.
 OpenedResource OpenResource(std::string_view name);
+// Whether the resource is a loose file or an archive member, without leaving a copy behind: QRA members are
+// only looked up (so an SPB-coded picture is found, not refused as unextractable), members of registered
+// archives are extracted and deleted again.
+bool ResourceExists(std::string_view name);
 // The bytes of a resource, from a loose file or an archive member (decoded); false when found nowhere.
 bool ReadResourceBytes(std::string_view name, std::string& bytes);
 

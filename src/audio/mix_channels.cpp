@@ -219,6 +219,12 @@ bool IsChannelPlaying(int ch) {
   return false;
 }
 
+bool IsBufferRunning(int ch) {
+  if (!ValidChannel(ch)) return false;
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  return mixChannels.bufferRunning[ch];
+}
+
 void StopLoopingChannels() {
   std::lock_guard<std::mutex> guard(mixChannels.lock);
   for (int ch = 0; ch < kMixChannelCount; ++ch) {

@@ -51,6 +51,8 @@ void SetChannelVolume(int ch, int32_t attenuation);
 // False for a looping, stopped or finished channel; a finished one-shot channel is released by the test.
 bool IsChannelPlaying(int ch);
 void StopLoopingChannels();
+// The channel's buffer is being mixed (a follow-on counts from the frame where it took over).
+bool IsBufferRunning(int ch);
 // Releases every one-shot channel from 0 to lastChannel whose end has been signalled.
 void ReleaseFinishedChannels(int lastChannel);
 void ShutdownMixer();

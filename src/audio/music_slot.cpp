@@ -65,9 +65,11 @@ public:
 void FadeOutLoopMusic(int32_t ms) {
   const int32_t start = soundSystem.musicAttenuation;
   FadeTiming t = StartFade(ms, start);
-  const int channel = soundSystem.loopMusicState == 2 ? kLoopPartChannel : kLoopIntroChannel;
   // The pair is going: an introduction that ends during the fade must not start the loop part at full volume.
   CancelFollowOn(kLoopIntroChannel);
+  // The loop part may have taken over in the mixer before the hand-over recorded it: fade the part that is heard.
+  const bool loopPartHeard = soundSystem.loopMusicState == 2 || IsBufferRunning(kLoopPartChannel);
+  const int channel = loopPartHeard ? kLoopPartChannel : kLoopIntroChannel;
   for (int32_t a = start; a < 100; a += t.step) {
     uint32_t stepStart = ClockMs();
     SetChannelVolume(channel, a);

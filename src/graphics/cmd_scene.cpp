@@ -448,7 +448,14 @@ void CmdVsp2() {
   DirtySprite2(n);
 }
 
-void CmdWindowchip() { scene.windowChips.push_back(ReadNumber()); }
+// A number already listed, or naming no sprite, adds nothing: the list stays within the sprite table however often
+// a script (or each pass of *define) names its chips.
+void CmdWindowchip() {
+  int32_t n = ReadNumber();
+  std::vector<int32_t>& chips = scene.windowChips;
+  if (SpriteAt(n) == nullptr || std::find(chips.begin(), chips.end(), n) != chips.end()) return;
+  chips.push_back(n);
+}
 
 // ---- bars and number displays
 

@@ -16,9 +16,8 @@ constexpr char kNumberFace[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83
 
 void DrawNumberText(Surface& target, const DirtyRect& clip, int32_t x, int32_t y, int32_t charWidth,
                     int32_t charHeight, int32_t value, uint32_t rgb) {
-  // Glyph boxes beyond this would only be clipped away; it also bounds the rasteriser's scratch.
-  constexpr int32_t kMaxCharSide = 1024;
-  if (charWidth <= 0 || charHeight <= 0 || charWidth > kMaxCharSide || charHeight > kMaxCharSide) return;
+  // The glyph code fills boxes of at most kMaxGlyphSize a side; larger digits are not drawn, as in text pictures.
+  if (charWidth <= 0 || charHeight <= 0 || charWidth > kMaxGlyphSize / 2 || charHeight > kMaxGlyphSize) return;
   char text[16];
   int length = std::snprintf(text, sizeof text, "%3d", value);
   // The glyph code draws two half-width characters side by side in one full-width box.

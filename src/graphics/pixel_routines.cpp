@@ -351,6 +351,9 @@ void DrawAffine(Surface& source, Surface& destination, int32_t centreX, int32_t 
                   std::llabs(static_cast<int64_t>(height) * b / 2000) + 2;
   int64_t halfH = std::llabs(static_cast<int64_t>(cellWidth) * c / 2000) +
                   std::llabs(static_cast<int64_t>(height) * d / 2000) + 2;
+  // As for sprite2 entries, far beyond any screen: with the step limit below the products stay within 64 bits.
+  halfW = std::min<int64_t>(halfW, 65536);
+  halfH = std::min<int64_t>(halfH, 65536);
   DirtyRect area{static_cast<int32_t>(std::clamp<int64_t>(centreX - halfW, INT32_MIN, INT32_MAX)),
                  static_cast<int32_t>(std::clamp<int64_t>(centreY - halfH, INT32_MIN, INT32_MAX)),
                  static_cast<int32_t>(std::clamp<int64_t>(centreX + halfW, INT32_MIN, INT32_MAX)),
@@ -360,6 +363,11 @@ void DrawAffine(Surface& source, Surface& destination, int32_t centreX, int32_t 
   double scale = 65536.0 / (1000.0 * det);
   int64_t uStepX = std::llround(d * scale), uStepY = std::llround(b * scale);
   int64_t vStepX = std::llround(c * scale), vStepY = std::llround(a * scale);
+  // A step past 2^28 source pixels a screen pixel: the picture is thinner than a pixel along it.
+  constexpr int64_t kMaxStep = int64_t{1} << 44;
+  for (int64_t step : {uStepX, uStepY, vStepX, vStepY}) {
+    if (step > kMaxStep || step < -kMaxStep) return;
+  }
   uint32_t weight = source.opacity >= 255 || source.opacity == -1 ? 255 : Weight(source.opacity);
   SampleBlend blend{BlendKind::kAlpha, weight, false, false, Key{}, nullptr};
   int64_t limitU = static_cast<int64_t>(cellWidth) << 16, limitV = static_cast<int64_t>(height) << 16;

@@ -2,6 +2,7 @@
 #include "interaction/buttons.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/event_runner.h"
 #include "app/host_state.h"
@@ -97,13 +98,50 @@ bool EntryHit(const ButtonEntry& e, int32_t x, int32_t y) {
   return true;
 }
 
+int64_t LineEnd() {
+  const MessageWindow& w = messageWindow;
+  return w.textLeft + int64_t{w.cellWidth} * w.charsPerLine - 1;
+}
+
+// The byte offsets at which a text button's lines begin: the units that fit on the rest of its first line, then
+// a whole line each (blanks take no cell and units are two bytes, as the item layout counts them).
+struct TextButtonLines {
+  static constexpr int kMost = sizeof(TextButtonRecord::text) / 2 + 2;
+  size_t start[kMost] = {};
+  int count = 1;
+};
+
+TextButtonLines LinesOfTextButton(const TextButtonRecord& b) {
+  const MessageWindow& w = messageWindow;
+  const std::string_view text(b.text, strnlen(b.text, sizeof b.text));
+  TextButtonLines lines;
+  if (w.cellWidth <= 0 || w.charsPerLine <= 0) return lines;
+  int64_t room = std::max<int64_t>(LineEnd() + 1 - b.left, 0) / w.cellWidth;
+  size_t i = 0;
+  for (;;) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i + 1 >= text.size()) break;
+    if (room == 0 && lines.count < TextButtonLines::kMost) {
+      lines.start[lines.count++] = i;
+      room = w.charsPerLine;
+    }
+    --room;
+    i += 2;
+  }
+  // The printer's record also says it wrapped when it ended left of its start.
+  if (lines.count == 1 && b.right < b.left) lines.start[lines.count++] = text.size();
+  return lines;
+}
+
 bool TextButtonHit(const TextButtonRecord& b, int32_t x, int32_t y) {
   const MessageWindow& w = messageWindow;
-  if (b.right >= b.left) return x >= b.left && x <= b.right && y >= b.top && y < b.top + w.cellHeight;
-  // Wrapped: the rest of its first line, then the next line from textLeft up to its right x.
-  const int32_t lineEnd = w.textLeft + w.cellWidth * w.charsPerLine - 1;
-  if (y >= b.top && y < b.top + w.cellHeight) return x >= b.left && x <= lineEnd;
-  return y >= b.top + w.cellHeight && y < b.top + 2 * w.cellHeight && x >= w.textLeft && x <= b.right;
+  const int count = LinesOfTextButton(b).count;
+  if (w.cellHeight <= 0 || y < b.top || y >= b.top + int64_t{count} * w.cellHeight) return false;
+  // The first line from its start, the last up to its right x, the lines between them whole.
+  const int64_t line = (int64_t{y} - b.top) / w.cellHeight;
+  const int64_t from = line == 0 ? b.left : w.textLeft;
+  const int64_t to = line == count - 1 ? b.right : LineEnd();
+  return x >= from && x <= to;
 }
 
 // What the pointer is on: an entry of the table or a text button (a text button wins).
@@ -142,13 +180,6 @@ Hover HoverAt(const ButtonRun& run, int32_t x, int32_t y) {
     }
   }
   return h;
-}
-
-void DrawTextButton(int32_t i, bool active) {
-  if (i < 0 || i >= std::min(printer.textButtonCount, kTextButtonLimit)) return;
-  const TextButtonRecord& b = printer.textButtons[i];
-  // A pixel position is given as the negative of a column and line; the layout wraps a long button by itself.
-  DrawTextItem(b.text, -b.left, -b.top, static_cast<uint32_t>(active ? printer.linkActiveColour : printer.linkColour));
 }
 
 void DrawCselText(const ButtonEntry& e, bool active) {
@@ -362,6 +393,23 @@ int32_t HandleMessage(ButtonRun& run) {
 }
 
 }  // namespace
+
+void DrawTextButton(int32_t i, bool active) {
+  if (i < 0 || i >= std::min(printer.textButtonCount, kTextButtonLimit)) return;
+  const TextButtonRecord& b = printer.textButtons[i];
+  const uint32_t colour = static_cast<uint32_t>(active ? printer.linkActiveColour : printer.linkColour);
+  // Pixel positions are given as negative columns and lines. The item layout would wrap only after a whole
+  // line's worth of cells from the button's start, so each line of a wrapped button is drawn by itself.
+  const TextButtonLines lines = LinesOfTextButton(b);
+  const std::string_view text(b.text, strnlen(b.text, sizeof b.text));
+  const MessageWindow& w = messageWindow;
+  for (int k = 0; k < lines.count; ++k) {
+    const size_t from = lines.start[k], to = k + 1 < lines.count ? lines.start[k + 1] : text.size();
+    const int64_t top = b.top + int64_t{k} * w.cellHeight;
+    if (top > INT32_MAX || top < -INT32_MAX) break;
+    DrawTextItem(text.substr(from, to - from), k == 0 ? -b.left : -w.textLeft, -static_cast<int32_t>(top), colour);
+  }
+}
 
 void ClearButtonTable() {
   for (int32_t i = 0; i < buttons.count; ++i) buttons.entries[i].commands.Assign("");

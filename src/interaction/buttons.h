@@ -56,5 +56,7 @@ void ClearButtonTable();
 // Waits until a button is clicked or another end of the wait comes; returns the button's number or the code of
 // the end (0 nothing hit, -1 right click, -2 timeout, ...).
 int32_t WaitForButton(ButtonWaitMode mode);
+// Draws text button i of the page in the link colours (active: the pointer is on it); a wrapped one in two parts.
+void DrawTextButton(int32_t i, bool active);
 // Runs a command string of C (hide), M (move), P (show with a cell) and S (sound) items.
 void RunButtonCommands(std::string_view commands);

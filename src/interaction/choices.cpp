@@ -141,8 +141,10 @@ int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedSt
   for (int32_t i = 0; i < count; ++i) {
     run.lines[i] = line;
     TextItemLayout drawn = DrawTextItem(texts[i].view(), column, line, choices.choiceColour);
-    line += drawn.lines;
-    run.widest = std::max(run.widest, drawn.width);
+    // A text that draws nothing (blanks, one unpaired byte) still holds a line and a cell, or it could never be
+    // chosen and a list of such texts would wait for ever.
+    line += std::max(drawn.lines, 1);
+    run.widest = std::max({run.widest, drawn.width, 1});
   }
   run.lines[count] = line;
 

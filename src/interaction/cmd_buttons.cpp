@@ -215,8 +215,7 @@ void CmdTextexbtn() {
 void CmdErasetextbtn() {
   const int32_t i = buttons.lastTextButton;
   if (PageTextButtons() == 0 || i < 0 || i >= PageTextButtons()) return;
-  const TextButtonRecord& b = printer.textButtons[i];
-  DrawTextItem(b.text, -b.left, -b.top, static_cast<uint32_t>(printer.linkColour));
+  DrawTextButton(i, false);
 }
 
 void CmdGettextbtnstr() {

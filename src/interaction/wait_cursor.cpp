@@ -34,8 +34,7 @@ bool EnsurePicture(int32_t n) {
   const OwnedString& tag = clickCursors.cursor[n].imageTag;
   if (drawing.loadedTag[n].view() == tag.view() && drawing.pictures[n].HasPicture()) return true;
   std::string file = TagFile(tag.view());
-  ArchiveMember member;
-  if (file.empty() || (OpenResource(file).path.empty() && !FindInArchives(file, member))) return false;
+  if (file.empty() || !ResourceExists(file)) return false;
   LoadImage(drawing.pictures[n], tag.view());
   drawing.loadedTag[n] = tag;
   return drawing.pictures[n].HasPicture();

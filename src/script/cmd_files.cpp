@@ -93,9 +93,10 @@ void CmdFilecreate() {
   if (FILE* f = std::fopen(name.c_str(), "wbe")) std::fclose(f);
 }
 
+// Only files: the C library's remove would also take an empty folder away, such as the folder of the saves.
 void CmdFileremove() {
   std::string path = ResolvePath(ReadStringArg());
-  if (!path.empty()) std::remove(path.c_str());
+  if (FileSizeOf(path) >= 0) std::remove(path.c_str());
 }
 
 void CmdGetreg() {

@@ -1,4 +1,5 @@
 // Commands: control flow (jumps, subroutines, for loops, if/notif, skip, ~ points, getparam, getret, rgosub).
+#include <cstdint>
 #include <cstring>
 
 #include "interaction/input.h"
@@ -12,6 +13,7 @@
 #include "script/right_click.h"
 #include "script/variables.h"
 #include "text/printer.h"
+#include "text/shift_jis.h"
 
 RightClickAction rightClick;
 
@@ -169,9 +171,13 @@ void CmdNext() {
   if (!TopIsForFrame()) ReportError("スタックエラー", "next文とfor文が正しく対応していません。");
   ForFrame frame = TopForFrame();
   int32_t& value = variables.numeric[frame.variable];
-  value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(frame.step));
+  int64_t sum = static_cast<int64_t>(value) + frame.step;
+  value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(sum)));
   ApplyLimits();
-  if (LoopFinished(value, frame.end, frame.step)) {
+  // A sum beyond 32 bits has passed every end in the step's direction: the wrapped value must not restart the
+  // loop (a loop up to 2147483647 would never end).
+  bool overflowed = sum > INT32_MAX || sum < INT32_MIN;
+  if (overflowed || LoopFinished(value, frame.end, frame.step)) {
     callStack.depth -= kForFrameSize;
   } else {
     scriptCursor = frame.bodyOffset;
@@ -331,18 +337,36 @@ void CmdSkip() {
   scriptCursor = c;
 }
 
+// The ~ searches step over double-byte characters whole: the second byte of ミ and many others is the ~ byte,
+// and landing there would run the rest of a display line.
 void CmdJumpf() {
-  const char* found = std::strchr(ScriptText() + scriptCursor, '~');
-  if (found == nullptr) ReportError("エラー", "jumpf命令が~を見つけられませんでした。");
-  scriptCursor = static_cast<int32_t>(found - ScriptText()) + 1;
-}
-
-void CmdJumpb() {
   const char* text = ScriptText();
   int32_t c = scriptCursor;
-  while (c > 0 && text[c - 1] != '~') --c;
-  if (c == 0) ReportError("エラー", "jumpb命令が~を見つけられませんでした。");
-  scriptCursor = c;
+  while (text[c] != '~') {
+    if (text[c] == '\0') ReportError("エラー", "jumpf命令が~を見つけられませんでした。");
+    c += IsSjisLeadByte(text[c]) && text[c + 1] != '\0' ? 2 : 1;
+  }
+  scriptCursor = c + 1;
+}
+
+// Backward, line by line: a line feed is never part of a character, so each line is read from its start.
+void CmdJumpb() {
+  const char* text = ScriptText();
+  int32_t limit = scriptCursor;
+  for (;;) {
+    int32_t lineStart = limit;
+    while (lineStart > 0 && text[lineStart - 1] != '\n') --lineStart;
+    int32_t found = -1;
+    for (int32_t i = lineStart; i < limit; i += IsSjisLeadByte(text[i]) && i + 1 < limit ? 2 : 1) {
+      if (text[i] == '~') found = i;
+    }
+    if (found >= 0) {
+      scriptCursor = found + 1;
+      return;
+    }
+    if (lineStart == 0) ReportError("エラー", "jumpb命令が~を見つけられませんでした。");
+    limit = lineStart - 1;
+  }
 }
 
 void CmdTablegoto() {

@@ -51,7 +51,8 @@ void WriteBytes(std::string_view bytes) {
 
 std::string NameForWriting(std::string_view name) {
   std::string existing = ResolvePath(name);
-  if (!existing.empty()) return existing;
+  // Writing into a pipe would block the engine until something read it.
+  if (!existing.empty()) return FileSizeOf(existing) >= 0 ? existing : std::string();
   std::string created = CreatedFileName(name);
   size_t slash = created.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return created;

@@ -37,5 +37,6 @@ void ReadCsvField(CsvFieldKind kind, std::string& field);
 void WriteCsvLine(std::string_view values);
 
 // The path to write a script-named file to: an existing file (any letter case) is replaced, a new one goes into
-// an existing folder of any letter case, else the name is used as given.
+// an existing folder of any letter case, else the name is used as given. Empty when the name exists but is no
+// plain file (a folder, a pipe).
 std::string NameForWriting(std::string_view name);

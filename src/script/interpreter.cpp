@@ -51,6 +51,9 @@ void ResetInterpreterForPass() {
 }
 
 void ResetToStart() {
+  // A reset costs far more than a statement, so a script that resets in a loop would reach the loop's occasional
+  // time-limit check only after minutes; checking here is cheap beside the reset itself.
+  CheckTimeLimit();
   ResetSubsystemsForStart();
   interpreter.savePointFlag = true;
   interpreter.resetPending = false;
@@ -267,8 +270,9 @@ void RunInterpreter(bool defineMode) {
       ResetToStart();
       interpreter.resetRequested = false;
     }
-    // A script that never waits never pumps messages; the time limit is still checked now and then.
-    if ((++statements & 0xFFFF) == 0) CheckTimeLimit();
+    // A script that never waits never pumps messages; the time limit is still checked now and then, often enough
+    // that a loop of costly statements (a large readfile) cannot run on for seconds past it.
+    if ((++statements & 0x3FF) == 0) CheckTimeLimit();
     if (AnyTrapArmed()) CheckTraps();
     if (!defineMode && !textHooks.pageHasText && interpreter.savePointFlag) TakeSavePointSnapshot(scriptCursor);
     NoteStatementRead(scriptCursor);

@@ -112,6 +112,11 @@ void DeclareArray(const ArrayRef& maxima) {
       ReportErrorF("エラー", "配列が大きすぎます（要素数は最大%d）", static_cast<int>(kMaxArrayElements));
     }
   }
+  int64_t total = elements;
+  for (const ArrayRecord& other : variables.arrays) total += other.elementCount;
+  if (total > kMaxTotalArrayElements) {
+    ReportErrorF("エラー", "配列の要素数の合計が多すぎます（最大%d）", static_cast<int>(kMaxTotalArrayElements));
+  }
   record.elementCount = static_cast<int32_t>(elements);
   record.data.assign(static_cast<size_t>(elements), 0);
   variables.arrays.push_back(std::move(record));

@@ -15,6 +15,8 @@ inline constexpr int kMaxDimensions = 20;
 inline constexpr int kMaxAliases = 10000;
 // Declared arrays are refused above this many elements, so a typo cannot ask for gigabytes.
 inline constexpr int64_t kMaxArrayElements = 16 * 1024 * 1024;
+// All arrays together: a loop of large declarations is refused before memory runs out.
+inline constexpr int64_t kMaxTotalArrayElements = 2 * kMaxArrayElements;
 
 struct ArrayRecord {
   std::vector<int32_t> data;

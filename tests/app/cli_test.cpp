@@ -1,5 +1,7 @@
 // The command line and the event-file grammar: a contract that authors' tests rely on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/event_file.h"
 #include "interaction/input.h"
@@ -44,12 +46,16 @@ TEST(CommandLine, BadEventLineIsAUsageErrorWithItsLineNumber) {
 }
 
 TEST(CommandLine, VariableDumpFormatAndOrder) {
-  RunResult r = RunScript(
+  GameFolder game;
+  game.WriteFile("lines.txt", "x\r\ny\\");
+  game.WriteScript(
       "*define\ngame\n*start\nmov %7,-1:mov %2,3\nmov $4,\"a\\b\":mov $1,\"日本\"\n"
-      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nend\n");
+      "dim ?3[1][2]:mov ?3[1][0],5:mov ?3[0][2],6\ndim ?1:mov ?1,8\nreadfile $5,\"lines.txt\"\nend\n");
+  RunResult r = game.Run();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%2"), "3");
   EXPECT_EQ(r.Var("$4"), "a\\\\b");
+  EXPECT_EQ(r.Var("$5"), "x\\r\\ny\\\\");  // one line per variable, whatever the text holds
   EXPECT_EQ(r.Var("$1"), "日本");
   EXPECT_EQ(r.Var("?3[1][0]"), "5");
   EXPECT_EQ(r.Var("?1"), "8");
@@ -57,10 +63,26 @@ TEST(CommandLine, VariableDumpFormatAndOrder) {
 
 TEST(CommandLine, DumpLinesComeNumericThenStringThenArraysInAscendingOrder) {
   GameFolder game;
-  game.WriteScript("*define\ngame\n*start\nmov %7,-1:mov %2,3:mov $4,\"x\":dim ?3[1]:mov ?3[1],5\nend\n");
+  game.WriteScript("*define\ngame\n*start\nmov %7,-1:mov %2,3:mov $4,\"x\":dim ?3[1]:mov ?3[1],5\n"
+                   "readfile $5,\"lines.txt\"\nend\n");
+  game.WriteFile("lines.txt", "a\r\nb");  // line ends inside a value are escaped, so each value stays one line
   RunResult r = game.Run({}, {"--dump-vars", game.Path("ordered.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n?3[1]=5\n");
+  EXPECT_EQ(game.ReadFile("ordered.txt"), "%2=3\n%7=-1\n$4=x\n$5=a\\r\\nb\n?3[1]=5\n");
+}
+
+TEST(CommandLine, TheDumpGoesThroughALinkAndLeavesItInPlace) {
+  // As with --dump-vars /dev/stdout: the named link stays, and what it points at receives the dump.
+  GameFolder game;
+  game.WriteFile("target.txt", "old");
+  ASSERT_EQ(::symlink(game.Path("target.txt").c_str(), game.Path("link.txt").c_str()), 0);
+  game.WriteScript("*define\ngame\n*start\nmov %1,5\nend\n");
+  RunResult r = game.Run({}, {"--dump-vars", game.Path("link.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(::lstat(game.Path("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(game.ReadFile("target.txt"), "%1=5\n");
 }
 
 TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
@@ -74,9 +96,26 @@ TEST(CommandLine, DumpAndScreenshotAreWrittenHoweverTheRunEnds) {
 
 TEST(CommandLine, TimeLimitEndsEvenAHeadlessScriptThatNeverWaits) {
   GameFolder game;
-  game.WriteScript("*define\ngame\n*start\n*again\ngoto *again\n");
+  game.WriteScript("*define\ngame\n*start\nmov %1,3\n*again\ngoto *again\n");
   RunResult r = game.Run({}, {"--time-limit", "300"});
   EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.Var("%1"), "3");  // the dump is written at the time limit too
+}
+
+// Statements that cost far more than most (a reset, reading a 1 MB file) in a loop that never waits still end at
+// the limit, not many seconds later (the run is killed after 5 s and then reports -1).
+TEST(CommandLine, TimeLimitEndsLoopsOfCostlyStatements) {
+  const char* loops[] = {
+      "*define\ngame\n*start\nreset\n",
+      "*define\ngame\n*start\n*again\nreadfile $1,\"big.txt\"\ngoto *again\n",
+  };
+  for (const char* loop : loops) {
+    GameFolder game;
+    game.WriteScript(loop);
+    game.WriteFile("big.txt", std::string(1 << 20, 'x'));
+    RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 5000);
+    EXPECT_EQ(r.status, 4) << loop << r.err;
+  }
 }
 
 TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
@@ -84,6 +123,19 @@ TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+}
+
+// Without GAME_DIR the current directory is played when it holds any script slot (here only 5.txt), else the
+// demo, which waits at its title and so ends without error once the (empty) events run out.
+TEST(CommandLine, WithoutAGameFolderTheCurrentDirectoryOrElseTheDemoIsPlayed) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nmov %1,7\nend\n", "5.txt");
+  RunResult r = game.RunRaw({"--headless", "--dump-vars", game.Path("vars.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(game.ReadFile("vars.txt"), "%1=7\n");
+  GameFolder empty;
+  r = empty.RunRaw({"--headless"});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(EventFile, EveryLineOfTheGrammarParses) {

@@ -1,5 +1,6 @@
 // The menu bar record: the built-in menu, customisation by the script, and what menu commands change.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/config_file.h"
@@ -216,6 +217,27 @@ TEST_F(MenuBarTest, ClickDuringAutoModeOnlyEndsIt) {
   EXPECT_EQ(input.lastClickY, 40);
 }
 
+TEST_F(MenuBarTest, EitherButtonDuringAutoOrSkipModeOnlyEndsTheMode) {
+  struct Case {
+    bool autoMode;
+    bool skipMode;
+    MessageKind up;
+  };
+  const Case cases[] = {{true, false, MessageKind::RightUp}, {false, true, MessageKind::RightUp},
+                        {false, true, MessageKind::LeftUp}, {true, true, MessageKind::LeftUp}};
+  for (const Case& c : cases) {
+    input = InputState{};
+    input.autoMode = c.autoMode;
+    input.skipMode = c.skipMode;
+    Send(c.up, 5, 6);
+    EXPECT_FALSE(input.autoMode || input.skipMode);
+    EXPECT_FALSE(input.clickFlag || input.cancelFlag);
+    Send(c.up, 7, 8);
+    EXPECT_TRUE(c.up == MessageKind::LeftUp ? input.clickFlag : input.cancelFlag);
+    EXPECT_EQ(input.lastClickX, 7);
+  }
+}
+
 TEST_F(MenuBarTest, SkipKeyStartsSkippingAndAnyCharacterEndsIt) {
   Send(MessageKind::Char, 0, 0, kKeyA + 13, 'n');
   ASSERT_EQ(messageQueue.size(), 1u);
@@ -356,6 +378,15 @@ TEST(ConfigFile, TheGameFoldersFileSetsTheSoundSystemsSwitch) {
     ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
   }
   soundSettings.cdFadeOff = false;
+}
+
+TEST(ConfigFile, APipeOfThatNameIsNotWaitedFor) {
+  GameFolder game;
+  ASSERT_EQ(::mkfifo(game.Path("config.txt").c_str(), 0600), 0);
+  game.WriteScript("*define\ngame\n*start\nmov %1,1\nend\n");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
 }
 
 }  // namespace

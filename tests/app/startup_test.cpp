@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "archive/qra_writer.h"
 #include "build_settings.h"
 #include "support/game_fixture.h"
 
@@ -108,6 +113,47 @@ TEST(SingleInstance, SecondEngineIsRefusedWhileTheFirstRuns) {
   EXPECT_EQ(third.TextLines(), std::vector<std::string>{"終わり"});
 }
 
+TEST(SingleInstance, ALinkPlantedAsTheLockFileIsNotFollowed) {
+  GameFolder game;
+  ASSERT_EQ(::symlink(game.Path("victim").c_str(), game.Path(".run/MutexDesu2").c_str()), 0);
+  game.WriteScript("*define\ngame\n*start\nmov %1,1\nend\n");
+  RunResult r = game.Run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_NE(r.err.find("running without it"), std::string::npos) << r.err;
+  EXPECT_FALSE(game.Exists("victim"));
+}
+
+// Names in the folder that start with the engine's temporary-directory prefix.
+std::vector<std::string> TempDirsIn(const std::string& folder) {
+  std::vector<std::string> found;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      if (std::strncmp(e->d_name, "quorin-", 7) == 0) found.push_back(e->d_name);
+    }
+    ::closedir(d);
+  }
+  return found;
+}
+
+TEST(Shutdown, TheTemporaryDirectoryGoesHoweverTheRunEnds) {
+  // An archive member read as CSV lies in the temporary directory while the run ends.
+  struct Case {
+    const char* ending;
+    int status;
+  };
+  const Case cases[] = {{"end", 0}, {"nosuchcommand", 1}, {"*loop\nwait 10\ngoto *loop", 4}, {"click", 0}};
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile("arc.qra", BuildQraArchive({StoredMember("t.csv", "1,2")}));
+    game.WriteScript(std::string("*define\nqra\ngame\n*start\ncsvopen \"t.csv\",\"r\"\n") + c.ending + "\n");
+    // Virtual time: the waiting loop reaches the limit at once, the other endings long before it.
+    RunResult r = game.Run("", {"--time-limit", c.status == 4 ? "500" : "30000"});
+    EXPECT_EQ(r.status, c.status) << c.ending << "\n" << r.err;
+    EXPECT_EQ(TempDirsIn(game.Path(".run")), std::vector<std::string>{}) << c.ending;
+  }
+}
+
 TEST(Definereset, EveryPassReloadsRerunsTheDefineBlockAndStartsAgain) {
   GameFolder game;
   // The define block counts in %201 and play sets %200: with no global variables file kept, each pass starts
@@ -121,6 +167,59 @@ TEST(Definereset, EveryPassReloadsRerunsTheDefineBlockAndStartsAgain) {
   std::vector<std::string> lines = r.TextLines();
   EXPECT_GE(lines.size(), 3u);
   for (const std::string& line : lines) EXPECT_EQ(line, "開始１と０");
+}
+
+// Width and height from the header of a BMP file (0 x 0 when it is none).
+std::pair<int32_t, int32_t> BmpSize(const std::string& bmp) {
+  if (bmp.size() < 26 || bmp.compare(0, 2, "BM") != 0) return {0, 0};
+  auto le32 = [&](size_t at) {
+    return static_cast<int32_t>(static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                static_cast<uint8_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 3]) << 24);
+  };
+  int32_t height = le32(22);
+  return {le32(18), height < 0 ? -height : height};
+}
+
+TEST(Definereset, ADefineBlockThatRestartsAtOnceCanStillBeEnded) {
+  // The passes never reach *start, so no wait ever pumps messages on its own.
+  struct Case {
+    const char* events;
+    const char* timeLimit;  // long enough for a loaded machine to reach the first pump before it
+    int status;
+  };
+  const Case cases[] = {{"", "1000", 4}, {"after 0 quit\n", "20000", 0}};
+  GameFolder game;
+  game.WriteScript("*define\ndefinereset\ngame\n*start\nend\n");
+  for (const Case& c : cases) {
+    RunResult r = game.Run(c.events, {"--time-limit", c.timeLimit});
+    EXPECT_EQ(r.status, c.status) << c.events << r.err;
+  }
+}
+
+TEST(Definereset, DefineSwitchesOfTheLastPassAreGone) {
+  // Only the first pass's define block gives nodv; in the second, a missing voice is the load error again.
+  GameFolder game;
+  game.WriteScript("*define\nfileexist %200,\"mark\"\nif %200==0 nodv\ngame\n*start\n"
+                   "dwave 1,\"missing.wav\"\nmov %201,%201+1\nfilecreate \"mark\"\nif %200==0 definereset\nend\n");
+  RunResult r = game.Run();
+  ExpectScriptError(r, "ロードエラー", "ファイルmissing.wavを開けません。", "second pass");
+  EXPECT_EQ(r.Var("%201"), "0");  // globals start from nothing in each pass: this is the second one's
+}
+
+TEST(Definereset, TheNextPassReadsTheScriptAgainWithItsHeaderAndLabels) {
+  // The first script writes a new 0.txt and restarts: the new pass must load that file (its ;mode400 header
+  // sizes the screen), index its labels and run its define block and *start.
+  GameFolder game;
+  game.WriteScript(
+      "*define\ngame\n*start\n一回目\ncsvopen \"0.txt\",\"w\"\n"
+      "csvwrite \";mode400\"\ncsvwrite \"*define\"\ncsvwrite \"mov %201,%201+1\"\ncsvwrite \"game\"\n"
+      "csvwrite \"*start\"\ncsvwrite \"goto *later\"\ncsvwrite \"*later\"\ncsvwrite \"二回目\"\n"
+      "csvwrite \"end\"\ncsvclose\ndefinereset\n");
+  RunResult r = game.Run("", {"--screenshot", game.Path("end.bmp")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"一回目", "二回目"}));
+  EXPECT_EQ(r.Var("%201"), "1");
+  EXPECT_EQ(BmpSize(game.ReadFile("end.bmp")), std::make_pair(400, 300));
 }
 
 // A mono 16-bit wave of silence at 8000 Hz, `ms` long.
@@ -145,6 +244,62 @@ TEST(Definereset, TheNewPassStartsSilent) {
   EXPECT_EQ(r.Var("%2"), "100");
 }
 
+TEST(StartFolder, TheGameIsFoundWhereverTheEngineIsStartedFrom) {
+  // Started from elsewhere, the folder named on the command line holds the script and the files the script
+  // makes; output files named on the command line stay relative to where the engine was started. Without a
+  // folder, the current directory is the game when it holds a script.
+  struct Case {
+    const char* scriptFolder;  // inside the fixture's folder, where the engine is started
+    std::vector<std::string> args;
+    const char* made;          // where the script's filecreate lands
+  };
+  const Case cases[] = {
+      {"game/", {"--headless", "--dump-vars", "vars.txt", "game"}, "game/made.txt"},
+      {"game/", {"--headless", "--dump-vars", "vars.txt", "./game/"}, "game/made.txt"},
+      {"", {"--headless", "--dump-vars", "vars.txt"}, "made.txt"},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteScript("*define\ngame\n*start\nmov %1,7\nfilecreate \"made.txt\"\nend\n",
+                     std::string(c.scriptFolder) + "0.txt");
+    RunResult r = game.RunRaw(c.args);
+    EXPECT_EQ(r.status, 0) << c.args.back() << "\n" << r.err;
+    EXPECT_EQ(game.ReadFile("vars.txt"), "%1=7\n") << c.args.back();
+    EXPECT_TRUE(game.Exists(c.made)) << c.args.back();
+  }
+}
+
+TEST(Winexec, StopsTheWavePlayingBeforeIt) {
+  // The probe of the silent new pass: in automatic mode a click wait ends 100 ms after it began once no wave plays.
+  struct Case {
+    const char* between;
+    bool stopped;
+  };
+  const Case cases[] = {{"winexec \"/bin/true\",1\n", true}, {"winexec \"/bin/true\",0\n", true}, {"", false}};
+  GameFolder game;
+  game.WriteFile("long.wav", SilentWave(3000));
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\nautomode\nautomode_time 100\ngame\n*start\nwave \"long.wav\"\n") +
+                     c.between + "resettimer\nclick\ngettimer %1\nend\n");
+    RunResult r = game.Run("menu AUTO\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    int elapsed = std::atoi(r.Var("%1").c_str());
+    if (c.stopped) {
+      EXPECT_EQ(elapsed, 100) << c.between;
+    } else {
+      EXPECT_GE(elapsed, 2500) << "the probe no longer sees a playing wave";
+    }
+  }
+}
+
+TEST(StartFolder, WithoutAFolderOrAScriptHereTheDemoPlays) {
+  GameFolder here;  // holds no script
+  here.WriteFile("events.txt", "wait 500\nclick 100 356\n");  // the demo's title: はじめから
+  RunResult r = here.RunRaw({"--headless", "--events", "events.txt", "--text-log", "text.log"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(here.ReadFile("text.log").find("放課後の屋上。"), std::string::npos) << here.ReadFile("text.log");
+}
+
 TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
@@ -152,6 +307,14 @@ TEST(MenuEvents, CloseAnsweredNoKeepsRunningAndTheVersionBoxShows) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(CountOf(r.err, "終了確認\n終了しますか？\n"), 1u) << r.err;
   EXPECT_NE(r.err.find("バージョン情報\nQuorin Version 2.81\n"), std::string::npos) << r.err;
+}
+
+TEST(MenuEvents, VersionBoxShowsTheScriptsOwnStrings) {
+  GameFolder game;
+  game.WriteScript("*define\nversionstr \"私のゲーム 1.0\",\"作者より\"\ngame\n*start\nclick\nend\n");
+  RunResult r = game.Run("menu VERSION\nclick\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("バージョン情報\n私のゲーム 1.0\n作者より\n"), std::string::npos) << r.err;
 }
 
 TEST(MenuEvents, VersionItemWithTheDebugMarkerSetsAVariable) {
@@ -183,6 +346,48 @@ TEST(MenuEvents, MenuKeywordsChangeTheStateLaterCommandsRead) {
   EXPECT_EQ(r.Var("%3"), "0");
   for (const char* x : {"%4", "%6"}) EXPECT_EQ(r.Var(x), "100") << x;
   for (const char* y : {"%5", "%7"}) EXPECT_EQ(r.Var(y), "200") << y;
+}
+
+TEST(MenuEvents, ScriptMenuCommandsHaveTakenEffectWhenTheNextStatementRuns) {
+  // With no event lines left, a click wait that really waits ends the run there.
+  struct Case {
+    const char* define;
+    const char* play;
+    const char* events;
+    const char* reached;  // the variables set, as the dump lists them
+  };
+  const Case cases[] = {
+      {"", "menu_full\nisfull %1\nmenu_window\nisfull %2\nmov %3,1\n", "", "%1=1\n%3=1\n"},
+      {"", "menu_click_page\n一@\nmov %1,1\nmenu_click_def\n二@\nmov %2,1\n", "", "%1=1\n"},
+      {"automode\n", "menu_automode\nclick\nmov %1,1\n", "", "%1=1\n"},
+      {"automode\n", "click\nmov %1,1\n", "", ""},
+      {"", "mov %3,3\nmenu_end\nmov %1,1\n", "answer no\n", "%1=1\n%3=3\n"},
+      {"", "mov %3,3\nmenu_end\nmov %1,1\n", "answer yes\n", "%3=3\n"},
+  };
+  GameFolder game;
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\n") + c.define + "game\n*start\n" + c.play + "end\n");
+    RunResult r = game.Run(c.events);
+    EXPECT_EQ(r.status, 0) << c.play << r.err;
+    EXPECT_EQ(game.ReadFile(".run/vars.txt"), c.reached) << c.play;
+  }
+}
+
+TEST(MenuEvents, ResetAsksAndYesStartsAgainFromStart) {
+  struct Case {
+    const char* answer;
+    const char* starts;
+  };
+  const Case cases[] = {{"answer yes\n", "2"}, {"answer no\n", "1"}};
+  GameFolder game;
+  // %200 is global, so it survives the new start and counts the starts.
+  game.WriteScript("*define\ngame\n*start\nmov %200,%200+1\nclick\nend\n");
+  for (const Case& c : cases) {
+    RunResult r = game.Run(std::string("menu RESET\n") + c.answer + "click\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(CountOf(r.err, "リセット確認\nリセットしますか？\n"), 1u) << r.err;
+    EXPECT_EQ(r.Var("%200"), c.starts) << c.answer;
+  }
 }
 
 TEST(MenuEvents, PageModeIsNotTakenDuringAPageWait) {
@@ -231,21 +436,49 @@ TEST(MenuEvents, CustomisedMenuSurvivesDefinereset) {
 TEST(KeyEvents, OnlyAPlainNStartsSkipping) {
   // The key is pressed in the first click wait; a skip ends that wait at once, else the click does.
   struct Case {
+    const char* define;
     const char* keys;
     const char* skipping;
   };
   const Case cases[] = {
-      {"key n\n", "1"},
-      {"hold shift\nkey n\nrelease shift\n", "0"},  // a capital N
-      {"hold alt\nkey n\nrelease alt\n", "0"},      // Alt keys give no character
+      {"", "key n\n", "1"},
+      {"", "hold shift\nkey n\nrelease shift\n", "0"},  // a capital N
+      {"", "hold alt\nkey n\nrelease alt\n", "0"},      // Alt keys give no character
+      {"kidokuskip\n", "key n\n", "0"},                  // skipping only read text, and this was never read
   };
   GameFolder game;
-  game.WriteScript("*define\ngame\n*start\nclick\nisskip %1\nend\n");
   for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\n") + c.define + "game\n*start\nclick\nisskip %1\nend\n");
     RunResult r = game.Run(std::string(c.keys) + "click\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.Var("%1"), c.skipping) << c.keys;
+    EXPECT_EQ(r.Var("%1"), c.skipping) << c.define << c.keys;
   }
+}
+
+TEST(KeyEvents, NSkipsTextReadBeforeWhenOnlyReadTextIsSkipped) {
+  // The same click wait twice: n is refused the first time (never read) and skips the second time.
+  GameFolder game;
+  game.WriteScript("*define\nkidokuskip\ngame\n*start\n*again\nclick\nisskip %1\nif %2==0 mov %3,%1+10\n"
+                   "add %2,1\nif %2<2 goto *again\nend\n");
+  RunResult r = game.Run("key n\nclick\nkey n\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%3"), "10");
+  EXPECT_EQ(r.Var("%1"), "1");
+  EXPECT_EQ(r.Var("%2"), "2");
+}
+
+TEST(KeyEvents, NWhileTextIsPrintedSkipsTheRestAndTheClickWait) {
+  // Ten characters at 100 ms each; n is pressed after the third: the rest comes at once and @ does not wait.
+  GameFolder game;
+  game.WriteScript("*define\ndefaultspeed 100,100,100\ngame\n*start\nresettimer\nあいうえおかきくけこ@\n"
+                   "gettimer %1\nisskip %2\nend\n");
+  RunResult r = game.Run("after 250 key n\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.TextLines(), std::vector<std::string>{"あいうえおかきくけこ@"});
+  EXPECT_EQ(r.Var("%2"), "1");
+  int elapsed = std::atoi(r.Var("%1").c_str());
+  EXPECT_GE(elapsed, 250);
+  EXPECT_LT(elapsed, 400);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ std::string RunTool(const std::string& command) {
 
 struct TopWindow {
   std::string id;
+  std::string line;  // as xwininfo lists it, with the caption in quotes
   int width = 0;
   int height = 0;
 };
@@ -109,6 +110,7 @@ bool FindEngineWindow(const std::string& display, TopWindow& found) {
     size_t size = line.find(")  ");
     if (start == std::string::npos || end == std::string::npos || size == std::string::npos) continue;
     found.id = line.substr(start, end - start);
+    found.line = line;
     if (std::sscanf(line.c_str() + size + 3, "%dx%d", &found.width, &found.height) == 2) return true;
   }
   return false;
@@ -343,24 +345,29 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   EXPECT_EQ(game.ReadFile(".run/vars.txt"), "%1=1\n%3=1\n");
 }
 
-TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSize) {
+TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSizeWithTheScriptsCaption) {
   if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
   GameFolder game;
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-  game.WriteScript(";mode400\n*define\ndeletemenu\ngame\n*start\nclick\nend\n");
+  game.WriteScript(";mode400\n*define\ndeletemenu\ncaption \"題名 A\"\ngame\n*start\nclick\nend\n");
   game.WriteFile(".run/events.txt", "after 15000 click\n");
   auto start = std::chrono::steady_clock::now();
   pid_t engine = StartEngine(game, display);
   ASSERT_GT(engine, 0);
   // Shown at the size of the ;mode400 header, with no room for a bar.
+  // The Shift-JIS caption reaches the window manager as UTF-8 (the define block sets it after the sizing).
   TopWindow window;
   bool sized = false;
-  while (!sized && BeforeFirstEvent(start)) {
+  bool captioned = false;
+  while (!(sized && captioned) && BeforeFirstEvent(start)) {
     ::usleep(50000);
-    sized = FindEngineWindow(display.name, window) && window.width == 400 && window.height == 300;
+    if (!FindEngineWindow(display.name, window)) continue;
+    sized = window.width == 400 && window.height == 300;
+    captioned = window.line.find("\"題名 A\"") != std::string::npos;
   }
   EXPECT_TRUE(sized) << window.width << "x" << window.height;
+  EXPECT_TRUE(captioned) << window.line;
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");

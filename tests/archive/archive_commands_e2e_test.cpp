@@ -35,9 +35,7 @@ TEST(ArchiveCommands, FiftyFirstPluginRegistrationIsAnError) {
     std::string script = "*define\n";
     for (int i = 0; i < 51; ++i) script += std::string(command) + " \"p" + std::to_string(i) + ".dll|x\"\n";
     script += "game\n*start\nend\n";
-    RunResult r = RunScript(script);
-    EXPECT_EQ(r.status, 1) << command;
-    EXPECT_NE(r.err.find("SPI設定が多すぎます。"), std::string::npos) << r.err;
+    ExpectScriptError(RunScript(script), "エラー", "SPI設定が多すぎます。", command);
   }
 }
 

@@ -145,6 +145,19 @@ TEST_F(ArchiveTest, LooseFileComesBeforeTheArchive) {
   EXPECT_EQ(bytes, "archived only");
 }
 
+TEST_F(ArchiveTest, AskingWhetherAResourceExistsLeavesNoCopyAndAcceptsSpbPictures) {
+  WriteArchive("arc.qra", {{"cursor0.bmp", 1, "spbdata", 0}, StoredMember("a.txt", "a")});
+  game.WriteFile("pack.dat", BuildSecondArchive({{"b.wav", "BBBB"}}));
+  game.WriteFile("Loose.txt", "loose");
+  RunCommand("arc", "\"pack.dat|qrunarc.dll\"");
+  UseArchives(0, true);
+  ThrowOnScriptError throwing;
+  for (const char* name : {"CURSOR0.BMP", "a.txt", "B.wav", "loose.TXT"}) EXPECT_TRUE(ResourceExists(name)) << name;
+  EXPECT_FALSE(ResourceExists("none.bmp"));
+  ASSERT_TRUE(CreateEngineTempDir());
+  EXPECT_TRUE(std::filesystem::is_empty(EngineTempDir())) << "no extracted copy is left behind";
+}
+
 TEST_F(ArchiveTest, SecondFormatMembersAreFoundByTheirLoweredNames) {
   game.WriteFile("data/pack.dat", BuildSecondArchive({{"se\\a.wav", "AAAA"}, {"Upper.wav", "never"}}));
   RunCommand("arc", "\"Data\\Pack.dat|plugins\\QRUNARC.DLL\"");

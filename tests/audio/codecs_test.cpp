@@ -7,6 +7,7 @@
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "sound_fixtures.h"
+#include "support/script_errors.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ TEST(Codecs, UpperCaseOggNameIsParsedAsWaveAndFails) {
   SoundTestEnvironment env;
   env.folder.WriteFile("TONE.OGG", EncodeOgg(2, 44100, Sine(4410, 2, 44100, 5000)));
   EXPECT_FALSE(LoadChannel(3, "TONE.OGG"));
+  // The channel command takes the name (its extension folded) and then plays nothing, without a message.
+  ThrowOnScriptError errors;
+  PlayChannel(3, "TONE.OGG", 0);
+  EXPECT_FALSE(mixChannels.loaded[3]);
 }
 
 TEST(Codecs, AdpcmWaveIsConvertedToPcm) {

@@ -35,15 +35,27 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
       {"mp3vol 200\n", "エラー", "ボリュームは０～１００です。"},
       {"sevol -2147483647\n", "エラー", "ボリュームは０～１００です。"},
       {"bgmvol -2147483647\n", "エラー", "ボリュームは０～１００です。"},
+      {"defvoicevol 101\n", "エラー", "ボリュームは０～１００です。"},
+      {"defbgmvol -1\n", "エラー", "ボリュームは０～１００です。"},
+      {"defmp3vol 101\n", "エラー", "ボリュームは０～１００です。"},
       {"getvoicevol $1\n", "構文エラー", "getvoicevolの第一引数は数字変数です。"},
       {"getsevol 5\n", "構文エラー", "getsevolの第一引数は数字変数です。"},
       {"getmp3vol 5\n", "構文エラー", "getbgmvolの第一引数は数字変数です。"},
+      {"getbgmvol $2\n", "構文エラー", "getbgmvolの第一引数は数字変数です。"},
       {"dwave 1,\"nofile.wav\"\n", "ロードエラー", "ファイルnofile.wavを開けません。"},
+      {"dwaveloop 2,\"noloop.wav\"\n", "ロードエラー", "ファイルnoloop.wavを開けません。"},
+      {"dwaveload 3,\"noload.wav\"\n", "ロードエラー", "ファイルnoload.wavを開けません。"},
+      {"wave \"nowave.wav\"\n", "ロードエラー", "ファイルnowave.wavを開けません。"},
+      {"waveloop \"se\\nowave.wav\"\n", "ロードエラー", "ファイルse\\nowave.wavを開けません。"},
       {"bgm \"nomusic.ogg\"\n", "ロードエラー", "ファイルnomusic.oggを開けません。"},
       {"loopbgm \"nointro.wav\",\"noloop.wav\"\n", "ロードエラー", "ファイルnointro.wavを開けません。"},
       {"vhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
       {"dvhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
       {"mvhero\n", "ロードエラー", "ファイルvoice\\hero.mp3を開けません。"},
+      // nodv passes over missing voices on the mixing channels only.
+      {"nodv\nvhero\n", "ロードエラー", "ファイルvoice\\hero.wavを開けません。"},
+      {"nodv\nmvhero\n", "ロードエラー", "ファイルvoice\\hero.mp3を開けません。"},
+      {"nodv\ndwaveload 1,\"nofile.wav\"\n", "ロードエラー", "ファイルnofile.wavを開けません。"},
       {tooMany.c_str(), "エラー", "Sound press plug-in設定が多すぎます。"},
   };
   for (const ScriptErrorCase& c : cases) {
@@ -52,13 +64,30 @@ TEST(SoundCommands, ErrorsNameTheProblem) {
   }
 }
 
+TEST(SoundCommands, NodvPassesOverMissingChannelSounds) {
+  RunResult r = RunScript(Script("nodv\ndvhero\ndwave 1,\"nofile.wav\"\ndwaveloop 2,\"nofile.wav\"\nmov %1,1\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+}
+
 TEST(SoundCommands, ForeignExtensionWithoutAPluginIsAMissingFile) {
   GameFolder game;
-  game.WriteScript(Script("wave \"a.mid\"\n"));
   game.WriteFile("a.mid", "MThd");
-  RunResult r = game.Run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("ファイルa.midを開けません。"), std::string::npos) << r.err;
+  game.WriteFile("se.abc", "not a wave");
+  game.WriteFile("intro.wav", WaveOfMs(50));
+  const ScriptErrorCase cases[] = {
+      {"wave \"a.mid\"\n", "ロードエラー", "ファイルa.midを開けません。"},
+      {"dwave 1,\"se.abc\"\n", "ロードエラー", "ファイルse.abcを開けません。"},
+      // A converter registered for another extension, or written without its bar, does not take the file.
+      {"soundpressplgin \"conv.dll|xyz\"\nsoundpressplgin \"abc\"\ndwave 1,\"se.abc\"\n", "ロードエラー",
+       "ファイルse.abcを開けません。"},
+      // Both files of the pair are looked up: the report names the loop part that is missing.
+      {"loopbgm \"intro.wav\",\"noloop.wav\"\n", "ロードエラー", "ファイルnoloop.wavを開けません。"},
+  };
+  for (const ScriptErrorCase& c : cases) {
+    game.WriteScript(Script(c.lines));
+    ExpectScriptError(game.Run(), c.title, c.text, c.lines);
+  }
 }
 
 TEST(SoundCommands, UpperCaseWaveExtensionPlaysOnWaveSlotAndChannels) {
@@ -108,17 +137,22 @@ TEST(SoundCommands, AutomaticModeWaitsForTheVoiceAndNoLonger) {
   const struct {
     const char* voice;
     int low, high;  // when the automatic wait of 100 ms ends
+    const char* events = "menu AUTO\n";
   } cases[] = {
       {"", 100, 100},
       {"dvlong\n", 590, 650},
       {"mvlong\n", 590, 650},
       {"mvlong\nmp3stop\n", 100, 100},  // a voice stopped before the wait leaves nothing to wait for
       {"mvlong\ndvlong\nmp3stop\n", 100, 100},  // once voices go through the music slot, only it counts
+      {"vlong\n", 590, 650},
+      // The player's click on the page stops a voice on the wave slot, but not one on channel 0.
+      {"vlong\n一@\n", 100, 100, "click\nmenu AUTO\n"},
+      {"dvlong\n一@\n", 450, 650, "click\nmenu AUTO\n"},
   };
   for (const auto& c : cases) {
     game.WriteScript("*define\nautomode\nautomode_time 100\ngame\n*start\n" + std::string(c.voice) +
                      "resettimer\nclick\ngettimer %1\nend\n");
-    RunResult r = game.Run("menu AUTO\n");
+    RunResult r = game.Run(c.events);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.Var("%1").empty()) << "the wait never ended: " << c.voice;
     EXPECT_GE(std::stoi(r.Var("%1")), c.low) << c.voice;

@@ -90,9 +90,14 @@ TEST_F(SoundSlots, ChannelStopsByEmptyNameAndByVolumeMinusOne) {
   Run("dwave", "1,\"a.wav\"");
   Run("dwave", "1,\"\"");
   EXPECT_FALSE(mixChannels.loaded[1]);
+  Run("sevol", "70");
   Run("dwave", "1,\"a.wav\"");
   Run("chvol", "1,0");
   EXPECT_TRUE(IsChannelPlaying(1));
+  EXPECT_EQ(mixChannels.gain[1], 0);
+  // The next start gives the channel the effect volume again.
+  Run("dwaveplay", "1");
+  EXPECT_EQ(mixChannels.gain[1], ExpectedGain(30));
   Run("chvol", "1,-1");
   EXPECT_FALSE(mixChannels.loaded[1]);
   Run("dwaveload", "4,\"a.wav\"");
@@ -102,6 +107,32 @@ TEST_F(SoundSlots, ChannelStopsByEmptyNameAndByVolumeMinusOne) {
   EXPECT_TRUE(IsChannelPlaying(4));
   Run("dwavestop", "4");
   EXPECT_FALSE(mixChannels.loaded[4]);
+}
+
+TEST_F(SoundSlots, EachVolumeCommandReachesItsOwnChannels) {
+  const struct {
+    const char* command;
+    bool voice, effects, loopPair;  // channel 0; channels 1 to 49; channels 50 and 51
+  } cases[] = {
+      {"voicevol", true, false, false},
+      {"defvoicevol", true, false, false},
+      {"sevol", false, true, false},
+      {"defsevol", false, true, true},
+      {"bgmvol", false, false, true},
+      {"defmp3vol", false, false, true},
+  };
+  for (const auto& c : cases) {
+    for (int ch = 0; ch < kMixChannelCount; ++ch) SetChannelVolume(ch, 0);
+    Run(c.command, "40");
+    const struct {
+      int channel;
+      bool reached;
+    } checks[] = {{0, c.voice}, {1, c.effects}, {49, c.effects}, {50, c.loopPair}, {51, c.loopPair}};
+    for (const auto& check : checks) {
+      EXPECT_EQ(mixChannels.gain[check.channel], ExpectedGain(check.reached ? 60 : 0))
+          << c.command << " channel " << check.channel;
+    }
+  }
 }
 
 TEST_F(SoundSlots, VoicesByShortcut) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "app/run_options.h"
 #include "audio/mix_channels.h"
@@ -256,7 +257,8 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   StartSoundThread();
   soundSystem.duckingEnabled = 1;
   PlayChannel(0, "voice.wav", 0);
-  usleep(200 * 1000);
+  // A loaded machine may be slow to run the thread's first passes: wait for the first step, well inside the voice.
+  for (int i = 0; i < 80 && soundSystem.musicAttenuation == 0; ++i) usleep(10 * 1000);
   EXPECT_GT(soundSystem.musicAttenuation, 0);
   for (int i = 0; i < 1000 && (soundSystem.musicAttenuation != 0 || mixChannels.playing[0]); ++i) usleep(10 * 1000);
   EXPECT_EQ(soundSystem.musicAttenuation, 0);
@@ -273,6 +275,24 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
 
 namespace {
 
+// Runs the loop-music stop (a fade, on the real clock) while another thread samples the mixer under its lock.
+template <typename Sample>
+void StopLoopMusicWatchingTheMixer(Sample sample) {
+  std::atomic<bool> fading{true};
+  std::thread watcher([&] {
+    while (fading) {
+      {
+        std::lock_guard<std::mutex> guard(mixChannels.lock);
+        sample();
+      }
+      usleep(1000);
+    }
+  });
+  StopLoopMusic();
+  fading = false;
+  watcher.join();
+}
+
 // A loop-music fade runs on the real clock here, so another thread can watch the mixer while the script thread
 // is inside the fade.
 TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
@@ -281,26 +301,42 @@ TEST(SoundDevice, LoopMusicFadeNeverStartsTheLoopPart) {
   env.folder.WriteFile("loop.wav", WaveOfMs(1000));
   UseVirtualClock(false);
   PlayLoopMusic("intro.wav", "loop.wav");
-  std::atomic<bool> fading{true}, loopPartRan{false};
-  std::thread watcher([&] {
-    while (fading) {
-      {
-        std::lock_guard<std::mutex> guard(mixChannels.lock);
-        if (mixChannels.bufferRunning[kLoopPartChannel]) loopPartRan = true;
-      }
-      usleep(1000);
-    }
-  });
+  std::atomic<bool> loopPartRan{false};
   soundSystem.fadeOutMs = 600;  // the introduction ends early in the fade
   const uint32_t start = ClockMs();
-  StopLoopMusic();
+  StopLoopMusicWatchingTheMixer([&] {
+    if (mixChannels.bufferRunning[kLoopPartChannel]) loopPartRan = true;
+  });
   const uint32_t took = ClockMs() - start;
-  fading = false;
-  watcher.join();
   soundSystem.fadeOutMs = 0;
   UseVirtualClock(true);
   EXPECT_GE(took, 300u);  // long enough for the introduction to end inside the fade
   EXPECT_FALSE(loopPartRan);
+  EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
+}
+
+// The loop part takes over in the mixer at the frame where the introduction ends, a little before the sound
+// thread's hand-over records it; a fade-out that starts in between must fade the part that is heard.
+TEST(SoundDevice, LoopMusicFadeFadesTheLoopPartOnceItIsHeard) {
+  SoundTestEnvironment env;
+  env.folder.WriteFile("intro.wav", WaveOfMs(20));
+  env.folder.WriteFile("loop.wav", WaveOfMs(2000));
+  UseVirtualClock(false);
+  PlayLoopMusic("intro.wav", "loop.wav");
+  std::vector<int16_t> scratch(2 * 44100 / 10);
+  MixSound(scratch.data(), 44100 / 10);  // past the introduction's end, with no hand-over yet
+  ASSERT_EQ(soundSystem.loopMusicState, 1);
+  ASSERT_TRUE(mixChannels.bufferRunning[kLoopPartChannel]);
+  std::atomic<int32_t> quietest{ExpectedGain(0)};
+  soundSystem.fadeOutMs = 400;
+  StopLoopMusicWatchingTheMixer([&] {
+    if (mixChannels.bufferRunning[kLoopPartChannel]) {
+      quietest = std::min<int32_t>(quietest, mixChannels.gain[kLoopPartChannel]);
+    }
+  });
+  soundSystem.fadeOutMs = 0;
+  UseVirtualClock(true);
+  EXPECT_LT(quietest, ExpectedGain(20));
   EXPECT_FALSE(mixChannels.loaded[kLoopPartChannel]);
 }
 

@@ -90,22 +90,62 @@ TEST(ArchivedPictures, EveryCodingLoadsWithItsSize) {
   EXPECT_EQ(r.Var("%9"), "6") << "another coding number is LZSS too, its claimed length bounded by its bits";
   EXPECT_EQ(r.Var("%10"), "2");
 
-  struct Case {
-    const char* line;
-    const char* text;
+  game.WriteFile("arc.qra", BuildQra({{"pic\\raw.bmp", 0, bmp, static_cast<uint32_t>(bmp.size())},
+                                      {"pic\\p.pic", 0, "P", 1},
+                                      {"pic\\s.pic", 1, "BAD spb bits", 0}}));
+  const ScriptErrorCase errors[] = {
+      {"lsp 1,\"pic\\raw.bmp\",0,0", "エラー", "BMPが圧縮されていません"},
+      {"lsp 1,\"pic\\none.bmp\",0,0", "エラー", "QRAアーカイブからファイルpic\\none.bmpがみつかりません"},
+      {"lsp 1,\"none.jpg\",0,0", "エラー", "QRAアーカイブからファイルnone.jpgがみつかりません"},
+      {"lsp 1,\"pic\\p.pic\",0,0", "ロードエラー", "ファイルpic\\p.picを開けません。"},
+      // The plug-in refuses the member's bytes, so the member is extracted for it: an SPB-coded one cannot be.
+      {"spi \"plug.dll|pic\"\nlsp 1,\"pic\\s.pic\",0,0", "エラー", "pic\\s.picが開けませんでした。"},
   };
-  const Case errors[] = {
-      {"lsp 1,\"pic\\raw.bmp\",0,0", "BMPが圧縮されていません"},
-      {"lsp 1,\"pic\\none.bmp\",0,0", "QRAアーカイブからファイルpic\\none.bmpがみつかりません"},
-      {"lsp 1,\"none.jpg\",0,0", "QRAアーカイブからファイルnone.jpgがみつかりません"},
-      {"lsp 1,\"pic\\p.pic\",0,0", "ファイルpic\\p.picを開けません。"},
-  };
-  for (const Case& c : errors) {
-    game.WriteScript(std::string("*define\nqra\ngame\n*start\n") + c.line + "\nend\n");
-    RunResult e = game.Run();
-    EXPECT_EQ(e.status, 1) << c.line;
-    EXPECT_NE(e.err.find(c.text), std::string::npos) << c.line << e.err;
+  for (const ScriptErrorCase& c : errors) {
+    game.WriteScript(std::string("*define\nqra\ngame\n*start\n") + c.lines + "\nend\n");
+    ExpectScriptError(game.Run(), c.title, c.text, c.lines);
   }
+}
+
+TEST(ArchivedPictures, JpegModeFindsTheArchivedJpegOfAMissingBmp) {
+  DibImage source;
+  source.Create(7, 4, 24);
+  std::string jpeg;
+  EncodeJpegBgr(source.bits, source.Stride(), 7, 4, 90, jpeg);
+  GameFolder game;
+  game.WriteFile("arc.qra", BuildQra({{"bg\\sky.jpg", 0, jpeg, static_cast<uint32_t>(jpeg.size())}}));
+  game.WriteScript(
+      "*define\nqra\njpegmode\ngame\n*start\nlsp 1,\":c;BG\\Sky.bmp\",0,0\ngetspsize 1,%1,%2\n"
+      "lsp 2,\":c;bg\\none.bmp\",0,0\nend\n");
+  RunResult r = game.Run();
+  ExpectScriptError(r, "ロードエラー(JPEGMODE)", ":c;bg\\none.bmp", "a picture in neither form");
+  EXPECT_EQ(r.Var("%1"), "7");
+  EXPECT_EQ(r.Var("%2"), "4");
+}
+
+TEST(ArchivedPictures, SpbCodedClickCursorIsShownAtTheClickWait) {
+  // A 12 x 4 cursor of three cells: the top-left pixel black (its transparent key), every other pixel
+  // 0x906030. Each plane: the literal 0, one group of four 8-bit literals, then groups of code 0.
+  BitWriter spb;
+  spb.Put(12, 16), spb.Put(4, 16);
+  for (int value : {0x30, 0x60, 0x90}) {
+    spb.Put(0, 8);
+    spb.Put(6, 3);
+    for (int i = 0; i < 4; ++i) spb.Put(value, 8);
+    for (int group = 0; group < 11; ++group) spb.Put(0, 3);
+  }
+  GameFolder game;
+  game.WriteFile("arc.qra", BuildQra({{"cursor0.bmp", 1, spb.Bytes(), 0}}));
+  game.WriteScript("*define\nqra\ngame\n*start\nbg #204060,1\nあ@\nmov %1,1\nend\n");
+  RunResult r = game.Run("shot shot.bmp\nclick\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "1");
+  DibImage shot;
+  ASSERT_EQ(shot.LoadFile(game.Path("shot.bmp")), 1);
+  ASSERT_TRUE(shot.HasPicture());
+  // Inside the first cell of the cursor, which stands after the first character of the window's first line.
+  const uint8_t* p = shot.Row(16 + 2) + 3 * (21 + 26 + 2);
+  EXPECT_EQ((p[2] << 16) | (p[1] << 8) | p[0], 0x906030);
 }
 
 }  // namespace

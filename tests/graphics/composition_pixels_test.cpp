@@ -245,6 +245,32 @@ TEST(DrawAffineRoutine, QuarterTurnMatrixGivesTheTurnedPictureAndSetsAlpha) {
   }
 }
 
+TEST(DrawAffineRoutine, ExtremeMatricesAndCentresDrawSafely) {
+  Surface src;
+  src.Create(8, 2);
+  Fill(src, 0xffffff);  // colour white, mask 255: nothing would show, but every pixel is sampled
+  src.transparencyMode = kTransparencyAlpha;
+  Surface dest;
+  dest.Create(16, 16);
+  // ad - bc = -1024 with entries near the int32 limit: the inverse steps are huge and the drawn area spans the
+  // whole int32 range around a centre far off the picture.
+  const int32_t big = 2147483615;
+  DrawAffine(src, dest, 6000000, 8, big + 32, big, big, big - 32);
+  DrawAffine(src, dest, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0, INT32_MAX);
+  DrawAffine(src, dest, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN + 1, INT32_MAX);
+  // An ordinary matrix still draws: twice the size, the 4 x 2 colour covers 8 x 4 around (8, 8).
+  Surface opaque;
+  opaque.Create(8, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) Put(opaque, x, y, 0x00ff00);
+  }
+  DrawAffine(opaque, dest, 8, 8, 2000, 0, 0, 2000);
+  EXPECT_EQ(At(dest, 4, 6), 0x00ff00u);
+  EXPECT_EQ(At(dest, 11, 9), 0x00ff00u);
+  EXPECT_EQ(At(dest, 3, 6), 0u);
+  EXPECT_EQ(At(dest, 12, 9), 0u);
+}
+
 TEST(DrawTransformedRoutine, ExtremeScalesAndPositionsDrawSafely) {
   Surface src;
   src.Create(3, 3);
@@ -475,6 +501,25 @@ TEST_F(CompositionSteps, NumberDisplayBlendsTheGlyphCoverage) {
       EXPECT_EQ(At(screenBuffer, 26 + x, 10 + y), expected) << x << "," << y;
     }
     EXPECT_EQ(At(screenBuffer, 10, 10 + y), 0x102030u);
+  }
+}
+
+TEST_F(CompositionSteps, NumberDisplaysPastTheGlyphLimitAreNotDrawn) {
+  // Two characters share one glyph box, which is at most kMaxGlyphSize a side.
+  struct Case {
+    int32_t charWidth, charHeight;
+    bool drawn;
+  };
+  const Case cases[] = {{256, 512, true}, {257, 20, false}, {8, 513, false}, {1024, 1024, false}};
+  DirtyRect all{0, 0, 639, 479};
+  for (const Case& c : cases) {
+    Fill(screenBuffer, 0x102030);
+    DrawNumberText(screenBuffer, all, 0, 0, c.charWidth, c.charHeight, 888, 0xffffff);
+    int changed = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) changed += At(screenBuffer, x, y) != 0x102030u;
+    }
+    EXPECT_EQ(changed > 0, c.drawn) << c.charWidth << " x " << c.charHeight;
   }
 }
 

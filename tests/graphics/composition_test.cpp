@@ -51,6 +51,28 @@ TEST(CompositionRun, LayersStackInTheirOrder) {
   EXPECT_EQ(shot.At(315, 472), kScreen);
 }
 
+TEST(CompositionRun, HumanzSplitsTheSpritesAroundTheStandingPictures) {
+  // Sprites numbered above humanz stand behind the standing pictures, the others in front.
+  struct Case {
+    int humanz, sprite;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {999, 999, 0xff0000}, {999, 0, 0xff0000}, {0, 0, 0xff0000},   {0, 1, 0x0000ff},
+      {0, 999, 0x0000ff},   {499, 499, 0xff0000}, {499, 500, 0x0000ff},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile("red.bmp", FlatBmp(2, 2, 0xff0000));
+    game.WriteFile("blue.bmp", FlatBmp(4, 4, 0x0000ff));
+    // The centre slot puts the 4 x 4 picture at (318, 476); the sprite lies on it.
+    Shot shot = RunForShot(game, OnScreen("humanz " + std::to_string(c.humanz) + "\nld c,\":c;blue.bmp\",0\nlsp " +
+                                          std::to_string(c.sprite) + ",\":c;red.bmp\",319,477\n"));
+    EXPECT_EQ(shot.At(319, 477), c.expected) << "humanz " << c.humanz << ", sprite " << c.sprite;
+    EXPECT_EQ(shot.At(318, 476), 0x0000ffu) << "the standing picture beside the sprite";
+  }
+}
+
 TEST(CompositionRun, HumanOrderPutsItsFirstLetterInFront) {
   struct Case {
     const char* order;
@@ -149,6 +171,20 @@ TEST(CompositionRun, ResetLeavesABlackBackground) {
   GameFolder game;
   Shot shot = RunForShot(game, "if %300==1 goto *after\nmov %300,1\nbg #ff0000,1\nreset\n*after\nrepaint\n");
   EXPECT_EQ(shot.At(5, 5), 0x000000u) << "the red background of before the reset is gone";
+}
+
+TEST(CompositionRun, ResetKeepsHumanzAndThePlacesOfTheStandingPictures) {
+  GameFolder game;
+  game.WriteFile("red.bmp", FlatBmp(4, 4, 0xff0000));
+  game.WriteFile("blue.bmp", FlatBmp(4, 4, 0x0000ff));
+  Shot shot = RunForShot(game, "if %300==1 goto *after\nmov %300,1\nhumanz 0\nhumanpos 100,200,300\nunderline 400\n"
+                               "reset\n*after\nbg #204060,0\nld l,\":c;blue.bmp\",0\nlsp 1,\":c;red.bmp\",100,398\n" +
+                               std::string(kShow));
+  // Left centre 100 and baseline 400 put the picture at (98, 396); sprite 1 lies behind it under humanz 0.
+  EXPECT_EQ(shot.At(98, 396), 0x0000ffu);
+  EXPECT_EQ(shot.At(97, 396), kScreen);
+  EXPECT_EQ(shot.At(100, 398), 0x0000ffu) << "sprite 1 behind the standing picture";
+  EXPECT_EQ(shot.At(102, 400), 0xff0000u) << "and beside it";
 }
 
 TEST(CompositionRun, BarsAreDrawnAfterTheFilters) {

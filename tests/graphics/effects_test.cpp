@@ -81,7 +81,11 @@ void ExpectPicture(const std::string& path, const Pattern& expected, const std::
   EXPECT_EQ(wrong, 0) << what;
 }
 
-// A game on the small screen with the two pictures and the rule, whose play lines follow *start.
+// A 40 x 30 copy-mode sprite at (50, 60): its rectangle is all that a following effect changes.
+Rgb SpritePixel(int x, int y) { return {250, 10 + x, 20 + y}; }
+bool InSprite(int x, int y) { return x >= 50 && x < 90 && y >= 60 && y < 90; }
+
+// A game on the small screen with the two pictures, the rules and a sprite, whose play lines follow *start.
 class EffectGame {
 public:
   explicit EffectGame(const std::string& play, const std::string& define = "") {
@@ -89,6 +93,7 @@ public:
     game.WriteFile("new.bmp", PictureBmp(kW, kH, NewPixel));
     game.WriteFile("rule.bmp", PictureBmp(256, 4, [](int x, int y) { return Rgb{0, 0, RuleValue(x, y)}; }));
     game.WriteFile("black.bmp", PictureBmp(8, 8, [](int, int) { return Rgb{}; }));
+    game.WriteFile("spr.bmp", PictureBmp(40, 30, SpritePixel));
     game.WriteScript(";mode320\n*define\n" + define + "game\n*start\n" + play + "end\n");
   }
   RunResult Run(const std::string& events = "") {
@@ -146,13 +151,8 @@ TEST(EffectRun, SlotZeroKeepsTheChangePendingAndRepaintShowsTheWholeScene) {
   ExpectPicture(repaint.Path("final.bmp"), NewPixel, "repaint");
 }
 
-// A 40 x 30 copy-mode sprite at (50, 60): its rectangle is all that a following effect changes.
-Rgb SpritePixel(int x, int y) { return {250, 10 + x, 20 + y}; }
-bool InSprite(int x, int y) { return x >= 50 && x < 90 && y >= 60 && y < 90; }
-
 TEST(EffectRun, SpriteChangesShowOnlyInTheirRectangle) {
   EffectGame game(kShowOld + "lsp 5,\":c;spr.bmp\",50,60\nprint 0\nclick\nprint 10,25600\n");
-  game.Folder().WriteFile("spr.bmp", PictureBmp(40, 30, SpritePixel));
   RunResult r =
       game.Run("shot " + game.Path("pending.bmp") + "\nclick\nafter 250 shot " + game.Path("mix.bmp") + "\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -232,6 +232,8 @@ TEST(EffectRun, IntermediateFramesFollowTheirRules) {
       // Hard rule wipe: t = 1 + n, so t = 4.
       {"15,25600,\"rule.bmp\"", 250,
        [](int x, int y) { return RuleValue(x, y) <= 4 ? NewPixel(x, y) : OldPixel(x, y); }},
+      // An all-black rule passes every pixel at the first threshold: the first frame is the new picture.
+      {"15,25600,\"black.bmp\"", 50, NewPixel},
   };
   for (const FrameCase& c : cases) {
     EffectGame game(kShowOld + "bg \"new.bmp\"," + c.part + "\n");
@@ -303,8 +305,12 @@ TEST(EffectRun, SpeedSkipAndBlankChangeHowLongEffectsTake) {
       // Skipping: an eighth of the time (16 frames of 12 ms), or nothing with effectcut.
       {"click\nresettimer\nbg \"new.bmp\",2,1600\n", "hold ctrl\n", 222, 223, NewPixel},
       {"effectcut\nclick\nresettimer\nbg \"new.bmp\",2,1600\n", "hold ctrl\n", 0, 1, NewPixel},
+      {"click\nresettimer\nbg \"new.bmp\",2,1600\n", "menu SKIP\n", 222, 223, NewPixel},  // skip mode, no key
+      {"effectcut\nclick\nresettimer\nbg \"new.bmp\",2,1600\n", "menu SKIP\n", 0, 1, NewPixel},
       {"effect 5,4,800\nbg \"new.bmp\",0\nprint 5\n", "", 830, 831, NewPixel},
       {"effect 6,1\nbg \"new.bmp\",0\nprint 6\n", "", 0, 1, NewPixel},
+      {"lsp 5,\":c;spr.bmp\",50,60\nprint 1\n", "", 0, 1,
+       [](int x, int y) { return InSprite(x, y) ? SpritePixel(x - 50, y - 60) : Rgb{}; }},
       {"bg \"new.bmp\",90,500\n", "", 530, 531, Black},
       {"quake 4,1000\n", "", 1000, 1001, Black},
       {"quakex 2,320\n", "", 320, 321, Black},
@@ -319,6 +325,17 @@ TEST(EffectRun, SpeedSkipAndBlankChangeHowLongEffectsTake) {
     EXPECT_LE(ms, c.high) << c.lines;
     ExpectPicture(game.Path("final.bmp"), c.shown, c.lines);
   }
+}
+
+TEST(EffectRun, SlotsSpeedAndBlankOutliveAReset) {
+  EffectGame game("if %300==1 goto *after\nmov %300,1\neffect 5,2,1600\nseteffectspeed 1\neffectblank 0\nreset\n"
+                  "*after\nresettimer\nbg \"new.bmp\",5\ngettimer %1\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  int ms = std::stoi(r.Var("%1"));
+  EXPECT_GE(ms, 800) << "slot 5 at half speed, without the blank";
+  EXPECT_LE(ms, 801);
+  ExpectPicture(game.Path("final.bmp"), NewPixel, "after the reset");
 }
 
 TEST(EffectRun, GeteffectspeedStoresTheSpeed) {

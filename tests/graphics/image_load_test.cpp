@@ -280,6 +280,117 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
   }
 }
 
+// The same messages as a script meets them: each ends the run with its title and text.
+TEST(ImageLoadRun, LoadMessagesEndTheRunWithTheirTitleAndText) {
+  const ScriptErrorCase cases[] = {
+      {"jpegmode\nlsp 1,\":c;gone.bmp\",0,0\n", "ロードエラー(JPEGMODE)", ":c;gone.bmp"},
+      {"lsp 1,\":ma.bmp/2,100,0;a.bmp\",0,0\n", "エラー",
+       "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。"},
+      {"lsp 1,\"zero.bmp\",0,0\n", "エラー", "ロード失敗!"},
+      {"lsp 1,\"<b100>indexed.bmp\",0,0\n", "エラー", "フルカラー画像以外ではフィルタはかけられません"},
+      {"bg \"bad.jpg\",1\n", "エラー", "JPEGがロード出来ません。OLEが使えません"},
+      {"lsp 1,\"<rgb1,2>a.bmp\",0,0\n", "タグエラー", "タグの指定がおかしいです。"},
+      {"lsp 1,\":a/2,<100>,0;a.bmp\",0,0\n", "タグエラー", "タグの指定がおかしいです。"},
+  };
+  BmpSpec indexed;
+  indexed.bitCount = 8;
+  indexed.colourTable.assign(1024, 0x40);
+  indexed.pixels.assign(16, 1);
+  BmpSpec zeroWide;
+  zeroWide.width = 0;
+  for (const ScriptErrorCase& c : cases) {
+    GameFolder game;
+    game.WriteFile("a.bmp", Bmp24(4, 4, Gradient(4, 4)));
+    game.WriteFile("indexed.bmp", BuildBmp(indexed));
+    game.WriteFile("zero.bmp", BuildBmp(zeroWide));
+    game.WriteFile("bad.jpg", "not a jpeg");
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.lines + "end\n");
+    ExpectScriptError(game.Run(), c.title, c.text, c.lines);
+  }
+}
+
+// Three 4-column cells, red, green and blue, shown every 160 ms back and forth; showing the same tag again once
+// the sprite has reached its last cell puts it back on the first.
+TEST(ImageLoadRun, PingPongCellsAndTheSameTagAgainRewindsToTheFirstCell) {
+  std::vector<uint32_t> rows;
+  for (int y = 0; y < 4; ++y) {
+    for (uint32_t colour : {0xff0000u, 0x00ff00u, 0x0000ffu}) rows.insert(rows.end(), 4, colour);
+  }
+  GameFolder game;
+  game.WriteFile("cells.bmp", Bmp24(12, 4, rows));
+  game.WriteScript(
+      "*define\ngame\n*start\nlsp 1,\":c/3,160,2;cells.bmp\",0,0\nprint 1\nclick\n"
+      "lsp 1,\":c/3,160,2;cells.bmp\",0,0\nprint 1\nclick\nend\n");
+  RunResult r = game.Run(
+      "shot 0.bmp\nwait 170\nshot 1.bmp\nwait 170\nshot 2.bmp\nwait 170\nshot 3.bmp\nwait 170\nshot 4.bmp\n"
+      "wait 170\nshot 5.bmp\nwait 170\nshot 6.bmp\nclick\nshot again.bmp\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  struct Shot {
+    const char* file;
+    uint32_t colour;
+  };
+  const Shot shots[] = {{"0.bmp", 0xff0000}, {"1.bmp", 0x00ff00}, {"2.bmp", 0x0000ff}, {"3.bmp", 0x00ff00},
+                        {"4.bmp", 0xff0000}, {"5.bmp", 0x00ff00}, {"6.bmp", 0x0000ff},
+                        {"again.bmp", 0xff0000}};
+  for (const Shot& shot : shots) {
+    Surface s;
+    s.LoadBmpFile(game.Path(shot.file));
+    ASSERT_TRUE(s.HasPicture()) << shot.file;
+    EXPECT_EQ(Pixel(s, 1, 1), shot.colour) << shot.file;
+  }
+}
+
+// Three alpha cells of four columns: each holds two colour columns and their two mask columns beside them.
+TEST(ImageLoadRun, AlphaCellKeepsItsMaskBesideItsColour) {
+  const uint32_t kVisible = 0x000000, kClear = 0xffffff;
+  const std::vector<uint32_t> row = {0xff0000, 0xff0000, kClear,   kClear,    // cell 0: red, masked out
+                                     0x00ff00, 0x00ff00, kVisible, kClear,    // cell 1: left column shows
+                                     0x0000ff, 0x0000ff, kVisible, kVisible};  // cell 2: blue, shown
+  std::vector<uint32_t> rows;
+  for (int y = 0; y < 2; ++y) rows.insert(rows.end(), row.begin(), row.end());
+  GameFolder game;
+  game.WriteFile("p.bmp", Bmp24(12, 2, rows));
+  game.WriteScript(
+      "*define\ngame\n*start\nbg #204060,1\nlsp 1,\":a/3,0,3;p.bmp\",0,0\ncell 1,1\nprint 1\n"
+      "getspsize 1,%1,%2,%3\nclick\nend\n");
+  RunResult r = game.Run("shot shot.bmp\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "2");
+  EXPECT_EQ(r.Var("%3"), "3");
+  Surface shot;
+  shot.LoadBmpFile(game.Path("shot.bmp"));
+  ASSERT_TRUE(shot.HasPicture());
+  EXPECT_EQ(Pixel(shot, 0, 1), 0x00ff00u);
+  EXPECT_EQ(Pixel(shot, 1, 1), 0x204060u);
+  EXPECT_EQ(Pixel(shot, 2, 1), 0x204060u) << "nothing beyond the cell";
+}
+
+TEST_F(ImageLoad, JpegIsDrawnUprightWhateverWroteIt) {
+  // An 8 x 16 JPEG written by another encoder: the top eight rows red, the bottom eight blue.
+  const std::string hex =
+      "ffd8ffdb0043000302020302020303030304030304050805050404050a070706080c0a0c0c0b0a0b0b0d0e12100d0e11"
+      "0e0b0b1016101113141515150c0f171816141812141514ffdb00430103040405040509050509140d0b0d141414141414"
+      "1414141414141414141414141414141414141414141414141414141414141414141414141414141414141414ffc00011"
+      "080010000803012200021101031101ffc400160001010100000000000000000000000000000708ffc400141001000000"
+      "00000000000000000000000000ffc4001501010100000000000000000000000000000708ffc400181100020300000000"
+      "000000000000000000001865a3e3ffda000c03010002110311003f00ce82041c16598a3628d61a2aec8fffd9";
+  std::string jpeg;
+  for (size_t i = 0; i < hex.size(); i += 2) jpeg += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  folder.WriteFile("halves.jpg", jpeg);
+  Surface s;
+  LoadImage(s, ":c;halves.jpg");
+  ASSERT_TRUE(s.HasPicture());
+  ASSERT_EQ(s.image.width, 8);
+  ASSERT_EQ(s.image.height, 16);
+  for (int y : {1, 14}) {
+    uint32_t p = Pixel(s, 4, y), expected = y < 8 ? 0xff0000 : 0x0000ff;
+    for (int shift : {16, 8, 0}) {
+      EXPECT_NEAR(static_cast<int>((p >> shift) & 0xff), static_cast<int>((expected >> shift) & 0xff), 24)
+          << "row " << y;
+    }
+  }
+}
+
 TEST_F(ImageLoad, TruncatedJpegBodyStillGivesAPictureOfItsSize) {
   std::string jpeg = Jpeg(64, 64, 0x204060, true);
   folder.WriteFile("half.jpg", jpeg.substr(0, jpeg.size() / 2));

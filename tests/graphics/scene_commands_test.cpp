@@ -62,6 +62,9 @@ TEST(SceneRun, ErrorsReportTheirMessages) {
       {"lsp 1,\"a.bmp\",0,0\ngetspsize 1,2,%2\n", "構文エラー", "getspsizeの第ニ引数は数字変数です。"},
       {"getspsize 1,%1,$2\n", "構文エラー", "getspsizeの第三引数は数字変数です。"},
       {"getspsize 1,%1,%2,3\n", "構文エラー", "getspsizeの第四引数は数字変数です。"},
+      {"getspmode 3,1\n", "構文エラー", "getspmodeの第一引数は数字変数です。"},
+      {"bar 0,5,0,0,10,10,10,red\n", "構文エラー", "色は#rrggbbで指定してください。"},
+      {"prnum 0,5,0,0,10,10,ffffff\n", "構文エラー", "色は#rrggbbで指定してください。"},
       {"lsp 1,\"none.bmp\",0,0\n", "ロードエラー", "ファイルnone.bmpを開けません。"},
       {"lsp 1,\":l/3;a.bmp\",0,0\n", "タグエラー", "タグの指定がおかしいです。"},
       {"bg \":s\",1\n", "エラー", "画像タグ:sの次は色指定#rrggbbです。"},
@@ -262,6 +265,18 @@ TEST_F(SceneInProcess, CellAnimationPingPongsAfterEachInterval) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0, 1, 2}));
   s.loadTime = ClockMs();
   EXPECT_FALSE(AdvanceAnimations()) << "not yet shown for 100 ms";
+
+  // On the engine's virtual clock: a cell shown for exactly its interval stays, one millisecond more moves on.
+  UseVirtualClock(true);
+  s.loadTime = ClockMs();
+  int before = s.currentCell;
+  SleepMs(100);
+  EXPECT_FALSE(AdvanceAnimations()) << "shown for exactly 100 ms";
+  EXPECT_EQ(s.currentCell, before);
+  SleepMs(1);
+  EXPECT_TRUE(AdvanceAnimations());
+  EXPECT_EQ(s.currentCell, 1) << "after 2 the ping-pong turns back";
+  UseVirtualClock(false);
 
   Command("lsp 2,\":l/3,100,1;three.bmp\",0,0");
   Surface& once = scene.sprites[2].surface;

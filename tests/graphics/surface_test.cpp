@@ -59,8 +59,12 @@ TEST(SurfaceLifeCycle, ConstructionReleaseAndReset) {
   EXPECT_EQ(s.opacity, -1);
   EXPECT_EQ(s.cellCount, 1);
   EXPECT_EQ(s.cellStep, 1);
+  s.SetTag("kept.bmp");
+  s.isTextImage = 1;
   s.Release();  // nothing to release: nothing changes
   EXPECT_FALSE(s.dc);
+  EXPECT_EQ(s.Tag(), "kept.bmp");
+  EXPECT_EQ(s.isTextImage, 1);
 
   s.Create(4, 4);
   s.SetTag(":a;x.bmp");

@@ -2,6 +2,7 @@
 // buttons, and the messages of the button commands, through the headless runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ TEST(ButtonWait, ZeroKeepsTheTableAPositiveResultClearsIt) {
                         Click(200, 200) + Click(20, 20) + Click(20, 20) + Click(20, 20) + Click(70, 70));
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectNums(r, {{"%1", 0}, {"%2", 1}, {"%3", 0}, {"%4", 1}, {"%5", 2}});
+  // Negative results (a right click, a timeout) keep the table too.
+  RunResult negative = RunPlay(kTwo + "btnwait %1\nbtntime 100\nbtnwait %2\nbtntime -1\nbtnwait %3\nend\n",
+                               "rclick 20 20\nwait 200\n" + Click(20, 20));
+  ASSERT_EQ(negative.status, 0) << negative.err;
+  ExpectNums(negative, {{"%1", -1}, {"%2", -2}, {"%3", 1}});
 }
 
 TEST(ButtonWait, BtndownTakesEachPressOnce) {
@@ -162,6 +168,8 @@ TEST(ButtonWait, WheelAreaLimitAndHoverRange) {
       {"getmouseover: hovering ends the wait", "btndef clear\nbtn 12,0,0,20,20,0,0\nbtn 5,50,0,20,20,0,0\n"
                                                "getmouseover 10,20\n",
        Move(60, 10) + Move(10, 10), 12},
+      {"getmouseover from 0 reports nothing", "btndef clear\nbtn 5,50,0,20,20,0,0\ngetmouseover 0,20\n",
+       Move(60, 10) + Click(200, 200), 0},
       {"getmouseover: outside the range needs a click",
        "btndef clear\nbtn 5,50,0,20,20,0,0\ngetmouseover 10,20\n", Move(60, 10) + "click\n", 5},
       {"btndef resets the settings", kTwo + "maskbtn 9\nbtnarea 300\nbtndef clear\nbtn 1,10,10,50,50,0,0\n",
@@ -290,6 +298,21 @@ TEST(ButtonDrawing, HoveredButtonsShowTheirPictureOrCellAndLeavingRestoresIt) {
   EXPECT_EQ(ShotPixel(game.Path("off.bmp"), 101, 101), 0x000000u);
 }
 
+TEST(ButtonDrawing, APositiveResultOfBtnwaitAlsoEmptiesTheButtonPicture) {
+  GameFolder game;
+  game.WriteFile("two.bmp", CellsBmp(2));
+  // The same picture button before and after a positive btnwait: the second one has no picture to show.
+  game.WriteScript("*define\ngame\n*start\nbg black,1\nbtndef \"two.bmp\"\nbtn 1,100,100,5,5,12,2\nbtnwait2 %1\n"
+                   "btnwait %2\nbtn 1,100,100,5,5,12,2\nbtnwait %3\nend\n");
+  auto shot = [&](const char* name) { return "shot " + game.Path(name) + "\n"; };
+  RunResult r = game.Run(Move(101, 101) + shot("before.bmp") + "click\n" + Move(5, 5) + Move(101, 101) + "click\n" +
+                         Move(5, 5) + Move(101, 101) + shot("after.bmp") + "click\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 1}, {"%3", 1}});
+  EXPECT_EQ(ShotPixel(game.Path("before.bmp"), 101, 101), 0x500000u);
+  EXPECT_EQ(ShotPixel(game.Path("after.bmp"), 101, 101), 0x000000u);
+}
+
 TEST(ButtonDrawing, LeavingByTheAreaLimitRepaintsTheScreen) {
   GameFolder game;
   game.WriteFile("two.bmp", CellsBmp(2));
@@ -324,6 +347,35 @@ TEST(CselButtons, ButtonsOverTheChoiceTexts) {
     RunResult r = RunPlay(script, c.events);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Num(r, "%1"), c.expected) << c.events;
+  }
+}
+
+TEST(CselButtons, TheirPageEndsWithTheWaitButNotWithAKeyOrInSelectMode) {
+  struct Case {
+    const char* wait;
+    const char* setting;  // lines before the wait
+    const char* events;
+    const char* define;
+    bool cleared;  // the next text starts at the top of the window again
+  } cases[] = {
+      {"btnwait", "", "click 5 5\n", "", true},
+      {"btnwait", "", "rclick 5 5\n", "", true},
+      {"btnwait", "", "wheel down\n", "usewheel\n", true},
+      {"btnwait", "btnarea 100\nmovemousecursor 300,300\n", "move 300 50\n", "", true},
+      {"btnwait", "", "key pageup\n", "", false},
+      {"selectbtnwait", "", "click 5 5\n", "", false},
+      {"selectbtnwait", "", "rclick 5 5\n", "", false},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunPlay(std::string(kWindow) + "csel \"はい\",*a\nend\n*customsel\nあいう\nbtndef clear\n"
+                              "cselbtn 0,10,100,200\ngetpageup\n" + c.setting + c.wait +
+                              " %1\ngetcursorpos %2,%3\nend\n*a\nend\n",
+                          c.events, c.define);
+    const std::string context = std::string(c.wait) + " " + c.events;
+    ASSERT_EQ(r.status, 0) << context << r.err;
+    EXPECT_LE(Num(r, "%1"), 0) << context;  // no button was chosen
+    EXPECT_EQ(Num(r, "%2"), kLeft) << context;
+    EXPECT_EQ(Num(r, "%3"), c.cleared ? kTop : kTop + kCellH) << context;
   }
 }
 
@@ -380,6 +432,61 @@ TEST(TextButtons, WrappedButtonIsHitOnBothLinesAndItsTextIsKept) {
   EXPECT_EQ(Num(after, "%1"), 0);
 }
 
+TEST(TextButtons, AButtonLongerThanTheRestOfItsLineIsHitOnEveryLine) {
+  // From column 0 of a ten-cell window: twelve units end on line 1 right of where they began, twenty-five on
+  // line 2 after a whole line 1.
+  struct Case {
+    const char* text;
+    int column, line, expected;
+  } cases[] = {
+      {"あいうえおかきくけこさし", 0, 0, 3},
+      {"あいうえおかきくけこさし", 5, 0, 3},
+      {"あいうえおかきくけこさし", 9, 0, 3},
+      {"あいうえおかきくけこさし", 0, 1, 3},
+      {"あいうえおかきくけこさし", 1, 1, 3},
+      {"あいうえおかきくけこさし", 2, 1, 0},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 9, 0, 3},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 9, 1, 3},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 4, 2, 3},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 5, 2, 0},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねの", 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunPlay(std::string(kWindow) + "btndef clear\n<3" + c.text + ">\ntextbtnwait %1\nend\n",
+                          Click(CellX(c.column), CellY(c.line)));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Num(r, "%1"), c.expected) << c.text << " " << c.column << "," << c.line;
+  }
+}
+
+TEST(TextButtons, AWrappedButtonIsDrawnInsideTheWindowDuringTheWait) {
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nbg black,1\n" + std::string(kWindow) +
+                   "btndef clear\nああああああああ<3いうえお>\ntextbtnwait %1\nerasetextbtn\nclick\nend\n");
+  const std::string shot = game.Path("lit.bmp"), erased = game.Path("erased.bmp");
+  RunResult r = game.Run(Move(CellX(1), CellY(1)) + "shot " + shot + "\n" + Click(CellX(1), CellY(1)) + "shot " +
+                         erased + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Num(r, "%1"), 3);
+  // Ink in a box of the screen: the cells right of the window on line 0, and the first two cells of line 1.
+  auto ink = [](const std::string& path, int x0, int y0) {
+    DibImage im;
+    if (im.LoadFile(path) != 1 || !im.HasPicture()) return -1;
+    int count = 0;
+    for (int y = y0; y < y0 + kCellH; ++y) {
+      for (int x = x0; x < x0 + 2 * kCellW; ++x) {
+        const uint8_t* p = im.Row(y) + x * 3;
+        count += std::max({p[0], p[1], p[2]}) > 100;
+      }
+    }
+    return count;
+  };
+  for (const std::string& path : {shot, erased}) {
+    EXPECT_EQ(ink(path, kLeft + 10 * kCellW, kTop), 0) << path << ": nothing beyond the window's line";
+    EXPECT_GT(ink(path, kLeft, kTop + kCellH), 20) << path << ": the rest is on the next line";
+  }
+}
+
 TEST(TextButtons, CommandStringsHoverRangeAndErase) {
   GameFolder game;
   game.WriteFile("one.bmp", CellsBmp(1));
@@ -396,6 +503,15 @@ TEST(TextButtons, CommandStringsHoverRangeAndErase) {
   ASSERT_EQ(over.status, 0) << over.err;
   EXPECT_EQ(Num(over, "%1"), 6);
   EXPECT_EQ(over.Var("$1"), "おか");
+  // btntime2 waits for the voice to end, and still reports its own time as the time the wait lasted.
+  game.WriteFile("v.wav", QuietWave(1500));
+  game.WriteScript(page + "btntime2 300\nresettimer\ndwave 0,\"v.wav\"\ntextbtnwait %1\ngettimer %3\n"
+                          "getbtntimer %2\nend\n");
+  RunResult voiced = game.Run();
+  ASSERT_EQ(voiced.status, 0) << voiced.err;
+  ExpectNums(voiced, {{"%1", -2}, {"%2", 300}});
+  EXPECT_GE(Num(voiced, "%3"), 1495);  // the mixer may report the end one pass early
+  EXPECT_LE(Num(voiced, "%3"), 1510);
   // btntime2 waits for the voice, and there is none.
   game.WriteScript(page + "btntime2 700\ntextbtnwait %1\ngetbtntimer %2\nend\n");
   RunResult timed = game.Run();
@@ -406,30 +522,30 @@ TEST(TextButtons, CommandStringsHoverRangeAndErase) {
 TEST(ButtonErrors, MessagesOfTheButtonCommands) {
   struct ErrorCase {
     std::string body;
+    const char* title;
     const char* message;
   };
   std::string overflow = "btndef clear\nfor %1=1 to 513\nbtn %1,0,0,1,1,0,0\nnext\n";
   std::string cselOverflow = "btndef clear\nfor %1=1 to 513\ncselbtn 0,%1,0,0\nnext\n";
   const ErrorCase cases[] = {
-      {overflow, "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
-      {cselOverflow, "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
-      {"spstr \"Q1\"\n", "拡張ボタン指定が間違っています：Q1"},
-      {"spstr \"S1(a.wav)\"\n", "拡張ボタン指定が間違っています：S1(a.wav)"},
-      {"spstr \"S1,a.wav\"\n", "拡張ボタン指定が間違っています：S1,a.wav"},
-      {"spstr \"M1,2\"\n", "拡張ボタン指定が間違っています：M1,2"},
-      {"spstr \"P\"\n", "拡張ボタン指定が間違っています：P"},
-      {"btnwait $1\n", "btnwaitの第一引数は数字変数です。"},
-      {"btnwait2 1\n", "btnwaitの第一引数は数字変数です。"},
-      {"textbtnwait $1\n", "textbtnwaitの第一引数は数字変数です。"},
-      {"selectbtnwait $1\n", "textbtnwaitの第一引数は数字変数です。"},
-      {"tbtnwait $1\n", "tbtnwaitの第一引数は数字変数です。"},
-      {"getbtntimer $1\n", "getbtntimerの第一引数は数字変数です。"},
-      {"gettextbtnstr %1,1\n", "gettextbtnstrの第１引数は文字変数です。"},
+      {overflow, "エラー", "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
+      {cselOverflow, "エラー", "ボタン定義がオーバーフローしました。btndef命令は適切に使われていますか？"},
+      {"spstr \"Q1\"\n", "エラー", "拡張ボタン指定が間違っています：Q1"},
+      {"spstr \"S1(a.wav)\"\n", "エラー", "拡張ボタン指定が間違っています：S1(a.wav)"},
+      {"spstr \"S1,a.wav\"\n", "エラー", "拡張ボタン指定が間違っています：S1,a.wav"},
+      {"spstr \"M1,2\"\n", "エラー", "拡張ボタン指定が間違っています：M1,2"},
+      {"spstr \"P\"\n", "エラー", "拡張ボタン指定が間違っています：P"},
+      {"btnwait $1\n", "構文エラー", "btnwaitの第一引数は数字変数です。"},
+      {"btnwait2 1\n", "構文エラー", "btnwaitの第一引数は数字変数です。"},
+      {"textbtnwait $1\n", "構文エラー", "textbtnwaitの第一引数は数字変数です。"},
+      {"selectbtnwait $1\n", "構文エラー", "textbtnwaitの第一引数は数字変数です。"},
+      {"tbtnwait $1\n", "構文エラー", "tbtnwaitの第一引数は数字変数です。"},
+      {"getbtntimer $1\n", "構文エラー", "getbtntimerの第一引数は数字変数です。"},
+      {"gettextbtnstr %1,1\n", "構文エラー", "gettextbtnstrの第１引数は文字変数です。"},
   };
   for (const ErrorCase& c : cases) {
     RunResult r = RunPlay(c.body + "end\n");
-    EXPECT_EQ(r.status, 1) << c.body;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.body << "\n" << r.err;
+    ExpectErrorReport(r, c.title, c.message, c.body);
   }
   // 512 entries are allowed.
   RunResult full = RunPlay("btndef clear\nfor %1=1 to 512\nbtn %1,0,0,1,1,0,0\nnext\nend\n");

@@ -100,6 +100,18 @@ TEST(Select, ChoicesStartAtThePrintPositionAndThePageIsClearedAfterwards) {
   ExpectNums(r, {{"%2", kLeft}, {"%3", kTop}, {"%4", kLeft}, {"%5", kTop + kCellH}});
 }
 
+TEST(Select, TextsThatDrawNothingStillHoldALineAndCanBeChosen) {
+  // "A" is one unpaired byte and " " only a blank: neither draws a glyph.
+  const char* mixed = "select \"A\",*a,\"はい\",*b";
+  ExpectLabels({
+      {"click on the first line", mixed, ClickLine(0), 1},
+      {"the next choice is on the second line", mixed, ClickLine(1), 2},
+      {"down goes to the first", mixed, "key down\nkey return\n", 1},
+      {"only such texts: up goes to the last", "select \"A\",*a,\" \",*b", "key up\nkey return\n", 2},
+      {"only such texts: a click", "select \"A\",*a,\" \",*b", ClickLine(0), 1},
+  });
+}
+
 TEST(Select, KeysMoveThePointerAndEnterChooses) {
   const char* body = "select \"はい\",*a,\"いいえ\",*b,\"まだ\",*c";
   ExpectLabels({
@@ -282,7 +294,7 @@ TEST(ChoiceErrors, EachCommandReportsItsOwnMessage) {
   };
   for (const ScriptErrorCase& c : cases) {
     RunResult r = RunPlay(std::string(c.lines) + "\nend\n");
-    ExpectScriptError(r, c.title, c.text, c.lines);
+    ExpectErrorReport(r, c.title, c.text, c.lines);
   }
 }
 

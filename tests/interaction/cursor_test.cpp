@@ -45,19 +45,33 @@ TEST(WaitCursor, DrawnAtThePenSteppedByItsIntervalAndTakenAway) {
   EXPECT_NE(PixelOf(game, "d.bmp", x, y), 0xFF0000u) << "the first cursor is gone";
 }
 
+// A click wait after the cursor setting shows its cursor through the events and ends at their click.
+void ExpectClickWaitWithCursorEnds(const std::string& setting, const std::string& events) {
+  GameFolder game;
+  WriteCursorPicture(game, "cursor0.bmp");
+  game.WriteScript("*define\ngame\n*start\n" + setting + "\nあ@\nmov %1,1\nend\n");
+  RunResult r = game.Run(events);
+  ASSERT_EQ(r.status, 0) << setting << "\n" << r.err;
+  EXPECT_EQ(r.Var("%1"), "1") << setting;
+}
+
 TEST(WaitCursor, ACursorFarOffTheScreenIsNotDrawnAndTheWaitGoesOn) {
   const char* settings[] = {
       "setcursor 0,\":l/3,10,0;cursor0.bmp\",2147483600,0",
       "abssetcursor 0,\":l/3,10,0;cursor0.bmp\",2147483640,2147483640",
       "setcursor 0,\":l/3,10,0;cursor0.bmp\",-2147483647-1,-2147483647-1",
   };
-  for (const char* setting : settings) {
-    GameFolder game;
-    WriteCursorPicture(game, "cursor0.bmp");
-    game.WriteScript(std::string("*define\ngame\n*start\n") + setting + "\nあ@\nmov %1,1\nend\n");
-    RunResult r = game.Run("click\n");
-    ASSERT_EQ(r.status, 0) << setting << "\n" << r.err;
-    EXPECT_EQ(r.Var("%1"), "1") << setting;
+  for (const char* setting : settings) ExpectClickWaitWithCursorEnds(setting, "click\n");
+}
+
+TEST(WaitCursor, OddCellCountsIntervalsAndModesNeverFault) {
+  const char* tags[] = {
+      ":l/0,160,2;cursor0.bmp",     ":l/-3,160,2;cursor0.bmp", ":l/1000,160,2;cursor0.bmp",
+      ":l/3,0,0;cursor0.bmp",       ":l/3,-5,7;cursor0.bmp",   ":c/3,2147483647,1;cursor0.bmp",
+      ":a/3,10,0;cursor0.bmp",      ":a/31,10,2;cursor0.bmp",
+  };
+  for (const char* tag : tags) {
+    ExpectClickWaitWithCursorEnds(std::string("setcursor 0,\"") + tag + "\",0,0", "wait 500\nclick\n");
   }
 }
 

@@ -87,6 +87,35 @@ TEST(AutoMode, NegativeTimeIsPerTwoByteUnitOfTheLine) {
   EXPECT_EQ(Num(r, "%2") - Num(r, "%1"), 20 * 100);
 }
 
+TEST(AutoMode, NeverEndsAWaitBeforeTheVoice) {
+  // The voice on channel 0 starts with the wait; a 20-cell window with instant text for the per-unit rows.
+  const std::string line = "あいうえおかきくけこさしすせそたちつてと\\\n";
+  struct Case {
+    const char* time;
+    int voiceMs;
+    bool pageOfText;  // a page of 20 units instead of `click`
+    int expected;
+  } cases[] = {
+      {"300", 1500, false, 1500},   // the voice is longer than the time
+      {"2000", 500, false, 2000},   // the time is longer than the voice
+      {"-100", 1500, true, 2000},   // 20 units of 100 ms outlast the voice
+      {"-50", 1500, true, 1500},    // 20 units of 50 ms do not
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile("v.wav", QuietWave(c.voiceMs));
+    game.WriteScript(std::string("*define\nautomode\ngame\n*start\n"
+                                 "setwindow 8,16,20,4,26,26,0,2,0,0,0,#999999,0,0,639,479\nclick\nautomode_time ") +
+                     c.time + "\nresettimer\ndwave 0,\"v.wav\"\n" + (c.pageOfText ? line : "click\n") +
+                     "gettimer %1\nend\n");
+    RunResult r = game.Run("menu AUTO\n");
+    ASSERT_EQ(r.status, 0) << c.time << r.err;
+    // The mixer may report the end of the voice one pass of the wait (5 ms) early.
+    EXPECT_GE(Num(r, "%1"), c.expected - 5) << c.time << " " << c.voiceMs;
+    EXPECT_LE(Num(r, "%1"), c.expected + 5) << c.time << " " << c.voiceMs;
+  }
+}
+
 TEST(ReadSkip, SkippingStopsAtTextNeverReadUnlessKidokumodeIsOff) {
   RunResult r = RunPlay("click\nisskip %1\nkidokumode 0\nclick\nisskip %2\nclick\nkidokumode 1\nisskip %3\n"
                         "mov %4,1\nend\n",

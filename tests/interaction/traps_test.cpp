@@ -21,6 +21,9 @@ TEST(Traps, EachKindFiresOnItsInputs) {
   } cases[] = {
       {"trap", true, false, false},   {"lr_trap", true, true, false},  {"trap2", true, false, true},
       {"r_trap", false, true, false}, {"lr_trap2", true, true, true},
+      // Each command leaves alone the flags it does not name, so an earlier command's flags carry over.
+      {"trap2 off\nlr_trap", true, true, true},  {"trap2 off\nr_trap", false, true, false},
+      {"r_trap off\ntrap2", false, true, false}, {"lr_trap2 off\ntrap", true, false, false},
   };
   struct Input {
     const char* events;
@@ -75,6 +78,16 @@ TEST(Traps, StopDefersAndResumeJumpsAtOnce) {
   RunResult quiet = RunPlay("trap *t\ntrap stop\nwait 1000\ntrap resume\nmov %3,1\nend\n*t\nmov %2,1\nend\n");
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   ExpectNums(quiet, {{"%2", 0}, {"%3", 1}});
+  // A trap fired while stopped and then switched off has nowhere to jump.
+  for (const char* kind : {"trap", "timertrap"}) {
+    const std::string k = kind;
+    const std::string arm = k == "trap" ? "trap *t\n" : "timertrap *t,50\n";
+    RunResult off = RunPlay(arm + k + " stop\nwait 1000\n" + k + " off\n" + k + " resume\nmov %3,1\nend\n"
+                            "*t\nmov %2,1\nend\n",
+                            "after 100 click\n");
+    ASSERT_EQ(off.status, 0) << kind << off.err;
+    ExpectNums(off, {{"%2", 0}, {"%3", 1}});
+  }
 }
 
 TEST(Traps, ClickWhileSkippingOnlyEndsSkipModeAndFiresNoTrap) {
@@ -127,6 +140,13 @@ TEST(LrTrapValue, ArmsWithZeroAndOffDisarms) {
   ExpectNums(r, {{"%2", 0}, {"%1", 0}});
 }
 
+TEST(LrTrapValue, AClickThatOnlyEndsSkipModeIsNotAnswered) {
+  RunResult r = RunPlay("mov %1,5\nlr_trap_value %1\nwait 1000\nisskip %2\nmov %3,%1+10\nwait 1000\nend\n",
+                        "after 10 menu SKIP\nafter 100 click\nafter 1000 rclick\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%2", 0}, {"%3", 10}, {"%1", -1}});  // skipping ended, the right click was the answer
+}
+
 TEST(TrapErrors, BadArgumentsReportTheirMessages) {
   const ScriptErrorCase cases[] = {
       {"trap on", "エラー", "trap命令のパラメータは、offもしくは*ラベル名もしくはstopもしくはresumeです。"},
@@ -147,7 +167,7 @@ TEST(TrapErrors, BadArgumentsReportTheirMessages) {
   };
   for (const ScriptErrorCase& c : cases) {
     RunResult r = RunPlay(std::string(c.lines) + "\nend\n");
-    ExpectScriptError(r, c.title, c.text, c.lines);
+    ExpectErrorReport(r, c.title, c.text, c.lines);
   }
 }
 

@@ -29,6 +29,9 @@ TEST(TimedWaits, ClickEndsDelayButNotWait) {
   EXPECT_GE(Num(r, "%1"), 190);
   EXPECT_LT(Num(r, "%1"), 300);
   EXPECT_EQ(Num(r, "%2") - Num(r, "%1"), 2000);
+  RunResult timer = RunPlay("resettimer\nwaittimer 800\ngettimer %1\nend\n", "after 200 click\nafter 100 key space\n");
+  ASSERT_EQ(timer.status, 0) << timer.err;
+  EXPECT_EQ(Num(timer, "%1"), 800);
 }
 
 TEST(TimedWaits, AfterLinesFireDuringTimedWaitsWhateverTheEngineDoes) {
@@ -60,6 +63,13 @@ TEST(ClickWaits, KeysThatClick) {
     ASSERT_EQ(r.status, 0) << c.events << r.err;
     EXPECT_EQ(Num(r, "%1"), c.ends ? 1 : 0) << c.events;
   }
+}
+
+TEST(ClickWaits, WithGetenterEnterNoLongerClicks) {
+  RunResult r = RunPlay("click\nmov %1,1\nselect \"はい\",*a\n*a\nmov %2,1\nend\n",
+                        "key return\nkey space\nkey down\nkey return\n", "getenter\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectNums(r, {{"%1", 1}, {"%2", 0}});  // space ended the click wait; the choice waits on
 }
 
 TEST(ClickWaits, EventsRunningOutAtAWaitForThePlayerEndTheRun) {
@@ -94,12 +104,61 @@ TEST(ClickWaits, LrclickEndsOnEitherButton) {
   ExpectNums(r, {{"%1", 1}, {"%2", 1}});
 }
 
+TEST(ClickWaits, LrclickResultTellsWhichButtonEndedIt) {
+  struct Case {
+    const char* events;
+    int first, second;  // the result after each lrclick: 1 left, 0 right
+  } cases[] = {{"rclick\nclick\n", 0, 1}, {"click\nrclick\n", 1, 0}, {"key space\nclick\n", 1, 1}};
+  for (const Case& c : cases) {
+    RunResult r = RunPlay("mov %1,7\nmov %2,7\nlrclick\ngetret %1\nlrclick\ngetret %2\nend\n", c.events);
+    ASSERT_EQ(r.status, 0) << c.events << r.err;
+    EXPECT_EQ(Num(r, "%1"), c.first) << c.events;
+    EXPECT_EQ(Num(r, "%2"), c.second) << c.events;
+  }
+}
+
 TEST(ClickWaits, AutoclickEndsEveryClickWaitByItself) {
   RunResult r = RunPlay("autoclick 300\nresettimer\nclick\ngettimer %1\nclick\ngettimer %2\nautoclick 0\n"
                         "click\nmov %3,1\nend\n");
   EXPECT_EQ(r.status, 0) << r.err;
   ExpectNums(r, {{"%1", 300}, {"%2", 600}});
   EXPECT_EQ(Num(r, "%3"), 0);  // autoclick off: the last click wait waits for the player, and the events ran out
+}
+
+TEST(ClickWaits, AutoclickIsNotShortenedByClicksOrSkipping) {
+  for (const char* events : {"click\n", "key return\n", "hold ctrl\n", "menu SKIP\n"}) {
+    RunResult r = RunPlay("autoclick 300\nresettimer\nclick\ngettimer %1\nend\n", events);
+    ASSERT_EQ(r.status, 0) << events << r.err;
+    EXPECT_EQ(Num(r, "%1"), 300) << events;
+  }
+}
+
+// The sounds are files the game does not have: playing one reports it, which shows which one was played.
+TEST(ClickWaits, ClickAndPageSoundsAtTheEndOfTheWait) {
+  struct Case {
+    const char* lines;
+    const char* events;
+    const char* played;  // nullptr: none
+  } cases[] = {
+      {"click", "click\n", "c.wav"},
+      {"あ@", "click\n", "c.wav"},
+      {"あ\\", "click\n", "p.wav"},
+      {"あ\\", "key space\n", "p.wav"},
+      {"autoclick 100\nあ\\", "", "p.wav"},
+      {"autoclick 100\nclick", "", "c.wav"},
+      {"click\nあ@\nあ\\", "menu SKIP\n", nullptr},  // skipping ends the waits silently
+      {"あ@\nあ\\", "hold ctrl\n", nullptr},
+      {"automode\nあ\\", "menu AUTO\n", "p.wav"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunPlay(std::string("clickvoice \"c.wav\",\"p.wav\"\n") + c.lines + "\nmov %1,1\nend\n", c.events);
+    if (c.played) {
+      ExpectErrorReport(r, "ロードエラー", std::string("ファイル") + c.played + "を開けません。", c.lines);
+    } else {
+      EXPECT_EQ(r.status, 0) << c.lines << "\n" << r.err;
+      EXPECT_EQ(Num(r, "%1"), 1) << c.lines;
+    }
+  }
 }
 
 TEST(ClickWaits, PointerQueries) {

@@ -36,6 +36,24 @@ TEST(Arithmetic, NumericCommands) {
   for (const ScriptCase& c : cases) CheckScriptCase(c);
 }
 
+// Each of these stores goes through the limits; in each row nothing after it stores a number.
+TEST(Arithmetic, ComputingStoresApplyLimits) {
+  const ScriptCase cases[] = {
+      {"inc", "intlimit 1,0,5\nmov %1,5\ninc %1", {{"%1", "5"}}},
+      {"dec", "intlimit 1,0,5\ndec %1", {{"%1", "0"}}},
+      {"mul", "intlimit 1,0,5\nmov %1,3\nmul %1,3", {{"%1", "5"}}},
+      {"div", "intlimit 1,-10,-2\nmov %1,-9\ndiv %1,9", {{"%1", "-2"}}},
+      {"mod", "intlimit 1,2,9\nmov %1,9\nmod %1,9", {{"%1", "2"}}},
+      {"rnd", "intlimit 1,100,200\nrnd %1,10", {{"%1", "100"}}},
+      {"rnd2", "intlimit 1,100,200\nrnd2 %1,1,5", {{"%1", "100"}}},
+      {"sin", "intlimit 1,0,100\nsin %1,90", {{"%1", "100"}}},
+      {"cos", "intlimit 1,0,100\ncos %1,0", {{"%1", "100"}}},
+      {"tan", "intlimit 1,0,100\ntan %1,45", {{"%1", "100"}}},
+      {"getversion", "intlimit 1,0,100\ngetversion %1", {{"%1", "100"}}},
+  };
+  for (const ScriptCase& c : cases) CheckScriptCase(c);
+}
+
 TEST(Arithmetic, RandomNumbersStayInTheirRange) {
   RunResult r = RunStartBody(
       "for %1=1 to 2000\n"
@@ -98,6 +116,8 @@ TEST(Strings, ConversionsAndSubstrings) {
       {"atoi", "atoi %1,\"  -42abc\"\natoi %2,\"abc\"\natoi %3,\"+7\"\natoi %4,\"99999999999\"",
        {{"%1", "-42"}, {"%2", "0"}, {"%3", "7"}, {"%4", "2147483647"}}},
       {"atoi ignores limits", "intlimit 1,0,5\natoi %1,\"50\"", {{"%1", "50"}}},
+      {"len ignores limits", "intlimit 1,5,9\nlen %1,\"ab\"", {{"%1", "2"}}},
+      {"cmp ignores limits", "intlimit 1,5,9\ncmp %1,\"a\",\"b\"", {{"%1", "-1"}}},
       {"len counts bytes", "len %1,\"あい\"\nlen %2,\"\"\nlen %3,\"ab\"+\"c\"", {{"%1", "4"}, {"%2", "0"}, {"%3", "3"}}},
       {"mid", "mid $1,\"abcdef\",2,3\nmid $2,\"abc\",1,10", {{"$1", "cde"}, {"$2", "bc"}}},
       {"mid counts bytes", "mid $1,\"あいう\",2,2", {{"$1", "い"}}},
@@ -129,7 +149,9 @@ TEST(Strings, Split) {
 }
 
 TEST(DateAndTime, LocalDateAndTime) {
-  RunResult r = RunStartBody("date %1,%2,%3\ntime %4,%5,%6\ndate %10+10,%11+11,%12+12");
+  // The limits are out of reach of every value: neither command applies them.
+  RunResult r = RunStartBody("intlimit 1,100,200\nintlimit 4,100,200\ndate %1,%2,%3\ntime %4,%5,%6\n"
+                             "date %10+10,%11+11,%12+12");
   std::time_t now = std::time(nullptr);
   std::tm local = *std::localtime(&now);
   EXPECT_EQ(r.status, 0) << r.err;

@@ -40,6 +40,19 @@ TEST(Csv, LinesAreSeparatedNotTerminatedAndReadBack) {
   EXPECT_EQ(r.Var("%4"), "1");
 }
 
+TEST(Csv, ReadClearsTheResultNumber) {
+  // lrclick answers 1 for a left click; the csvread after it sets the result back to 0.
+  GameFolder game;
+  game.WriteFile("one.csv", "5");
+  game.WriteScript("*define\ngame\n*start\nlrclick\ngetret %1\ncsvopen \"one.csv\",\"r\"\ncsvread %3\n"
+                   "getret %2\ncsvclose\nend\n");
+  RunResult clicked = game.Run("click\n");
+  ASSERT_EQ(clicked.status, 0) << clicked.err;
+  EXPECT_EQ(clicked.Var("%1"), "1");
+  EXPECT_EQ(clicked.Var("%3"), "5");
+  EXPECT_EQ(clicked.Var("%2"), "0");
+}
+
 TEST(Csv, WrittenValuesOfEveryKind) {
   GameFolder game;
   RunResult r = RunStart(game,
@@ -124,6 +137,7 @@ TEST(Csv, Errors) {
   const std::string cases[][3] = {
       {"csvopen \"a.csv\",\"w\"\ncsvopen \"b.csv\",\"w\"", "エラー", "CSVファイルを二つ同時に開こうとしました。"},
       {"csvopen \"missing.csv\",\"r\"", "エラー", "csvファイルが開けません。"},
+      {"csvopen \".run\",\"r\"", "エラー", "csvファイルが開けません。"},  // the fixture's folder
       {"csvopen \"no/such/dir/a.csv\",\"w\"", "エラー", "csvファイルが開けません。"},
       {"csvopen \"a.csv\",\"a\"", "エラー", "csvopenのモードaは使えません（r、rc、w、wcのどれかです）"},
       {"csvread $1", "エラー", "csvファイルを開いていません。"},

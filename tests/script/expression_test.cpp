@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/cursor.h"
+#include "script/expression.h"
 #include "script/variables.h"
 #include "script_cases.h"
 #include "support/script_errors.h"
@@ -76,6 +77,7 @@ TEST_F(ExpressionTest, ZeroDivisorsAndMalformedExpressionsReportTheirErrors) {
       {"mod 2\n", "エラー", "式が間違っています"},
       {"1 mod mod 2\n", "エラー", "式が間違っています"},
       {"1)\n", "エラー", "式のカッコの対応が間違っています"},
+      {"(1))+(2\n", "エラー", "式が間違っています"},  // balanced in count, but a ) comes before its (
       {"(1+2,3\n", "エラー", "式のカッコの対応が間違っています"},
       {"(1+2\n", "エラー", "式のカッコの対応が間違っています"},
       {"1+\n", "構文エラー", "数字がくるべきところに数字がありません。"},
@@ -104,6 +106,16 @@ TEST_F(ExpressionTest, NumericAliasesAndArrayElementsAreOperands) {
   SetElement(element, 30);
   EXPECT_EQ(Evaluate("chara*2+?1[1+1]\n"), 40);
   EXPECT_EQ(Evaluate("%chara\n"), -7);
+}
+
+// A valid expression has an odd number of tokens: 511 are evaluated, 513 are refused before any list overflows.
+TEST_F(ExpressionTest, ExpressionsOfMoreThan512TokensAreRefused) {
+  std::string sum = "1";
+  for (int i = 0; i < 255; ++i) sum += "+1";
+  EXPECT_EQ(Evaluate((sum + "\n").c_str()), 256);  // 256 operands and 255 operators
+  ScriptErrorThrown e = CatchScriptError([&] { Evaluate(("(" + sum + ")\n").c_str()); });
+  EXPECT_EQ(e.title, "エラー");
+  EXPECT_EQ(e.text, "式が長すぎます（最大512項）");
 }
 
 // Operands nest through %%..., array subscripts and conditional strings; 100 levels are accepted.

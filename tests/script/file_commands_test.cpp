@@ -1,10 +1,13 @@
 // File and message-box commands through the headless runner.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "archive/archive_fixture.h"
+#include "build_settings.h"
 #include "persist/define_switches.h"
 #include "script/commands.h"
 #include "support/game_fixture.h"
@@ -43,6 +46,36 @@ TEST(FileCommands, ExistReadCreateAndRemove) {
   EXPECT_EQ(r.Var("%3"), "1");
   EXPECT_EQ(r.Var("%4"), "0");
   EXPECT_EQ(r.Var("$3"), "");
+}
+
+TEST(FileCommands, ArchiveMembersCountOnlyWhileArchivesAreInUse) {
+  struct Case {
+    const char* define;
+    const char* exists;
+    const char* text;
+  };
+  const Case cases[] = {{"qra\n", "1", "書庫の中"}, {"", "0", "keep"}};
+  for (const Case& c : cases) {
+    GameFolder game;
+    game.WriteFile("arc.qra", BuildQraArchive({LzssMember("data\\note.txt", ToSjis("書庫の中"))}));
+    game.WriteScript(std::string("*define\n") + c.define + "game\n*start\nfileexist %1,\"DATA/NOTE.TXT\"\n"
+                     "mov $1,\"keep\"\nreadfile $1,\"data\\note.txt\"\nend\n");
+    RunResult r = game.Run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.exists) << c.define;
+    EXPECT_EQ(r.Var("$1"), c.text) << c.define;
+  }
+}
+
+TEST(FileCommands, FileremoveLeavesFoldersAlone) {
+  GameFolder game;
+  ASSERT_TRUE(std::filesystem::create_directory(game.Path("Save")));
+  game.WriteFile("Old.dat", "x");
+  game.WriteScript("*define\ngame\n*start\nfileremove \"save\"\nfileremove \"old.dat\"\nend\n");
+  RunResult r = game.Run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(game.Exists("Save"));
+  EXPECT_FALSE(game.Exists("Old.dat"));
 }
 
 TEST(FileCommands, MessageBoxesTakeTheirAnswersFromTheEventFile) {
@@ -93,6 +126,28 @@ TEST(FileCommands, FilesAreWrittenIntoFoldersOfAnyCase) {
   EXPECT_EQ(game.ReadFile("Save/t.csv"), "1");
 }
 
+TEST(FileCommands, APipeInTheGameFolderNeverBlocksTheEngine) {
+  struct Case {
+    const char* lines;
+    int status;
+  };
+  const Case cases[] = {
+      {"filecreate \"pipe\"\nreadfile $1,\"pipe\"\ngetini $2,\"pipe\",\"s\",\"k\"\nfileexist %1,\"pipe\"", 0},
+      {"csvopen \"pipe\",\"w\"", 1},
+      {"csvopen \"pipe\",\"r\"", 1},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    ASSERT_EQ(::mkfifo(game.Path("pipe").c_str(), 0600), 0);
+    game.WriteScript(std::string("*define\ngame\n*start\n") + c.lines + "\nend\n");
+    RunResult r = game.Run();
+    EXPECT_EQ(r.status, c.status) << c.lines << "\n" << r.err;
+    if (c.status == 1) {
+      EXPECT_NE(r.err.find("エラー\ncsvファイルが開けません。"), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST(FileCommands, ReadfileRefusesAFileLargerThanAStringShouldHold) {
   GameFolder game;
   game.WriteFile("big.txt", std::string(1024 * 1024 + 1, 'x'));
@@ -124,6 +179,41 @@ TEST(FileCommands, DefineSwitchesKeepTheirValues) {
   ResetDefineSwitches();
   EXPECT_FALSE(defineSwitches.globalOn);
   EXPECT_EQ(defineSwitches.saveNumber, 9);
+}
+
+TEST(FileCommands, ChkdbgSeesOnlyItsOwnMarkerFile) {
+  struct Case {
+    const char* marker;  // the file put into the game folder, if any
+    const char* found;
+  };
+  const Case cases[] = {{build_settings::chkdbgMarker, "1"}, {build_settings::debugMarker, "0"}, {nullptr, "0"}};
+  for (const Case& c : cases) {
+    GameFolder game;
+    if (c.marker) game.WriteFile(c.marker, "");
+    game.WriteScript("*define\ngame\n*start\nmov %1,5\nchkdbg %1\nend\n");
+    RunResult r = game.Run();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Var("%1"), c.found) << (c.marker ? c.marker : "no marker");
+  }
+}
+
+TEST(FileCommands, OnlyCsveofAppliesTheVariablesLimits) {
+  // %1 is limited to 5..10; each command stores 0 or 1 into it.
+  struct Case {
+    const char* command;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"yesnobox %1,\"a\",\"b\"", "0"}, {"okcancelbox %1,\"a\",\"b\"", "0"}, {"fileexist %1,\"none\"", "0"},
+      {"chkdbg %1", "0"},                 {"csveof %1", "5"},
+  };
+  GameFolder game;
+  for (const Case& c : cases) {
+    game.WriteScript(std::string("*define\nintlimit 1,5,10\ngame\n*start\nmov %1,7\n") + c.command + "\nend\n");
+    RunResult r = game.Run("answer no\n");
+    ASSERT_EQ(r.status, 0) << c.command << r.err;
+    EXPECT_EQ(r.Var("%1"), c.value) << c.command;
+  }
 }
 
 TEST(FileCommands, FirstArgumentErrors) {

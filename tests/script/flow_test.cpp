@@ -36,6 +36,13 @@ TEST(Flow, ForLoops) {
        {{"%3", "2"}, {"%4", "0"}}},
       {"limits apply to the loop variable", "intlimit 1,0,7\nfor %1=9 to 7 step -1\nadd %2,1\nnext",
        {{"%1", "6"}, {"%2", "1"}}},
+      // A step that carries the variable beyond 32 bits ends the loop instead of wrapping round to run again.
+      {"up to the largest value", "for %1=2147483646 to 2147483647\nadd %2,1\nif %2>5 break\nnext",
+       {{"%1", "-2147483648"}, {"%2", "2"}}},
+      {"down to the smallest value", "for %1=-2147483647 to -2147483647-1 step -1\nadd %2,1\nif %2>5 break\nnext",
+       {{"%1", "2147483647"}, {"%2", "2"}}},
+      {"a step past the largest value", "for %1=0 to 2147483647 step 1500000000\nadd %2,1\nif %2>5 break\nnext",
+       {{"%2", "2"}}},
   };
   for (const ScriptCase& c : cases) CheckScriptCase(c);
 }
@@ -57,6 +64,11 @@ TEST(Flow, SubroutinesAndJumps) {
       {"jumpf", "jumpf\nmov %1,1\n~mov %2,1", {{"%1", "0"}, {"%2", "1"}}},
       {"jumpf to a ~ inside a line", "jumpf:mov %1,1\nmov %2,1 ;~\nmov %3,1", {{"%1", "0"}, {"%2", "0"}, {"%3", "1"}}},
       {"jumpb", "~add %1,1\nif %1<3 jumpb\nmov %2,%1", {{"%2", "3"}}},
+      // The second byte of ミ is the ~ byte; the searches take the character whole.
+      {"jumpf over a double-byte character", "jumpf:mov %2,1 ;ミ\nmov %3,1\n~mov %1,1",
+       {{"%1", "1"}, {"%2", "0"}, {"%3", "0"}}},
+      {"jumpb over a double-byte character", "~add %1,1\n;ミ\nadd %2,1\nif %2<3 jumpb", {{"%1", "3"}, {"%2", "3"}}},
+      {"jumpb to the nearest ~ on its own line", "~add %1,1:~add %2,1:if %2<3 jumpb", {{"%1", "1"}, {"%2", "3"}}},
       {"skip forward", "skip 2\nmov %1,1\nmov %2,1\nmov %3,1", {{"%1", "0"}, {"%2", "1"}, {"%3", "1"}}},
       {"skip back", "add %1,1\nif %1<3 skip -1\nmov %2,%1", {{"%2", "3"}}},
       {"skip 0", "skip 0:mov %1,1", {{"%1", "1"}}},
@@ -97,11 +109,12 @@ TEST(Flow, Conditions) {
 }
 
 TEST(Flow, UserCommandArguments) {
-  const char* define = "defsub mycmd\ndefsub refs\ndefsub three";
+  const char* define = "defsub mycmd\ndefsub refs\ndefsub three\ndefsub limited";
   const char* subs =
       "\nend\n*mycmd\ngetparam %5,$5\nreturn\n"
       "*refs\ngetparam i%5,s%6\nreturn\n"
-      "*three\ngetparam %1,$2,%3\nreturn\n";
+      "*three\ngetparam %1,$2,%3\nreturn\n"
+      "*limited\ngetparam %20\nreturn\n";
   struct {
     const char* name;
     std::string body;
@@ -112,6 +125,8 @@ TEST(Flow, UserCommandArguments) {
       {"label argument", "mycmd 0,*somewhere", {{"$5", "*somewhere"}}},
       {"by reference", "refs %10,$11", {{"%5", "10"}, {"%6", "11"}}},
       {"three in order", "three %9+1,\"s\",-4", {{"%1", "1"}, {"$2", "s"}, {"%3", "-4"}}},
+      // %20 is limited to 0..3; getparam stores 9 and nothing after it applies limits.
+      {"getparam ignores limits", "intlimit 20,0,3\nlimited 9", {{"%20", "9"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,16 +147,19 @@ TEST(Flow, Errors) {
       {"return inside a for body", "gosub *s\nend\n*s\nfor %1=1 to 2\nreturn", {},
        "おそらくfor文中からreturnしています。for文中からreturnでループの外に出ないようにしてください。", "スタックエラー"},
       {"next without for", "next", {}, "next文とfor文が正しく対応していません。", "スタックエラー"},
-      {"next after gosub", "for %1=1 to 2\ngosub *s\nend\n*s\nnext", {}, "next文とfor文が正しく対応していません。"},
+      {"next after gosub", "for %1=1 to 2\ngosub *s\nend\n*s\nnext", {}, "next文とfor文が正しく対応していません。",
+       "スタックエラー"},
       {"break without for", "break", {}, "break文とfor文が正しく対応していません。", "スタックエラー"},
       {"break to a label removes the frame", "for %1=1 to 3\nbreak *out\n*out\nnext", {},
-       "next文とfor文が正しく対応していません。"},
+       "next文とfor文が正しく対応していません。", "スタックエラー"},
       {"for without %", "for 1=1 to 3", {}, "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。",
        "構文エラー"},
-      {"for without =", "for %1 1 to 3", {}, "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
-      {"for without to", "for %1=1 till 3", {}, "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
+      {"for without =", "for %1 1 to 3", {}, "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。",
+       "構文エラー"},
+      {"for without to", "for %1=1 till 3", {}, "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。",
+       "構文エラー"},
       {"for with a wrong step", "for %1=1 to 3 stride 2", {},
-       "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
+       "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。", "構文エラー"},
       {"wrong comparison", "if %1 mov %2,1", {}, "if条件式が間違っています。", "エラー"},
       {"alias starting with f", "if foo==1 mov %2,1", {}, "if条件式が間違っています。", "エラー", "numalias foo,1"},
       {"fchk in define", "", {}, "fchk条件式は、定義ブロックでは使えません。", "エラー", "if fchk \"a.bmp\" mov %1,1"},
@@ -150,7 +168,8 @@ TEST(Flow, Errors) {
       {"skip before the start", "skip -100", {}, "SKIPがスクリプトの範囲を飛び出しました。", "構文エラー"},
       {"jumpf without ~", "jumpf", {}, "jumpf命令が~を見つけられませんでした。", "エラー"},
       {"jumpb without ~", "jumpb", {}, "jumpb命令が~を見つけられませんでした。", "エラー"},
-      {"tablegoto with too few labels", "tablegoto 3,*a,*b\n*a\n*b", {}, "コンマが必要なところにコンマが有りません。"},
+      {"tablegoto with too few labels", "tablegoto 3,*a,*b\n*a\n*b", {}, "コンマが必要なところにコンマが有りません。",
+       "構文エラー"},
       {"getret target", "getret 5", {}, "getretの第一引数は数字／文字変数／配列です。", "構文エラー"},
       {"getparam target", "mycmd 1\nend\n*mycmd\ngetparam x", {}, "getparam指定が間違っています。", "エラー",
        "defsub mycmd"},
@@ -162,10 +181,11 @@ TEST(Flow, Errors) {
        "文字変数があるべきところで数字変数がありません", "エラー", "defsub mycmd"},
       {"getparam missing caller comma", "mycmd 1\nend\n*mycmd\ngetparam %1,%2", {},
        "コンマが必要なところにコンマが有りません。", "構文エラー", "defsub mycmd"},
-      {"getparam outside a subroutine", "getparam %1", {}, "getparamがサブルーチンの外で使われました。"},
+      {"getparam outside a subroutine", "getparam %1", {}, "getparamがサブルーチンの外で使われました。",
+       "スタックエラー"},
       // A return label leaves the rest of a for frame behind; what the stack then holds is refused, not used.
       {"return label out of a loop", "gosub *s\nend\n*s\nfor %1=1 to 2 step 100000000\nreturn *t\n*t\nreturn", {},
-       "returnの戻り先がスクリプトの範囲外です。"},
+       "returnの戻り先がスクリプトの範囲外です。", "スタックエラー"},
   };
   for (const ScriptCase& c : cases) CheckScriptCase(c);
 }
@@ -196,6 +216,7 @@ class FlowInProcess : public ::testing::Test {
 protected:
   void SetUp() override {
     BuildCommandTable();
+    ResetVariableDeclarations();
     callStack.depth = 0;
     rightClick = RightClickAction{};
   }
@@ -208,6 +229,12 @@ TEST_F(FlowInProcess, GetretCopiesThePluginResults) {
   UseScriptText("%3\n");
   DispatchCommand("getret");
   EXPECT_EQ(variables.numeric[3], 42);
+  // A numeric store goes through the limits.
+  SetLimits(3, 0, 10);
+  UseScriptText("%3\n");
+  DispatchCommand("getret");
+  EXPECT_EQ(variables.numeric[3], 10);
+  ResetVariableDeclarations();
   UseScriptText("$4\n");
   DispatchCommand("getret");
   EXPECT_EQ(variables.text[4].view(), "plug");

@@ -8,6 +8,8 @@
 #include "build_settings.h"
 #include "script/cursor.h"
 #include "script/loader.h"
+#include "script/owned_string.h"
+#include "script/variables.h"
 #include "support/game_fixture.h"
 #include "support/script_errors.h"
 
@@ -60,6 +62,25 @@ TEST(Interpreter, DisplayLineExpansionRules) {
   }
 }
 
+// With textgosub a display line ends at its first wait; ソ and 表 end in the byte of '\\' (0x5C) and must not.
+TEST(Interpreter, TextgosubEndsTheLineAtAWaitNotInsideACharacter) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"ソ表@い", {"ソ表@", "い"}},
+      {"表ソ\\い", {"表ソ\\", "い"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\ntextgosub *tg\ngame\n*start\n") + c.line +
+                                "\nend\n*tg\nadd %7,1\ntexec\nreturn\n",
+                            "click\nclick\nclick\n");
+    ASSERT_EQ(r.status, 0) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.TextLines(), c.printed) << c.line;
+    EXPECT_EQ(r.Var("%7"), "1") << c.line;
+  }
+}
+
 TEST(Interpreter, StatementsSeparatorsCommentsAndLabelLines) {
   RunResult r = RunScript(
       "; a comment line\n*define\ngame\n*start\nmov %1,1:mov %2,2 ; trailing comment\n"
@@ -77,6 +98,17 @@ TEST(Interpreter, UserCommandsComeFirstAndUnderscoreReachesTheBuiltin) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%1"), "99");  // `mov` ran the user command's label
   EXPECT_EQ(r.Var("%2"), "5");
+}
+
+// A statement that already ran as the built-in dec runs the user command once defsub declares dec during play.
+TEST(Interpreter, DefsubDuringPlayTakesOverAStatementThatRanBefore) {
+  RunResult r = RunScript(
+      "*define\ngame\n*start\nadd %1,1\ndec %2\nif %1==1 defsub dec:goto *start\nend\n"
+      "*dec\ngetparam %3\nmov %4,1\nreturn\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%2"), "-1");  // the built-in ran once
+  EXPECT_EQ(r.Var("%3"), "-1");  // the user command got its argument
+  EXPECT_EQ(r.Var("%4"), "1");
 }
 
 TEST(Interpreter, VoiceShortcutIsNotAnIllegalCommand) {
@@ -123,6 +155,28 @@ TEST(Interpreter, TagLineEndsAtTheBracketNotInsideACharacter) {
   }
 }
 
+// With zenkakko a line opening with 【 is a tag line up to the first 】; the line is run twice, the second time
+// from the script text the first run rewrote.
+TEST(Interpreter, ZenkakkoMakesTheFirstBracketPairATag) {
+  struct Case {
+    const char* define;
+    const char* line;
+    const char* tags;
+    const char* printed;
+  } cases[] = {
+      {"zenkakko", "【太郎】こんにちは", "<太郎><太郎>", "こんにちは"},
+      {"zenkakko", "【太郎】「【はい】」", "<太郎><太郎>", "「【はい】」"},
+      {"", "【太郎】こんにちは", "<><>", "【太郎】こんにちは"},  // without it the hook sees no tag
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(std::string("*define\npretextgosub *pt\n") + c.define + "\ngame\n*start\n" + c.line +
+                            "\nadd %1,1\nif %1<2 goto *start\nend\n*pt\ngettag $2\nmov $3,$3+\"<\"+$2+\">\"\nreturn\n");
+    ASSERT_EQ(r.status, 0) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.Var("$3"), c.tags) << c.line;
+    EXPECT_EQ(r.TextLines(), (std::vector<std::string>{c.printed, c.printed})) << c.line;
+  }
+}
+
 // The hook's first run resets; every line after *start then still runs the hook once (%300 is global).
 TEST(Interpreter, ResetInsideThePretextHookStartsAfresh) {
   struct Case {
@@ -141,6 +195,36 @@ TEST(Interpreter, ResetInsideThePretextHookStartsAfresh) {
     EXPECT_EQ(r.Var("$301"), c.tags) << c.firstLine;
     EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"あ", "いう"})) << c.firstLine;
   }
+}
+
+// The menu's reset waits for the statement in progress (here a click wait) and then starts again from *start with
+// the local variables cleared; %300 is global and counts the starts.
+TEST(Interpreter, MenuResetTakesEffectBeforeTheNextStatement) {
+  struct Case {
+    const char* events;
+    int starts;
+    const char* keptLocal;
+  } cases[] = {
+      {"menu RESET\nclick\nclick\n", 2, "0"},
+      {"menu RESET\nanswer no\nclick\n", 1, "7"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript("*define\ngame\n*start\nadd %300,1\nif %300==1 mov %3,7\nmov %1,5\nあ@\nmov %2,%1\nend\n",
+                            c.events);
+    ASSERT_EQ(r.status, 0) << c.events << r.err;
+    EXPECT_EQ(r.Var("%300"), std::to_string(c.starts)) << c.events;
+    EXPECT_EQ(r.Var("%3"), c.keptLocal) << c.events;
+    EXPECT_EQ(r.Var("%2"), "5") << c.events;
+    EXPECT_EQ(r.TextLines(), std::vector<std::string>(static_cast<size_t>(c.starts), "あ@")) << c.events;
+  }
+}
+
+// A reset inside a subroutine forgets its return: the next return has no gosub to go back to.
+TEST(Interpreter, ResetEmptiesTheCallStack) {
+  RunResult r = RunScript("*define\ngame\n*start\nadd %300,1\nif %300==2 return\ngosub *sub\nend\n*sub\nreset\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "スタックエラー\nreturnとgosub文が正しく対応していません。")) << r.err;
+  EXPECT_EQ(r.Var("%300"), "2");
 }
 
 TEST(Interpreter, TextAfterGameIsNotReached) {
@@ -177,6 +261,7 @@ TEST(Errors, EveryReaderAndLoopMessageIsReported) {
       {"mov $1,$-1", "エラー", "変数番号-1は範囲外です（0～4095）"},
       {"mov $1,\"" + okLiteral + "\"\nmov $2,$1+$1", "構文エラー", "文字列が長すぎます。"},
       {longLine, "エラー", "表示文が長すぎます（展開後499バイトまで）"},
+      {"bg #75fg1b,1", "構文エラー", "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。"},
   };
   for (const auto& c : cases) {
     bool endsWithEnd = c[1] != "スクリプトエラー";
@@ -194,6 +279,12 @@ TEST(Errors, LongestAcceptedTokenNumberAndLiteral) {
   EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
   EXPECT_EQ(r.Var("%1"), "42");
   EXPECT_EQ(r.Var("$1").size(), 2046u);
+  std::string fullLine;  // 249 double-byte characters and one byte: exactly what a display line holds
+  for (int i = 0; i < 249; ++i) fullLine += "あ";
+  fullLine += "x";
+  r = RunScript("*define\ngame\n*start\n" + fullLine + "\nend\n");
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+  EXPECT_EQ(r.TextLines(), std::vector<std::string>{fullLine});
 }
 
 TEST(Errors, DisplayLineInsideDefineBlock) {
@@ -203,9 +294,11 @@ TEST(Errors, DisplayLineInsideDefineBlock) {
 }
 
 TEST(Errors, UserCommandRecursionOverflowsTheStack) {
-  RunResult r = RunScript("*define\ndefsub deep\ngame\n*start\ndeep\n*deep\ndeep\n");
+  RunResult r = RunScript("*define\ndefsub deep\ngame\n*start\ndeep\n*deep\ninc %1:deep\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.err, "スタックエラー\ndefsub文のせいでスタックが溢れました。")) << r.err;
+  // Calls at depths 0 to 999 are taken; the call made with 1000 frames on the stack is the one refused.
+  EXPECT_EQ(r.Var("%1"), "1000");
 }
 
 TEST(Errors, LocationLineAndExcerpt) {
@@ -293,6 +386,14 @@ TEST(Loading, PackedScriptsAndTheirPrecedence) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "qscript.dat line:5")) << r.err;
   }
+  {
+    GameFolder game;  // a packed name that cannot be read as a file gives an empty script, with no line to show
+    game.WriteFile("qscript.dat/member", "");
+    RunResult r = game.Run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "ラベルエラー\nラベル*defineは存在しません")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "line:")) << r.err;
+  }
 }
 
 class LoaderInFolder : public ::testing::Test {
@@ -315,6 +416,7 @@ TEST_F(LoaderInFolder, SlotsAreJoinedWithOneLineFeedEach) {
   game.WriteFile("0.txt", "a\r\nb");
   game.WriteFile("1.txt", "c\x1a" "ignored");
   game.WriteFile("05.txt", "e\n");
+  game.WriteFile("01.txt", "not read");  // 1.txt fills slot 1
   LoadScript();
   std::string expected = "a\nb\nc\n\n\n\ne\n\n" + std::string(94, '\n');
   EXPECT_EQ(script.text, expected);
@@ -402,6 +504,27 @@ TEST(Readers, ColoursInBothCasesAndTheirError) {
   }
 }
 
+// A string variable may hold more than a joined string (readfile fills it from a file); reading it as an item
+// must refuse it rather than copy it into the fixed buffer.
+TEST(Readers, StringVariableTooLongForAnItemIsRefused) {
+  ThrowOnScriptError guard;
+  StringBuffer out;
+  variables.text[1].Assign(std::string(kJoinedStringLimit, 'y'));
+  UseScriptText("$1");
+  ReadStringItem(out);
+  EXPECT_EQ(out.length, kJoinedStringLimit);
+  variables.text[1].Assign(std::string(3000, 'y'));
+  UseScriptText("$1");
+  try {
+    ReadStringItem(out);
+    ADD_FAILURE() << "no error";
+  } catch (const ScriptErrorThrown& e) {
+    EXPECT_EQ(e.title, "構文エラー");
+    EXPECT_EQ(e.text, "文字列が長すぎます。:" + std::string(64, 'y'));
+  }
+  variables.text[1].Assign({});
+}
+
 TEST(Readers, TokensBlanksAndCommas) {
   ThrowOnScriptError guard;
   UseScriptText("  MoV\t %0 ,5");
@@ -414,6 +537,52 @@ TEST(Readers, TokensBlanksAndCommas) {
   UseScriptText(" ,  x");
   ExpectComma();
   EXPECT_EQ(CursorByte(), 'x');
+}
+
+// --- OwnedString ----------------------------------------------------------------------------------------------
+
+TEST(OwnedStrings, CopiesAreDeepAndAStringMayBeBuiltFromItself) {
+  OwnedString fresh;
+  EXPECT_FALSE(fresh.IsAbsent());
+  EXPECT_STREQ(fresh.c_str(), "");
+  OwnedString a("ab");
+  OwnedString b = a;
+  b.Append("c");
+  EXPECT_EQ(a.view(), "ab");
+  EXPECT_EQ(b.view(), "abc");
+  a.Append(a.view());  // the appended text lies in the buffer being replaced
+  EXPECT_EQ(a.view(), "abab");
+  a.Assign(a.view().substr(1));
+  EXPECT_EQ(a.view(), "bab");
+  const OwnedString& same = a;
+  a = same;
+  EXPECT_EQ(a.view(), "bab");
+  OwnedString absent = OwnedString::Absent();
+  OwnedString copy = absent;
+  EXPECT_TRUE(copy.IsAbsent());
+  EXPECT_STREQ(copy.c_str(), "");
+  copy.Assign("x");
+  EXPECT_EQ(copy.view(), "x");
+  copy.Reserve(16);
+  EXPECT_TRUE(copy.empty());
+}
+
+TEST(OwnedStrings, CompareIsUnsignedByteOrderAndLowerCaseFoldsOnlyAToZ) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"a", "b", -1}, {"b", "a", 1}, {"ab", "a", 1}, {"a", "ab", -1}, {"", "", 0}, {"abc", "abc", 0},
+      {"\x81\x40", "z", 1},  // a Shift-JIS lead byte sorts above ASCII
+  };
+  for (const Case& c : cases) {
+    int r = OwnedString(c.a).Compare(c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+  }
+  OwnedString s("@AZ[`az{_09");
+  s.LowerCase();
+  EXPECT_EQ(s.view(), "@az[`az{_09");
 }
 
 // --- The packing tool --------------------------------------------------------------------------------------

@@ -84,7 +84,7 @@ TEST(Labels, MoreThanTenThousandLabelsAreRefused) {
   EXPECT_EQ(fits.status, 0) << fits.err;
   RunResult over = RunStartBody("goto *last\n" + labels + "*one_more\n*last\n");
   EXPECT_EQ(over.status, 1);
-  EXPECT_NE(over.err.find("ラベルが5000を超えました。"), std::string::npos) << over.err;
+  EXPECT_EQ(over.err.rfind("エラー\nラベルが5000を超えました。\n", 0), 0u) << over.err;
 }
 
 // Jumps and label lines the play passes go into the label log, whether or not `labellog` is given.

@@ -16,9 +16,11 @@ void CheckScriptCase(const ScriptCase& c) {
   RunResult r = RunStartBody(c.body, c.define);
   if (c.errorText != nullptr) {
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find(c.errorText), std::string::npos) << "stderr: " << r.err;
+    // The report is the title line, then the text line, exactly.
+    std::string text = std::string("\n") + c.errorText + "\n";
+    EXPECT_NE(r.err.find(text), std::string::npos) << "stderr: " << r.err;
     if (c.errorTitle != nullptr) {
-      EXPECT_EQ(r.err.rfind(c.errorTitle, 0), 0u) << "stderr: " << r.err;
+      EXPECT_EQ(r.err.rfind(c.errorTitle + text, 0), 0u) << "stderr: " << r.err;
     }
   } else {
     EXPECT_EQ(r.status, 0) << r.err;
