@@ -122,7 +122,8 @@ void MakeLogSprite(bool visible, bool ownGeometry) {
     int32_t fh = (ExpectComma(), ReadNumber());
     int32_t px = (ExpectComma(), ReadNumber());
     int32_t py = (ExpectComma(), ReadNumber());
-    w.fontWidth = fw, w.fontHeight = fh, w.cellWidth = fw + px, w.cellHeight = fh + py;
+    w.fontWidth = fw, w.fontHeight = fh;
+    w.cellWidth = SaturateToInt32(int64_t{fw} + px), w.cellHeight = SaturateToInt32(int64_t{fh} + py);
   }
   uint32_t colours[kLogSpriteColourLimit] = {0xffffff};
   int32_t count = 0;

@@ -72,7 +72,8 @@ void SetWindow(bool keepLookback) {
   int32_t bold = NextNumber();
   int32_t shadow = NextNumber();
   w.textLeft = x, w.textTop = y, w.charsPerLine = cpl, w.lineCount = lines;
-  w.fontWidth = fw, w.fontHeight = fh, w.cellWidth = fw + px, w.cellHeight = fh + py;
+  w.fontWidth = fw, w.fontHeight = fh;
+  w.cellWidth = SaturateToInt32(int64_t{fw} + px), w.cellHeight = SaturateToInt32(int64_t{fh} + py);
   w.textSpeed = speed, w.bold = bold, w.shadow = shadow;
   ExpectComma();
   ReadFrameBackground(false);
@@ -163,7 +164,7 @@ void CmdSpfont() {
   }
   font.width = NextNumber();
   font.height = NextNumber();
-  font.advance = font.width + NextNumber();
+  font.advance = SaturateToInt32(int64_t{font.width} + NextNumber());
   NextNumber();  // the vertical advance: text pictures are laid out in one row
   font.bold = NextNumber() != 0;
   font.shadow = NextNumber() != 0;
@@ -264,7 +265,7 @@ void CmdGetnextline() {
   ExpectComma();
   int32_t y = ReadVariableOperand('%', "構文エラー", "getnextlineの第１，２引数は数字変数です。");
   variables.numeric[x] = w.textLeft;
-  variables.numeric[y] = w.textTop + (w.line + 1) * w.cellHeight;
+  variables.numeric[y] = SaturateToInt32(w.textTop + (int64_t{w.line} + 1) * w.cellHeight);
   ApplyLimits();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/scene.h"
 #include "text/glyphs.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -35,8 +36,8 @@ int32_t UnitsKeptWith(const std::vector<TextItemLayout::Unit>& units, size_t fro
 
 void ClearLayerBox(int32_t x, int32_t y, int32_t width, int32_t height) {
   MessageWindow& w = messageWindow;
-  int32_t left = std::max(x, 0), right = std::min(x + width, w.layerWidth);
-  int32_t top = std::max(y, 0), bottom = std::min(y + height, w.layerHeight);
+  int32_t left = std::max(x, 0), right = static_cast<int32_t>(std::min<int64_t>(int64_t{x} + width, w.layerWidth));
+  int32_t top = std::max(y, 0), bottom = static_cast<int32_t>(std::min<int64_t>(int64_t{y} + height, w.layerHeight));
   for (int32_t row = top; row < bottom; ++row) {
     for (int32_t col = left; col < right; ++col) {
       size_t at = static_cast<size_t>(row) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(col);
@@ -59,6 +60,8 @@ void DrawUnit(const TextItemLayout::Unit& u, uint32_t colour, std::vector<uint8_
   const MessageWindow& w = messageWindow;
   const int32_t gw = GlyphBoxSize(w.fontWidth), gh = GlyphBoxSize(w.fontHeight);
   if (gw <= 0 || gh <= 0) return;
+  // A box wholly off the layer has nothing to draw (and its outline offsets could leave the number range).
+  if (u.x >= w.layerWidth || u.y >= w.layerHeight || int64_t{u.x} + gw + 2 <= 0 || int64_t{u.y} + gh + 2 <= 0) return;
   const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), gw, gh, w.bold > 0, false, u.bytes);
   if (w.mojiType == 0) {
     DrawGlyph(u.x, u.y, gw, gh, coverage);
@@ -89,16 +92,17 @@ TextItemLayout LayOutTextItem(std::string_view text, int32_t column, int32_t lin
     layout.units.push_back({0, 0, {text[i], text[i + 1]}});
     i += 2;
   }
-  const int32_t originX = column < 0 ? -column : w.textLeft;
+  // Pixels in 64 bits: a print position far off gives boxes at the ends of the range, not an overflow.
+  const int64_t originX = column < 0 ? -int64_t{column} : w.textLeft;
   int32_t col = column < 0 ? 0 : column;
-  int32_t y = line < 0 ? -line : w.textTop + line * w.cellHeight;
+  int64_t y = line < 0 ? -int64_t{line} : w.textTop + int64_t{line} * w.cellHeight;
   int32_t cellsOnLine = 0;
   for (size_t i = 0; i < layout.units.size(); ++i) {
-    layout.units[i].x = originX + col * w.cellWidth;
-    layout.units[i].y = y;
-    ++col;
+    layout.units[i].x = SaturateToInt32(originX + int64_t{col} * w.cellWidth);
+    layout.units[i].y = SaturateToInt32(y);
+    if (col < INT32_MAX) ++col;
     layout.width = std::max(layout.width, ++cellsOnLine);
-    if (i + 1 < layout.units.size() && col + UnitsKeptWith(layout.units, i + 1) >= w.charsPerLine) {
+    if (i + 1 < layout.units.size() && int64_t{col} + UnitsKeptWith(layout.units, i + 1) >= w.charsPerLine) {
       y += w.cellHeight;
       ++layout.lines;
       col = cellsOnLine = 0;
@@ -115,12 +119,13 @@ TextItemLayout DrawTextItem(std::string_view text, int32_t column, int32_t line,
   if (layout.units.empty()) return layout;
   const int32_t boxWidth = w.fontWidth + (w.mojiType == 2 ? 2 : 0);
   const int32_t boxHeight = w.fontHeight + (w.mojiType == 2 ? 2 : 0);
-  int32_t left = layout.units[0].x, top = layout.units[0].y, right = left, bottom = top;
+  int32_t left = layout.units[0].x, top = layout.units[0].y;
+  int64_t right = left, bottom = top;
   // Every box is cleared before any glyph is drawn, so a pitch smaller than the font cannot cut a neighbour.
   for (const TextItemLayout::Unit& u : layout.units) {
     ClearLayerBox(u.x, u.y, boxWidth, boxHeight);
     left = std::min(left, u.x), top = std::min(top, u.y);
-    right = std::max(right, u.x + boxWidth), bottom = std::max(bottom, u.y + boxHeight);
+    right = std::max(right, int64_t{u.x} + boxWidth), bottom = std::max(bottom, int64_t{u.y} + boxHeight);
   }
   uint8_t savedColour[3];
   std::memcpy(savedColour, w.textColour, 3);
@@ -128,6 +133,6 @@ TextItemLayout DrawTextItem(std::string_view text, int32_t column, int32_t line,
   std::vector<uint8_t> hard;
   for (const TextItemLayout::Unit& u : layout.units) DrawUnit(u, colour, hard);
   std::memcpy(w.textColour, savedColour, 3);
-  ShowScreenArea(left, top, right, bottom);
+  ShowScreenArea(left, top, SaturateToInt32(right), SaturateToInt32(bottom));
   return layout;
 }

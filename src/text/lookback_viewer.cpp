@@ -105,14 +105,17 @@ const Surface& ButtonPicture(Hover which, bool active) {
   return lookback.buttons[active ? kDownActive : kDownInactive];
 }
 
+// An edge moved by some pixels; the window and the sprites may lie anywhere in the number range.
+int32_t Moved(int32_t edge, int32_t by) { return SaturateToInt32(int64_t{edge} + by); }
+
 // The picture button's rectangle: left, top, right, bottom (right and bottom on the window's edge).
 DirtyRect PictureButtonRect(Hover which) {
   const MessageWindow& w = messageWindow;
   const Surface& s = ButtonPicture(which, false);
   int32_t width = s.HasPicture() ? s.CellWidth() : 0;
   int32_t height = s.HasPicture() ? s.image.height : 0;
-  if (which == Hover::Up) return {w.frameRight - width, w.frameTop, w.frameRight, w.frameTop + height};
-  return {w.frameRight - width, w.frameBottom - height, w.frameRight, w.frameBottom};
+  if (which == Hover::Up) return {Moved(w.frameRight, -width), w.frameTop, w.frameRight, Moved(w.frameTop, height)};
+  return {Moved(w.frameRight, -width), Moved(w.frameBottom, -height), w.frameRight, w.frameBottom};
 }
 
 DirtyRect SpriteButtonRect(int32_t n) {
@@ -120,7 +123,7 @@ DirtyRect SpriteButtonRect(int32_t n) {
   const Sprite& sp = scene.sprites[n];
   int32_t width = sp.surface.HasPicture() ? sp.surface.CellWidth() : 0;
   int32_t height = sp.surface.HasPicture() ? sp.surface.image.height : 0;
-  return {sp.x, sp.y, sp.x + width, sp.y + height};
+  return {sp.x, sp.y, Moved(sp.x, width), Moved(sp.y, height)};
 }
 
 bool StrictlyInside(const DirtyRect& r, int32_t x, int32_t y) {
@@ -131,7 +134,10 @@ Hover ButtonAt(const ViewerRun& run, int32_t x, int32_t y) {
   DirtyRect up = lookback.useSprites ? SpriteButtonRect(lookback.upSprite) : PictureButtonRect(Hover::Up);
   DirtyRect down = lookback.useSprites ? SpriteButtonRect(lookback.downSprite) : PictureButtonRect(Hover::Down);
   // Sprite cells start at their corner; the picture rectangles exclude their edges.
-  if (lookback.useSprites) up.left -= 1, up.top -= 1, down.left -= 1, down.top -= 1;
+  if (lookback.useSprites) {
+    up.left = Moved(up.left, -1), up.top = Moved(up.top, -1), down.left = Moved(down.left, -1);
+    down.top = Moved(down.top, -1);
+  }
   if (OlderPageExists(run) && StrictlyInside(up, x, y)) return Hover::Up;
   if (NewerPageExists(run) && StrictlyInside(down, x, y)) return Hover::Down;
   return Hover::None;
@@ -168,7 +174,7 @@ void ShowPage(const ViewerRun& run, bool first) {
     if (NewerPageExists(run)) DrawPictureButton(Hover::Down, run.hovered == Hover::Down);
   }
   if (first) {
-    DirtyRect grown{w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2};
+    DirtyRect grown{w.frameLeft, w.frameTop, Moved(w.frameRight, 2), Moved(w.frameBottom, 2)};
     RunWindowEffect(&grown);
   }
   ShowScreenRect(0, 0, screenWidth - 1, screenHeight - 1);
@@ -306,9 +312,9 @@ void RenderLogPicture(Surface& surface, std::string_view text, const uint32_t* c
     const uint8_t bgr[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb >> 16)};
     for (int32_t py = 0; py < ch; ++py) {
       uint8_t* row = surface.image.Row(py);
-      const int32_t ly = w.textTop + py;
+      const int64_t ly = int64_t{w.textTop} + py;
       for (int32_t px = 0; px < cw; ++px) {
-        const int32_t lx = w.textLeft + px;
+        const int64_t lx = int64_t{w.textLeft} + px;
         uint32_t a = 0;
         if (lx >= 0 && ly >= 0 && lx < w.layerWidth && ly < w.layerHeight) {
           a = w.coverageMap[static_cast<size_t>(ly) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(lx)];

@@ -8,6 +8,7 @@
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/pixel_routines.h"
+#include "graphics/scene.h"
 #include "platform/codepage.h"
 #include "script/loader.h"
 #include "text/lookback.h"
@@ -17,6 +18,9 @@ MessageWindow messageWindow;
 Surface framePicture;
 
 namespace {
+
+// A window edge moved out by a few pixels; the window may lie anywhere.
+int32_t GrownEdge(int32_t edge, int32_t by) { return SaturateToInt32(int64_t{edge} + by); }
 
 void SizeLayers() {
   MessageWindow& w = messageWindow;
@@ -30,9 +34,9 @@ void SizeLayers() {
 
 // Text pixels on the screen. Both the printer and the composition blend min(255, old x (255 - a) / 255 + t),
 // t being the text colour already weighted by a, and darken a shadow pixel by (255 - a) / 255.
-inline void DarkenPixel(const DirtyRect& area, int32_t px, int32_t py, uint32_t a) {
+inline void DarkenPixel(const DirtyRect& area, int64_t px, int64_t py, uint32_t a) {
   if (px < area.left || px > area.right || py < area.top || py > area.bottom) return;
-  uint8_t* d = screenBuffer.image.Row(py) + px * 3;
+  uint8_t* d = screenBuffer.image.Row(static_cast<int32_t>(py)) + px * 3;
   const uint8_t* keep = blendTable.entry[255 - a];
   d[0] = keep[d[0]], d[1] = keep[d[1]], d[2] = keep[d[2]];
 }
@@ -52,7 +56,7 @@ void BlendText(const DirtyRect& box, const DirtyRect& limit, Cover cover) {
     for (int32_t py = box.top; py <= box.bottom; ++py) {
       for (int32_t px = box.left; px <= box.right; ++px) {
         uint32_t a = cover(px, py, t);
-        if (a != 0) DarkenPixel(limit, px + w.shadeOffsetX, py + w.shadeOffsetY, a);
+        if (a != 0) DarkenPixel(limit, int64_t{px} + w.shadeOffsetX, int64_t{py} + w.shadeOffsetY, a);
       }
     }
   }
@@ -72,8 +76,9 @@ void DrawGlyphOnScreen(int32_t x, int32_t y, int32_t width, int32_t height, cons
   const MessageWindow& w = messageWindow;
   DirtyRect limit{0, 0, screenWidth - 1, screenHeight - 1};
   if (!ClipToSurface(screenBuffer, limit)) return;
-  DirtyRect box{std::max(x, limit.left), std::max(y, limit.top), std::min(x + width - 1, limit.right),
-                std::min(y + height - 1, limit.bottom)};
+  DirtyRect box{std::max(x, limit.left), std::max(y, limit.top),
+                SaturateToInt32(std::min<int64_t>(int64_t{x} + width - 1, limit.right)),
+                SaturateToInt32(std::min<int64_t>(int64_t{y} + height - 1, limit.bottom))};
   if (box.left > box.right || box.top > box.bottom) return;
   BuildBlendTable();
   const uint8_t* colour[3] = {blendTable.entry[w.textColour[2]], blendTable.entry[w.textColour[1]],
@@ -129,16 +134,16 @@ void ResetMessageWindowForStart() {
   SizeLayers();
 }
 
+// In 64 bits and saturated: `locate` and `setwindow` take any number.
 int32_t CellX(int32_t column, int32_t line) {
   const MessageWindow& w = messageWindow;
-  if (w.vertical) return w.textLeft + (w.charsPerLine - line - 1) * w.cellWidth;
-  return w.textLeft + column * w.cellWidth;
+  if (w.vertical) return SaturateToInt32(w.textLeft + (int64_t{w.charsPerLine} - line - 1) * w.cellWidth);
+  return SaturateToInt32(w.textLeft + int64_t{column} * w.cellWidth);
 }
 
 int32_t CellY(int32_t column, int32_t line) {
   const MessageWindow& w = messageWindow;
-  if (w.vertical) return w.textTop + column * w.cellHeight;
-  return w.textTop + line * w.cellHeight;
+  return SaturateToInt32(w.textTop + int64_t{w.vertical ? column : line} * w.cellHeight);
 }
 
 void ClearPage() {
@@ -149,7 +154,7 @@ void ClearPage() {
   std::fill(w.coverageMap.begin(), w.coverageMap.end(), 0);
   w.pageFontName = w.fontName;
   if (!w.windowShown) return;
-  DirtyRect grown{w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2};
+  DirtyRect grown{w.frameLeft, w.frameTop, GrownEdge(w.frameRight, 2), GrownEdge(w.frameBottom, 2)};
   RefreshScreen(&grown);
   ShowScreenRect(grown.left, grown.top, grown.right, grown.bottom);
   w.windowShown = true;
@@ -172,7 +177,7 @@ void ShowMessageWindow() {
   w.composed = true;
   RefreshScreen(nullptr);
   w.windowShown = true;
-  DirtyRect grown{w.frameLeft, w.frameTop, w.frameRight + 2, w.frameBottom + 2};
+  DirtyRect grown{w.frameLeft, w.frameTop, GrownEdge(w.frameRight, 2), GrownEdge(w.frameBottom, 2)};
   RunWindowEffect(&grown);
 }
 
@@ -181,10 +186,10 @@ void DrawGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_
   BuildBlendTable();
   const uint8_t bgr[3] = {w.textColour[2], w.textColour[1], w.textColour[0]};
   for (int32_t row = 0; row < height; ++row) {
-    int32_t py = y + row;
+    int64_t py = int64_t{y} + row;
     if (py < 0 || py >= w.layerHeight) continue;
     for (int32_t col = 0; col < width; ++col) {
-      int32_t px = x + col;
+      int64_t px = int64_t{x} + col;
       if (px < 0 || px >= w.layerWidth) continue;
       // Inked pixels replace what was there: a redraw in another colour leaves no trace of the old one, and an
       // outline drawn first stays where the glyph drawn over it has no ink.
@@ -204,7 +209,7 @@ void ShowScreenArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 void RecomposeWindow(int32_t grow, bool withEffect) {
   const MessageWindow& w = messageWindow;
-  DirtyRect r{w.frameLeft, w.frameTop, w.frameRight + grow, w.frameBottom + grow};
+  DirtyRect r{w.frameLeft, w.frameTop, GrownEdge(w.frameRight, grow), GrownEdge(w.frameBottom, grow)};
   RefreshScreen(&r);
   if (withEffect) {
     RunWindowEffect(&r);
@@ -223,8 +228,8 @@ void LoadFramePicture(bool keepRectangle) {
   w.framePictureWidth = framePicture.HasPicture() ? framePicture.CellWidth() : 0;
   w.framePictureHeight = framePicture.HasPicture() ? framePicture.image.height : 0;
   if (keepRectangle) return;
-  w.frameRight = w.frameLeft + std::max(w.framePictureWidth, 1) - 1;
-  w.frameBottom = w.frameTop + std::max(w.framePictureHeight, 1) - 1;
+  w.frameRight = SaturateToInt32(int64_t{w.frameLeft} + std::max(w.framePictureWidth, 1) - 1);
+  w.frameBottom = SaturateToInt32(int64_t{w.frameTop} + std::max(w.framePictureHeight, 1) - 1);
 }
 
 void ReloadFramePicture() {

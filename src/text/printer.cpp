@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/run_log.h"
+#include "graphics/scene.h"
 #include "interaction/click_cursor.h"
 #include "interaction/input.h"
 #include "interaction/pump.h"
@@ -38,7 +39,9 @@ struct LineState {
   int32_t length = 0;
   const int32_t* scriptOffsets = nullptr;  // a display line of the script: where each byte came from
   int32_t index = 0;
-  int32_t penX = 0, penY = 0;
+  // Pixel positions are 64-bit: `locate`, `setwindow` and `rubyon` take any number, and a pen far off is an
+  // error at the glyph, not an overflow on the way there.
+  int64_t penX = 0, penY = 0;
   bool instant = false;       // display mode of this line
   bool lineInstant = false;   // the rest of this line without delays
   bool pageCleared = false;
@@ -46,9 +49,10 @@ struct LineState {
   bool rubyApplies = false;
   int32_t rubyW = 0, rubyH = 0;
   int rubyState = 0;          // 0 normal, 1 base, 2 ruby text, 3 after a group
-  int32_t rubyStartIndex = 0, rubyStartX = 0, rubyStartY = 0;
-  int32_t rubySpread = 0;
-  int32_t rubyArea = 0;
+  int32_t rubyStartIndex = 0;
+  int64_t rubyStartX = 0, rubyStartY = 0;
+  int64_t rubySpread = 0;
+  int64_t rubyArea = 0;
   bool drewGlyph = false;
 };
 
@@ -72,31 +76,42 @@ bool ContainsUnit(const OwnedString& list, const char unit[2]) {
   return false;
 }
 
+// The top-left pixel of the cell at (column, line), before any ruby offset.
+int64_t CellLeft(const MessageWindow& w) {
+  return !w.vertical ? w.textLeft + int64_t{w.column} * w.cellWidth
+                     : w.textLeft + (int64_t{w.charsPerLine} - w.line - 1) * w.cellWidth;
+}
+int64_t CellTop(const MessageWindow& w) {
+  return w.textTop + int64_t{w.vertical ? w.column : w.line} * w.cellHeight;
+}
+int64_t RubyOffset(const LineState& s, int32_t font, int32_t cell) {
+  return s.rubyApplies ? int64_t{cell} - font : 0;
+}
+
 void PlacePenAfterWrap(LineState& s) {
   const MessageWindow& w = messageWindow;
+  s.penX = CellLeft(w);
+  s.penY = CellTop(w);
   if (!w.vertical) {
-    s.penX = w.textLeft + w.column * w.cellWidth;
     if (s.rubyApplies && printer.rubyPerLine) {
-      s.penY = w.textTop + w.line * (w.cellHeight + s.rubyH) + s.rubyH;
+      s.penY = w.textTop + int64_t{w.line} * (int64_t{w.cellHeight} + s.rubyH) + s.rubyH;
     } else {
-      s.penY = w.textTop + w.line * w.cellHeight + (s.rubyApplies ? w.cellHeight - w.fontHeight : 0);
+      s.penY += RubyOffset(s, w.fontHeight, w.cellHeight);
     }
   } else {
-    s.penY = w.textTop + w.column * w.cellHeight;
-    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
+    s.penX -= RubyOffset(s, w.fontWidth, w.cellWidth);
   }
 }
 
 // The pen on the cell of the print position, as a display line starts.
 void PlacePenAtPosition(LineState& s) {
   const MessageWindow& w = messageWindow;
+  s.penX = CellLeft(w);
+  s.penY = CellTop(w);
   if (!w.vertical) {
-    s.penX = w.textLeft + w.column * w.cellWidth;
-    s.penY = w.textTop + w.line * w.cellHeight;
-    if (s.rubyApplies) s.penY += w.cellHeight - w.fontHeight + (printer.rubyPerLine ? s.rubyH : 0);
+    if (s.rubyApplies) s.penY += RubyOffset(s, w.fontHeight, w.cellHeight) + (printer.rubyPerLine ? s.rubyH : 0);
   } else {
-    s.penX = w.textLeft + (w.charsPerLine - w.line - 1) * w.cellWidth + (s.rubyApplies ? w.fontWidth - w.cellWidth : 0);
-    s.penY = w.textTop + w.column * w.cellHeight;
+    s.penX -= RubyOffset(s, w.fontWidth, w.cellWidth);
   }
 }
 
@@ -154,8 +169,9 @@ void BreakLineIfNeeded(LineState& s, const LookAhead& ahead) {
       ++k;
     }
   }
-  bool beyond = !w.vertical ? s.penX + k * w.cellWidth > w.textLeft + (w.charsPerLine - 1) * w.cellWidth
-                             : s.penY + k * w.cellHeight > w.textTop + (w.lineCount - 1) * w.cellHeight;
+  bool beyond = !w.vertical
+                    ? s.penX + int64_t{k} * w.cellWidth > w.textLeft + (int64_t{w.charsPerLine} - 1) * w.cellWidth
+                    : s.penY + int64_t{k} * w.cellHeight > w.textTop + (int64_t{w.lineCount} - 1) * w.cellHeight;
   if (!beyond) return;
   if (ahead.count > 0 || LineContinuesLater(s)) {
     Wrap(s);
@@ -188,14 +204,16 @@ void CharacterDelay(LineState& s, uint32_t t0) {
 void PrintUnit(LineState& s, const char unit[2]) {
   MessageWindow& w = messageWindow;
   if (w.textMode == 0 && !printer.replaying) ReportError("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
-  int32_t x = s.penX, y = s.penY;
   printer.replayJustWrapped = false;
-  if (x < 0 || y < 0 || x + w.fontWidth >= screenWidth || y + w.fontHeight >= screenHeight || x < w.frameLeft ||
-      y < w.frameTop || x + w.fontWidth >= w.frameRight || y + w.fontHeight >= w.frameBottom) {
+  if (s.penX < 0 || s.penY < 0 || s.penX + w.fontWidth >= screenWidth || s.penY + w.fontHeight >= screenHeight ||
+      s.penX < w.frameLeft || s.penY < w.frameTop || s.penX + w.fontWidth >= w.frameRight ||
+      s.penY + w.fontHeight >= w.frameBottom) {
     // An old page laid out again under other settings may not fit: what falls outside is not drawn.
     if (printer.replaying) return;
     ReportError("エラー！", "文字がウィンドウからはみ出ました");
   }
+  // Inside the screen now, so the box fits 32 bits.
+  const int32_t x = static_cast<int32_t>(s.penX), y = static_cast<int32_t>(s.penY);
   RecordPageText(std::string_view(unit, 2));
   bool skipping = input.skipMode || IsSkipKeyDown();
   uint32_t t0 = ClockMs();
@@ -210,8 +228,9 @@ void PrintUnit(LineState& s, const char unit[2]) {
     // The box grows by the shadow's offset, in whichever direction it points, so the shadow shows with the glyph.
     int32_t dx = w.shadow && w.shadeOffsetSet ? w.shadeOffsetX : 0;
     int32_t dy = w.shadow && w.shadeOffsetSet ? w.shadeOffsetY : 0;
-    ShowScreenArea(x + std::min(dx, 0), y + std::min(dy, 0), x + w.fontWidth + std::max(dx, 0),
-                   y + w.fontHeight + std::max(dy, 0));
+    ShowScreenArea(SaturateToInt32(int64_t{x} + std::min(dx, 0)), SaturateToInt32(int64_t{y} + std::min(dy, 0)),
+                   SaturateToInt32(int64_t{x} + w.fontWidth + std::max(dx, 0)),
+                   SaturateToInt32(int64_t{y} + w.fontHeight + std::max(dy, 0)));
     if (!printer.pageSkip && !skipping) CharacterDelay(s, t0);
   }
 }
@@ -222,20 +241,24 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
   if (r <= 0) return;
   std::string_view face = printer.rubyFontName.empty() ? w.pageFontName.view() : printer.rubyFontName.view();
   if (!w.vertical) {
-    int32_t p = 2 * s.rubyArea / (2 * r + 1);
-    int32_t top = s.rubyStartY - s.rubyH;
+    int64_t p = 2 * s.rubyArea / (2 * r + 1);
+    int64_t top = s.rubyStartY - s.rubyH;
     for (int32_t k = 0; k < r; ++k) {
-      int32_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0);
+      int64_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0);
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
-      DrawGlyph(x, top, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
+      DrawGlyph(SaturateToInt32(x), SaturateToInt32(top), GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
     // Timed display shows glyph boxes one by one; the ruby band above the base is shown here.
-    if (!s.instant) ShowScreenArea(s.rubyStartX, top, s.rubyStartX + s.rubyArea + s.rubyW, s.rubyStartY);
+    if (!s.instant) {
+      ShowScreenArea(SaturateToInt32(s.rubyStartX), SaturateToInt32(top),
+                     SaturateToInt32(s.rubyStartX + s.rubyArea + s.rubyW), SaturateToInt32(s.rubyStartY));
+    }
   } else {
-    int32_t step = std::max(s.rubyH, r > 0 ? s.rubyArea / r / 2 : s.rubyH);
+    int64_t step = std::max<int64_t>(s.rubyH, s.rubyArea / r / 2);
     for (int32_t k = 0; k < r; ++k) {
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, true, s.text + rubyFrom + 2 * k);
-      DrawGlyph(s.rubyStartX + w.fontWidth, s.rubyStartY + step * k, GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
+      DrawGlyph(SaturateToInt32(s.rubyStartX + w.fontWidth), SaturateToInt32(s.rubyStartY + step * k),
+                GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
   }
 }
@@ -250,20 +273,20 @@ void StartRuby(LineState& s) {
   int32_t b = (slash - s.index - 1) / 2;
   int32_t r = (close - slash - 1) / 2;
   if (!w.vertical) {
-    int32_t width = r * s.rubyW;
-    int32_t lineEnd = w.textLeft + w.cellWidth * w.charsPerLine;
-    if (width <= b * w.cellWidth) {
-      if (s.penX + (b + 1) * w.cellWidth >= lineEnd) Wrap(s);
+    int64_t width = int64_t{r} * s.rubyW;
+    int64_t lineEnd = w.textLeft + int64_t{w.cellWidth} * w.charsPerLine;
+    if (width <= int64_t{b} * w.cellWidth) {
+      if (s.penX + (b + int64_t{1}) * w.cellWidth >= lineEnd) Wrap(s);
       s.rubySpread = 0;
     } else {
       if (s.penX + w.cellWidth + width >= lineEnd) Wrap(s);
-      s.rubySpread = width - b * w.fontWidth;
+      s.rubySpread = width - int64_t{b} * w.fontWidth;
     }
     s.rubyStartX = s.penX;
     s.rubyStartY = s.penY;
     s.penX += s.rubySpread / 2;
   } else {
-    s.rubySpread = std::max(0, r * s.rubyH - b * w.fontHeight);
+    s.rubySpread = std::max<int64_t>(0, int64_t{r} * s.rubyH - int64_t{b} * w.fontHeight);
     s.rubyStartX = s.penX;
     s.rubyStartY = s.penY;
     s.penY += s.rubySpread / 2;
@@ -278,7 +301,7 @@ void EndRuby(LineState& s) {
   RecordPageText(")");
   int32_t slash = s.rubyStartIndex;
   while (slash < s.index && s.text[slash] != '/') ++slash;
-  if (w.cellWidth > 0) w.column += s.rubySpread / w.cellWidth;
+  if (w.cellWidth > 0) w.column = SaturateToInt32(w.column + s.rubySpread / w.cellWidth);
   if (!w.vertical) s.penX += s.rubySpread / 2;
   else s.penY += s.rubySpread / 2;
   s.rubyState = 3;
@@ -341,13 +364,14 @@ void RunInlineAssignments(LineState& s) {
 void StartTextButton(LineState& s) {
   ++s.index;
   bool hasNumber = s.index < s.length && s.text[s.index] >= '0' && s.text[s.index] <= '9';
-  int32_t number = hasNumber ? ReadDigitsAt(s) : printer.nextTextButton++;
+  int32_t number = hasNumber ? ReadDigitsAt(s) : printer.nextTextButton;
+  if (!hasNumber && printer.nextTextButton < INT32_MAX) ++printer.nextTextButton;
   if (printer.textButtonCount >= kTextButtonLimit) return;
   TextButtonRecord& record = printer.textButtons[printer.textButtonCount];
   record = TextButtonRecord{};
   record.number = number;
-  record.left = s.penX;
-  record.top = s.penY;
+  record.left = SaturateToInt32(s.penX);
+  record.top = SaturateToInt32(s.penY);
   int n = 0;
   for (int32_t i = s.index; i + 1 < s.length && s.text[i] != '>' && n + 2 < static_cast<int>(sizeof record.text); i += 2) {
     record.text[n++] = s.text[i];
@@ -365,7 +389,8 @@ void EndTextButton(LineState& s, const uint8_t savedColour[3]) {
   const MessageWindow& w = messageWindow;
   if (printer.textButtonCount < kTextButtonLimit) {
     TextButtonRecord& record = printer.textButtons[printer.textButtonCount];
-    record.right = s.penX - 1 < w.textLeft ? w.textLeft + w.cellWidth * w.charsPerLine - 1 : s.penX - 1;
+    record.right = SaturateToInt32(s.penX - 1 < w.textLeft ? w.textLeft + int64_t{w.cellWidth} * w.charsPerLine - 1
+                                                            : s.penX - 1);
     record.commands.Assign("");  // the button's command slot starts empty; its text stays for the button wait
     ++printer.textButtonCount;
   }
@@ -413,7 +438,7 @@ WaitResult RunWait(LineState& s, bool page) {
     JumpToLabel(textHooks.textgosubLabel.view());
     return WaitResult::ReturnFromPrint;
   }
-  PlaceWaitCursor(page ? 2 : 1, s.penX, s.penY);
+  PlaceWaitCursor(page ? 2 : 1, SaturateToInt32(s.penX), SaturateToInt32(s.penY));
   printer.rightClickSubroutineStarted = false;
   printer.gameLoadedDuringWait = false;
   WaitForClick();
@@ -447,7 +472,7 @@ void MaybeAutomaticWait(LineState& s, const char unit[2], const LookAhead& ahead
     scriptCursor = s.scriptOffsets[s.index];
   }
   waitNow = true;
-  pageWait = !(w.line < w.lineCount - printer.pageMargin);
+  pageWait = !(w.line < int64_t{w.lineCount} - printer.pageMargin);
 }
 
 }  // namespace
@@ -480,7 +505,7 @@ void LineFeed() {
 
 void WrapLine() {
   MessageWindow& w = messageWindow;
-  ++w.line;
+  if (w.line < INT32_MAX) ++w.line;
   w.column = 0;
   textHooks.linesOnPage = w.line;
   if (w.line >= (w.vertical ? w.charsPerLine : w.lineCount) && !printer.replaying) {
@@ -493,8 +518,10 @@ void ApplyIndent() {
   // A replayed page carries its indent as recorded spaces.
   if (w.indent <= 0 || printer.replaying) return;
   RecordPageText("\n");
-  for (int32_t i = 0; i < w.indent; ++i) RecordPageText("\x81\x40");
-  w.column += w.indent;
+  // More spaces than a page holds would only be dropped, however large the indent.
+  const int32_t spaces = std::min(w.indent, kPageTextLimit / 2);
+  for (int32_t i = 0; i < spaces; ++i) RecordPageText("\x81\x40");
+  w.column = SaturateToInt32(int64_t{w.column} + w.indent);
 }
 
 void FinishHookWait() {
@@ -607,7 +634,7 @@ void PrintText(std::string_view line, const int32_t* scriptOffsets) {
       case '/':
         if (s.rubyState == 1) {
           RecordPageText("/");
-          s.rubyArea = ((s.index - s.rubyStartIndex) * w.cellWidth) / 2 + s.rubySpread;
+          s.rubyArea = (int64_t{s.index - s.rubyStartIndex} * w.cellWidth) / 2 + s.rubySpread;
           s.rubyState = 2;
           ++s.index;
           continue;
@@ -651,7 +678,7 @@ void PrintText(std::string_view line, const int32_t* scriptOffsets) {
     LookAhead ahead = LookAheadFrom(s, s.index + 2);
     if (!w.vertical) s.penX += w.cellWidth;
     else s.penY += w.cellHeight;
-    ++w.column;
+    if (w.column < INT32_MAX) ++w.column;
     BreakLineIfNeeded(s, ahead);
     s.index += 2;
     bool waitNow = false, pageWait = false;

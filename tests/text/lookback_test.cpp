@@ -115,6 +115,7 @@ TEST(TextLog, ErrorMessages) {
       {"getlogtext 1,1", "構文エラー", "getlogtextの引数は文字変数です。"},
       {"gettaglog %1,1", "構文エラー", "gettaglogの引数は文字変数です。"},
       {"checkpage $1,1", "構文エラー", "checkpageの第一引数は数字変数です。"},
+      {"logsp 5,\"あ\",0,0,ff0000", "エラー", "logspの色指定は#rrggbbです。"},
   };
   for (const ScriptErrorCase& c : cases) {
     RunResult r = RunLog("", c.lines);
@@ -206,6 +207,14 @@ TEST(LookbackViewer, WheelAndKeysTurnThePagesAndLeave) {
     // While an old page shows, the waiting page's own text is not drawn; afterwards it is back.
     EXPECT_EQ(line.whiteCells, c.cells == 0 ? 2 : 0) << c.events;
   }
+}
+
+TEST(LookbackViewer, OffersOnlyThePagesTheLogKeeps) {
+  // Of the three pages (one, two and three characters) two are kept: the oldest offered has two.
+  GameFolder game;
+  RunResult r = RunViewer(game, "maxkaisoupage 2\n", "wheel up\nwheel up\nwheel up\nshot s.bmp\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFirstLine(game.Path("s.bmp")).lookbackCells, 2);
 }
 
 TEST(LookbackViewer, LeavingReturnsToTheClickWait) {

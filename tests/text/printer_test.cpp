@@ -344,12 +344,277 @@ TEST(Printer, ErrorMessages) {
       {"getnextline %1,2", "構文エラー", "getnextlineの第１，２引数は数字変数です。"},
       {"ispage $1", "構文エラー", "ispageの引数は数字変数です。"},
       {"gettag ?1", "エラー", "gettag指定が間違っています。"},
+      {"setwindow3 0,0,5,-1,26,26,0,2,0,0,0,#999999,0,0,639,479", "エラー",
+       "setwindowの縦横文字数指定が間違っています。"},
+      {"spfont big", "エラー", "spfontの引数は、文字列もしくはclearです。"},
+      // The twenty-first character of a 5 x 4 window wraps past the last line.
+      {"あいうえおかきくけこさしすせそたちつてとな", "エラー", "文字が枠をはみ出してしまいました。"},
+      // A thousand nested gosubs fill the call stack; the hook at the wait finds no room.
+      {"textgosub *tg\n*down\nadd %1,1\nif %1<=1000 gosub *down\nあ@\n*tg\nreturn", "スタックエラー",
+       "textgosub処理のせいでスタックが溢れました。"},
   };
   for (const auto& c : cases) {
     RunResult r = RunPage(c[0]);
     EXPECT_EQ(r.status, 1) << c[0];
     EXPECT_NE(r.err.find(c[1] + "\n" + c[2]), std::string::npos) << c[0] << "\n" << r.err.substr(0, 200);
   }
+}
+
+TEST(Printer, SingleBytesPairUpAndALoneLastByteIsDropped) {
+  // Control bytes count only where a unit starts: in "あabc/" the slash is the second half of "c/".
+  struct PairCase {
+    const char* body;
+    const char* log;  // the page text so far
+    int x, y;
+  };
+  const PairCase cases[] = {
+      {"あabc", "あab\\n", 21, 16 + 28},
+      {"あabc/", "あabc/\\n", 21, 16 + 28},
+      {"あab/", "あab", 21 + 2 * 26, 16},
+      {"あabcd/", "あabcd", 21 + 3 * 26, 16},
+  };
+  for (const PairCase& c : cases) {
+    RunResult r = RunPage(std::string(c.body) + "\ngetlog $1,0\ngetcursorpos %1,%2");
+    ASSERT_EQ(r.status, 0) << c.body << "\n" << r.err;
+    EXPECT_EQ(r.Var("$1"), c.log) << c.body;
+    EXPECT_EQ(r.Var("%1"), std::to_string(c.x)) << c.body;
+    EXPECT_EQ(r.Var("%2"), std::to_string(c.y)) << c.body;
+  }
+}
+
+TEST(Printer, TateyokoTakesEffectAtThePagesFirstCell) {
+  // Vertical: columns of four characters from the right, x = 21 + (5 - line - 1) x 26, y = 16 + column x 28.
+  const Where cases[] = {
+      {"tateyoko 1\nあ/", 21 + 4 * 26, 16 + 28},
+      {"tateyoko 1\nあいうえお/", 21 + 3 * 26, 16 + 28},  // the fifth character starts the next column
+      {"あ/\ntateyoko 1\nい/", 21 + 2 * 26, 16},         // in the middle of a page nothing changes
+      {"あ\\\ntateyoko 1\nい/", 21 + 4 * 26, 16 + 28},   // after a page wait at the first cell: vertical
+      {"あ/\ntateyoko 1\nい\\\nう/", 21 + 4 * 26, 16 + 28},  // asked in the middle: the next page is vertical
+      {"tateyoko 1\nあ/\ntateyoko 0\nい/", 21 + 4 * 26, 16 + 2 * 28},  // and stays so to the page's end
+      {"あ\ntateyoko 1\ntextclear\nい/", 21 + 4 * 26, 16 + 28},
+  };
+  for (const Where& c : cases) {
+    RunResult r = RunPage(std::string(c.body) + "\ngetcursorpos %1,%2", "click\n");
+    ASSERT_EQ(r.status, 0) << c.body << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), std::to_string(c.x)) << c.body;
+    EXPECT_EQ(r.Var("%2"), std::to_string(c.y)) << c.body;
+  }
+}
+
+TEST(Printer, ClickstrWaitsTurnIntoPageWaitsInTheLastLines) {
+  // The window after start-up has 16 lines; with a margin of 2, 。 on lines 0 to 13 waits for a click and the
+  // line goes on to the next line; on lines 14 and 15 it ends the page.
+  struct MarginCase {
+    int line;
+    int y;  // of the print position after the click
+  };
+  const MarginCase cases[] = {{0, 16 + 28}, {13, 16 + 14 * 28}, {14, 16}, {15, 16}};
+  for (const MarginCase& c : cases) {
+    RunResult r = RunScript("*define\nclickstr \"。\",2\ngame\n*start\ntextspeed 0\nlocate 0," +
+                                std::to_string(c.line) + "\nあ。\ngetcursorpos %1,%2\nend\n",
+                            "click\n");
+    ASSERT_EQ(r.status, 0) << c.line << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), "21") << c.line;
+    EXPECT_EQ(r.Var("%2"), std::to_string(c.y)) << c.line;
+  }
+}
+
+TEST(Printer, ClickstrWaitsOnceAfterARunOfItsCharacters) {
+  struct RunCase {
+    const char* chars;
+    const char* text;
+    int clicks;
+    const char* reachedEnd;
+  };
+  const RunCase cases[] = {
+      {"。」", "あ。」い。」う", 2, "1"},  // only after each 」
+      {"。」", "あ。」い。」う", 1, "0"},
+      {"。", "あ。」い", 1, "1"},        // 」 is not in the list: the wait comes after 。
+      {"。", "あ。@い", 1, "1"},          // a wait written right after it is the only one
+      {"。", "あ。\\い", 1, "1"},
+  };
+  for (const RunCase& c : cases) {
+    std::string clicks;
+    for (int i = 0; i < c.clicks; ++i) clicks += "click\n";
+    RunResult r = RunPage(std::string("clickstr \"") + c.chars + "\",0\n" + c.text + "\nmov %1,1", clicks);
+    ASSERT_EQ(r.status, 0) << c.chars << c.text << "\n" << r.err;
+    EXPECT_EQ(r.Var("%1"), c.reachedEnd) << c.chars << " " << c.text << " " << c.clicks;
+  }
+}
+
+TEST(Printer, SpeedTagsAndTimedWaits) {
+  // 40 ms a character; the default speed table is 40, 10, 0 with the menu on its middle entry. Time is the
+  // engine's virtual clock.
+  struct TimeCase {
+    const char* text;
+    const char* events;
+    int least, most;  // milliseconds the line takes
+  };
+  const TimeCase cases[] = {
+      {"あいうえお", "", 200, 210},
+      {"!s0あいうえお", "", 0, 5},
+      {"あい!s0うえお", "", 80, 90},
+      {"!s0あい!sdうえお", "", 30, 40},
+      {"!s0!w500あ", "after 100 click\n", 500, 510},  // a click does not shorten !w
+      {"!s0!d500あ", "", 500, 510},
+      {"!s0!d500あ", "after 100 click\n", 50, 150},  // but it ends !d
+  };
+  for (const TimeCase& c : cases) {
+    RunResult r = RunScript(std::string("*define\ngame\n*start\n") +
+                                "setwindow 21,16,10,4,26,26,0,2,40,0,0,#999999,0,0,639,479\nresettimer\n" + c.text +
+                                "\ngettimer %1\nend\n",
+                            c.events);
+    ASSERT_EQ(r.status, 0) << c.text << "\n" << r.err;
+    int ms = std::stoi(r.Var("%1"));
+    EXPECT_GE(ms, c.least) << c.text << c.events;
+    EXPECT_LE(ms, c.most) << c.text << c.events;
+  }
+}
+
+TEST(MessageWindowCommands, AResetRestoresTheWindowOfStartUp) {
+  // The first pass sets another window, an indent and a colour, then resets; %200 is global and survives.
+  GameFolder game;
+  game.WriteScript(
+      "*define\ngame\n*start\nif %200==1 goto *again\nmov %200,1\n"
+      "setwindow 5,5,8,3,16,16,4,4,0,0,0,#ff0000,0,0,300,200\nindent 2\n#0000ffあ/\nreset\n"
+      "*again\nbg white,1\nresettimer\nあいうえおかきくけこさしすせそたちつてとなにぬね/\ngettimer %1\n"
+      "getcursorpos %2,%3\ngetnextline %4,%5\nclick\nend\n");
+  RunResult r = game.Run("shot " + game.Path("s.bmp") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), std::to_string(24 * 20));  // 20 ms a character
+  // 23 cells of 26 pixels from (21, 16): the 24th character wraps to the next line, 28 pixels down, unindented.
+  EXPECT_EQ(r.Var("%2"), std::to_string(21 + 26));
+  EXPECT_EQ(r.Var("%3"), std::to_string(16 + 28));
+  EXPECT_EQ(r.Var("%4"), "21");
+  EXPECT_EQ(r.Var("%5"), std::to_string(16 + 2 * 28));
+  // #999999 tints the white screen to 153 from corner to corner.
+  DibImage image;
+  ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1);
+  const int corners[2][2] = {{0, 0}, {639, 479}};
+  for (const auto& p : corners) {
+    const uint8_t* px = image.Row(p[1]) + p[0] * 3;
+    EXPECT_EQ((px[2] << 16) | (px[1] << 8) | px[0], 0x999999) << p[0] << "," << p[1];
+  }
+  // White text (not the blue of the first pass) in the first cell.
+  EXPECT_TRUE(InkIn(image, 21, 16, 47, 44));
+}
+
+TEST(MessageWindowCommands, SceneChangesTakeTheWindowAwayAsErasetextwindowSays) {
+  // The window tints the white screen at (500, 300) to #999999 while it is shown, and its text is in the first
+  // cell.
+  struct EraseCase {
+    const char* commands;  // after the window came up with its text
+    bool shown;
+    bool text = shown;
+  };
+  const EraseCase cases[] = {
+      {"setwindow2 #ffffff", false, true},  // no tint, but the page stays
+      {"erasetextwindow 0\nsetwindow 21,16,5,4,26,26,0,2,0,0,0,#999999,0,0,639,479", false},  // whatever the mode
+      {"texthide", true, false},
+      {"texthide\ntextshow", true},
+      {"textclear", true, false},
+      {"textmode 0", false},
+      {"vsp 1,0", false},
+      {"erasetextwindow 0\nvsp 1,0", true},
+      {"erasetextwindow 0\ncsp -1", true},
+      {"erasetextwindow 0\nbg white,1", true},
+      {"erasetextwindow 0\ntextoff", false},  // textoff removes it whatever the mode
+      {"ld c,\":c;p.bmp\",1", false},
+      {"erasetextwindow 2\nld c,\":c;p.bmp\",1", true},  // 2 keeps it for the standing pictures
+      {"erasetextwindow 2\nbg white,1", false},
+      {"erasetextwindow 2\nerasetextwindow 1\nld c,\":c;p.bmp\",1", false},
+  };
+  for (const EraseCase& c : cases) {
+    GameFolder game;
+    game.WriteFile("p.bmp", BandedBmp(4, 4, {0xff0000}));
+    game.WriteScript(std::string("*define\ngame\n*start\nbg white,1\nlsp 1,\":c;p.bmp\",0,0\n") + kSmallWindow +
+                     "#ff0000あ\n" + c.commands + "\nclick\nend\n");
+    RunResult r = game.Run("shot " + game.Path("s.bmp") + "\n");
+    ASSERT_EQ(r.status, 0) << c.commands << "\n" << r.err;
+    DibImage image;
+    ASSERT_EQ(image.LoadFile(game.Path("s.bmp")), 1) << c.commands;
+    const uint8_t* px = image.Row(300) + 500 * 3;
+    EXPECT_EQ((px[2] << 16) | (px[1] << 8) | px[0], c.shown ? 0x999999 : 0xffffff) << c.commands;
+    // The text is red: pixels with much red and little green, on the grey tint or on white.
+    bool inked = false;
+    for (int y = 16; y < 44 && !inked; ++y) {
+      for (int x = 21; x < 47 && !inked; ++x) {
+        const uint8_t* q = image.Row(y) + x * 3;
+        inked = q[2] > 200 && q[1] < 100;
+      }
+    }
+    EXPECT_EQ(inked, c.text) << c.commands;
+  }
+}
+
+TEST(MessageWindowCommands, SpfontWithAFaceAloneKeepsTheSizeOfThatMoment) {
+  // After start-up: two 26-pixel cells and the one-pixel shadow. The later window has 20-pixel glyphs, advance
+  // 24 and no shadow: 48 x 20.
+  RunResult r = RunScript(
+      "*define\ngame\n*start\nspfont \"x\"\nsetwindow 21,16,5,4,20,20,4,2,0,0,0,#999999,0,0,639,479\n"
+      "lsp 1,\":s#ffffffあい\",0,0:getspsize 1,%1,%2\n"
+      "spfont clear:lsp 2,\":s#ffffffあい\",0,0:getspsize 2,%3,%4\nend\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "53");
+  EXPECT_EQ(r.Var("%2"), "26");
+  EXPECT_EQ(r.Var("%3"), "48");
+  EXPECT_EQ(r.Var("%4"), "20");
+}
+
+TEST(Printer, GeometryFarOffIsTheWindowErrorNeverAnOverflow) {
+  // Any number is accepted for positions and sizes; pixel positions beyond the number range are held at its
+  // ends, and a glyph that lands outside the window is the usual error.
+  const std::string huge = "2000000000", top = "2147483647";
+  struct FarCase {
+    std::string body;
+    std::string events;
+    bool outside;   // the run ends with the error of a glyph outside the window
+    std::string x, y;  // getcursorpos %1,%2 when given
+  };
+  const FarCase cases[] = {
+      {"setwindow " + huge + "," + huge + "," + huge + "," + huge + "," + huge + "," + huge + "," + huge + "," + huge +
+           ",0,0,0,#999999,0,0,639,479\nあ",
+       "", true, "", ""},
+      {"locate " + huge + "," + huge + "\ngetcursorpos %1,%2", "", false, top, top},
+      {"tateyoko 1\nlocate -" + top + ",-" + top + "\ngetcursorpos %1,%2", "", false, top, "-2147483648"},
+      {"indent " + huge + "\nあいうえおか", "", true, "", ""},
+      {"rubyon " + huge + "," + huge + "\n(漢/かん)", "", true, "", ""},
+      {"setwindow 21,16,5,4,26,26,-" + top + ",-" + top + ",0,0,0,#999999,0,0,639,479\nあい", "", true, "", ""},
+      {"setwindow 21,16,5,4,26,26,0,2,20,0,1,#999999,0,0,639,479\nshadedistance " + top + ",-" + top + "\nあい", "",
+       false, "", ""},
+      {"textbtnstart " + top + "\n<あ><い>", "", false, "", ""},
+      // The lookback lays old pages out in a window moved to the end of the range.
+      {"あいう\\\nえお\\\nsetwindow3 " + top + "," + top + "," + top + "," + top + "," + top + "," + top + "," + top +
+           "," + top + ",0,0,0,#999999,-" + top + ",-" + top + "," + top + "," + top + "\nselect \"あ\",*a\n*a",
+       "click\nclick\nwheel up\nwheel up\nkey down\nkey down\nclick 3 3\n", false, "", ""},
+  };
+  for (const FarCase& c : cases) {
+    RunResult r = RunPage(c.body, c.events);
+    if (c.outside) {
+      ExpectScriptError(r, "エラー！", "文字がウィンドウからはみ出ました", c.body);
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << c.body << "\n" << r.err;
+    if (!c.x.empty()) {
+      EXPECT_EQ(r.Var("%1"), c.x) << c.body;
+      EXPECT_EQ(r.Var("%2"), c.y) << c.body;
+    }
+  }
+}
+
+TEST(Printer, TextButtonRecordsStayWithinTheirStorage) {
+  // A button keeps at most 254 bytes of its text (whole characters within 255), and a page keeps 256 buttons;
+  // the buttons beyond are printed but not recorded. (A display line holds 499 bytes: 100 buttons a line.)
+  std::string longText, manyButtons, kept;
+  for (int i = 0; i < 140; ++i) longText += "あ";
+  for (int i = 0; i < 127; ++i) kept += "あ";
+  for (int i = 0; i < 300; ++i) manyButtons += i % 100 == 99 ? "<い>/\n" : "<い>";
+  RunResult r = RunScript("*define\ngame\n*start\ntextspeed 0\n<1" + longText + ">\ngettextbtnstr $1,1\ntextclear\n" +
+                          manyButtons + "\ngettextbtnstr $2,256\ngettextbtnstr $3,257\nend\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.Var("$1") == kept) << r.Var("$1").size();
+  EXPECT_EQ(r.Var("$2"), "い");
+  EXPECT_EQ(r.Var("$3"), "");
 }
 
 }  // namespace
