@@ -76,6 +76,7 @@ TEST(Select, ClickingOutsideEveryLineDoesNothing) {
        "click " + std::to_string(kLeft + 3 * kCellW) + " " + std::to_string(kTop) + "\n", 0},
       // Pixel positions of a column far beyond any screen do not overflow; nothing there can be hit.
       {"a print position far off", "locate 200000000,0\nselect \"a\",*a", "click 5 5\nkey down\nkey return\n", 0},
+      {"the last line there is", "locate 2147483647,2147483647\nselect \"a\",*a,\"b\",*b", "click 5 5\n", 0},
   });
 }
 
