@@ -24,11 +24,7 @@ namespace {
 
 // Runs one built-in command with its arguments as the script would give them.
 void RunCommand(const char* name, const std::string& utf8Arguments) {
-  BuildCommandTable();
-  UseScriptText(utf8Arguments + "\n");
-  CommandHandler handler = FindBuiltinCommand(name);
-  ASSERT_NE(handler, nullptr) << name;
-  handler();
+  RunBuiltinCommand(name, utf8Arguments + "\n");
 }
 
 void Send(MessageKind kind, int32_t x = 0, int32_t y = 0, int32_t key = 0, int32_t param = 0) {

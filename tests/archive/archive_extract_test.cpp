@@ -27,13 +27,7 @@ void ExpectDirectlyInTempDir(const std::string& path) {
 }
 
 // Runs one archive command with its argument text, as the interpreter would after reading the name.
-void RunCommand(const char* name, const std::string& argumentsUtf8) {
-  BuildCommandTable();
-  UseScriptText(argumentsUtf8);
-  CommandHandler handler = FindBuiltinCommand(name);
-  ASSERT_NE(handler, nullptr) << name;
-  handler();
-}
+void RunCommand(const char* name, const std::string& argumentsUtf8) { RunBuiltinCommand(name, argumentsUtf8); }
 
 TEST_F(ArchiveTest, ExtractsStoredAndLzssMembersIntoTheTemporaryDirectory) {
   std::string text;

@@ -27,12 +27,7 @@ protected:
     env.folder.WriteFile("voice/hero.wav", ConstantWave(44100, 1000));
   }
   // Runs one command whose arguments are `args`.
-  void Run(const char* name, const std::string& args = "") {
-    UseScriptText(args);
-    CommandHandler handler = FindBuiltinCommand(name);
-    ASSERT_NE(handler, nullptr) << name;
-    handler();
-  }
+  void Run(const char* name, const std::string& args = "") { RunBuiltinCommand(name, args); }
   SoundTestEnvironment env;
   ThrowOnScriptError errors;
 };

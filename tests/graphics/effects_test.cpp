@@ -466,14 +466,7 @@ protected:
   static void Fill(Surface& s, uint8_t value) {
     for (int y = 0; y < s.image.height; ++y) std::fill_n(s.image.Row(y), s.image.width * 3, value);
   }
-  void Command(const std::string& line) {
-    UseScriptText(line + "\n");
-    TokenBuffer name;
-    ReadToken(name);
-    CommandHandler handler = FindBuiltinCommand(name.view());
-    ASSERT_NE(handler, nullptr) << line;
-    handler();
-  }
+  void Command(const std::string& line) { RunCommandLine(line); }
   ThrowOnScriptError throwing;
 };
 

@@ -136,14 +136,7 @@ protected:
     BuildCommandTable();
   }
   // Runs one command line of the script language.
-  void Command(const std::string& line) {
-    UseScriptText(line + "\n");
-    TokenBuffer name;
-    ReadToken(name);
-    CommandHandler handler = FindBuiltinCommand(name.view());
-    ASSERT_NE(handler, nullptr) << line;
-    handler();
-  }
+  void Command(const std::string& line) { RunCommandLine(line); }
 
   GameFolder folder;
   EnterFolder inFolder{folder.dir()};

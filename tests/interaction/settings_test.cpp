@@ -15,13 +15,7 @@
 namespace {
 
 // Runs one command whose arguments are the given text.
-void RunCommand(const char* name, const std::string& arguments) {
-  BuildCommandTable();
-  CommandHandler handler = FindBuiltinCommand(name);
-  ASSERT_NE(handler, nullptr) << name;
-  UseScriptText(arguments + "\n");
-  handler();
-}
+void RunCommand(const char* name, const std::string& arguments) { RunBuiltinCommand(name, arguments + "\n"); }
 
 TEST(ClickCursorSettings, SetcursorAndAbssetcursorStoreTagModeAndOffset) {
   ThrowOnScriptError errors;

@@ -165,12 +165,7 @@ TEST(Csv, AFaultyValueWritesNoHalfLine) {
 // In-process, so the temporary copy's path can be watched.
 class CsvArchiveCopy : public ArchiveTest {
 protected:
-  void Run(const char* name, const std::string& args) {
-    UseScriptText(args);
-    CommandHandler handler = FindBuiltinCommand(name);
-    ASSERT_NE(handler, nullptr) << name;
-    handler();
-  }
+  void Run(const char* name, const std::string& args) { RunBuiltinCommand(name, args); }
   ThrowOnScriptError errors;
 };
 

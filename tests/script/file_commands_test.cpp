@@ -161,11 +161,7 @@ TEST(FileCommands, ReadfileRefusesAFileLargerThanAStringShouldHold) {
 
 TEST(FileCommands, DefineSwitchesKeepTheirValues) {
   ThrowOnScriptError errors;
-  BuildCommandTable();
-  auto run = [](const char* name, const std::string& args) {
-    UseScriptText(args);
-    FindBuiltinCommand(name)();
-  };
+  auto run = RunBuiltinCommand;
   ResetDefineSwitches();
   EXPECT_FALSE(defineSwitches.globalOn);
   EXPECT_EQ(defineSwitches.saveNumber, 9);

@@ -1,7 +1,10 @@
-// Error hook and script set-up for in-process reader tests.
+// Error hook, script set-up and command runs for in-process tests.
 #include "support/script_errors.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/codepage.h"
+#include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/loader.h"
@@ -21,4 +24,22 @@ void UseScriptText(const std::string& utf8Text) {
   script.length = static_cast<int32_t>(script.text.size());
   script.fromTextFiles = true;
   scriptCursor = 0;
+}
+
+void RunBuiltinCommand(std::string_view name, const std::string& utf8Arguments) {
+  BuildCommandTable();
+  UseScriptText(utf8Arguments);
+  CommandHandler handler = FindBuiltinCommand(name);
+  ASSERT_NE(handler, nullptr) << name;
+  handler();
+}
+
+void RunCommandLine(const std::string& utf8Line) {
+  BuildCommandTable();
+  UseScriptText(utf8Line + "\n");
+  TokenBuffer name;
+  ReadToken(name);
+  CommandHandler handler = FindBuiltinCommand(name.view());
+  ASSERT_NE(handler, nullptr) << utf8Line;
+  handler();
 }

@@ -1,4 +1,4 @@
-// In-process tests of readers and parsers: errors are thrown instead of ending the process.
+// In-process tests of readers, parsers and commands: errors are thrown instead of ending the process.
 #pragma once
 
 #include <string>
@@ -18,3 +18,8 @@ public:
 
 // Replaces the script buffer with this UTF-8 text (converted to Shift-JIS) and puts the cursor at 0.
 void UseScriptText(const std::string& utf8Text);
+
+// Runs the built-in command `name` on this UTF-8 argument text, as the interpreter does once it has read the name.
+void RunBuiltinCommand(std::string_view name, const std::string& utf8Arguments);
+// Runs one UTF-8 command line: the name is read from it, then the command reads its arguments.
+void RunCommandLine(const std::string& utf8Line);
