@@ -10,6 +10,7 @@
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/loader.h"
+#include "script/saturate.h"
 #include "script/variables.h"
 #include "text/message_window.h"
 

@@ -7,6 +7,7 @@
 #include "graphics/effects.h"
 #include "platform/clock.h"
 #include "script/loader.h"
+#include "script/saturate.h"
 
 SceneState scene;
 

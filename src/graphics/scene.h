@@ -76,10 +76,6 @@ struct SceneState {
 
 extern SceneState scene;
 
-// Script numbers are any int32: sums of positions, steps and opacities are taken wide and held at the ends of the
-// range rather than wrapping round to the other side of the screen.
-inline int32_t SaturateToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // Game start and reset: the scene's play state back to empty. humanZ, the standing centres and the baseline
 // keep their values (they start from the screen size the first time).
 void ResetScene();

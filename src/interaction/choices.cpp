@@ -2,7 +2,6 @@
 #include "interaction/choices.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "app/event_runner.h"
 #include "audio/sound_system.h"
@@ -16,6 +15,7 @@
 #include "platform/clock.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/saturate.h"
 #include "text/draw_text_item.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -144,7 +144,7 @@ int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedSt
     TextItemLayout drawn = DrawTextItem(texts[i].view(), column, line, choices.choiceColour);
     // A text that draws nothing (blanks, one unpaired byte) still holds a line and a cell, or it could never be
     // chosen and a list of such texts would wait for ever.
-    line = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{line} + std::max(drawn.lines, 1)));
+    line = SaturateToInt32(int64_t{line} + std::max(drawn.lines, 1));
     run.widest = std::max({run.widest, drawn.width, 1});
   }
   run.lines[count] = line;

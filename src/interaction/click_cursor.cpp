@@ -3,6 +3,7 @@
 
 #include "graphics/scene.h"
 #include "interaction/wait_hooks.h"
+#include "script/saturate.h"
 
 ClickCursors clickCursors;
 

@@ -8,6 +8,7 @@
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/right_click.h"
+#include "script/saturate.h"
 #include "script/variables.h"
 #include "text/lookback.h"
 #include "text/lookback_viewer.h"

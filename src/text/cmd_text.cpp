@@ -9,6 +9,7 @@
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/interpreter.h"
+#include "script/saturate.h"
 #include "script/variables.h"
 #include "text/lookback.h"
 #include "text/message_window.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/scene.h"
+#include "script/saturate.h"
 #include "text/glyphs.h"
 #include "text/message_window.h"
 #include "text/printer.h"

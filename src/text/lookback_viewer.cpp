@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/saturate.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
 #include "text/printer.h"

@@ -11,6 +11,7 @@
 #include "graphics/scene.h"
 #include "platform/codepage.h"
 #include "script/loader.h"
+#include "script/saturate.h"
 #include "text/lookback.h"
 #include "text/printer.h"
 

@@ -20,6 +20,7 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/loader.h"
+#include "script/saturate.h"
 #include "script/variables.h"
 #include "text/glyphs.h"
 #include "text/lookback.h"
