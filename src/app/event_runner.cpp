@@ -5,7 +5,7 @@
 
 #include "app/menu_commands.h"
 #include "app/run_log.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "app/window_proc.h"
 #include "graphics/screenshot.h"
 #include "interaction/input.h"
@@ -136,7 +136,7 @@ void FeedPlayerWait(bool waitEndsByItself) {
   if (NextIsTimed()) return;  // the `after` line fires by itself at its time
   if (runner.next >= runner.lines.size()) {
     if (waitEndsByItself) return;
-    EndEngine(0);
+    EndRun(kExitGameEnded);
   }
   CarryOut(runner.lines[runner.next++]);
 }

@@ -27,17 +27,16 @@
 #include "platform/temp_dir.h"
 #include "platform/window.h"
 #include "script/commands.h"
+#include "script/error.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/loader.h"
+#include "script/run_end.h"
 #include "script/variables.h"
 
 namespace {
 
 constexpr const char* kInstanceLockName = "MutexDesu2";
-// The exit status of an engine that refuses to start: another one runs, or the display has too few colours
-// (the command line's statuses 0, 1, 2 and 4 mean other things).
-constexpr int kExitCannotStart = 3;
 constexpr uint32_t kShowWindowPauseMs = 500;
 constexpr uint32_t kPlayLoopPauseMs = 5;
 
@@ -51,8 +50,7 @@ void RefuseSecondInstance() {
   }
   ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("同時に二つ実行しないでください"), MessageBoxButtons::Ok,
                  MessageBoxIcon::Stop);
-  std::fflush(nullptr);
-  std::exit(kExitCannotStart);
+  EndRun(kExitCannotStart);
 }
 
 // The picture is 24-bit: a desktop of 256 colours or fewer cannot show it.
@@ -61,7 +59,7 @@ void RefuseLowColourDisplay() {
   if (bits == 0 || bits > 8) return;
   ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("このプログラムの実行にはハイカラー以上の環境が必要です。"),
                  MessageBoxButtons::Ok, MessageBoxIcon::Information);
-  EndEngine(kExitCannotStart);
+  EndRun(kExitCannotStart);
 }
 
 void StartOnce() {
@@ -69,13 +67,13 @@ void StartOnce() {
   BuildCommandTable();
   if (!CreateEngineTempDir()) {
     std::fprintf(stderr, "quorin: cannot create a private temporary directory\n");
-    EndEngine(kExitScriptError);
+    EndRun(kExitScriptError);
   }
   OpenTextLog();
   BuildDefaultMenu();
   if (!runOptions.headless && !OpenMainWindow(screenWidth, screenHeight, runOptions.scale)) {
     std::fprintf(stderr, "quorin: cannot open a window (use --headless to run without one)\n");
-    EndEngine(kExitScriptError);
+    EndRun(kExitScriptError);
   }
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());
@@ -142,7 +140,17 @@ void RunStartupPass(bool restart) {
 
 }  // namespace
 
-void RunEngine() {
-  StartOnce();
-  for (bool restart = false;; restart = true) RunStartupPass(restart);
+int RunEngine() {
+  int status = kExitGameEnded;
+  try {
+    SetTimeLimit(runOptions.timeLimitMs);
+    StartOnce();
+    for (bool restart = false;; restart = true) RunStartupPass(restart);
+  } catch (const ScriptError& error) {
+    ShowScriptError(error);
+    status = kExitScriptError;
+  } catch (const RunEnded& end) {
+    status = end.status;
+  }
+  return FinishRun(status);
 }

@@ -4,7 +4,7 @@
 #include "app/menu_actions.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
 #include "audio/sound_system.h"
@@ -103,7 +103,7 @@ void OnClose() {
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
-  EndEngine(0);  // which shuts the sound down
+  EndRun(kExitGameEnded);  // which shuts the sound down
 }
 
 }  // namespace

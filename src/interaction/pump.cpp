@@ -4,7 +4,7 @@
 
 #include "app/event_runner.h"
 #include "app/menu_commands.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "app/window_proc.h"
 #include "app/window_timer.h"
 #include "audio/sound_thread.h"

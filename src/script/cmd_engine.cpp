@@ -1,6 +1,6 @@
 // Commands: engine flow (defsub, reset, definereset, end, game).
 #include "app/engine_reset.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "app/subsystem_hooks.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -26,7 +26,7 @@ void CmdDefinereset() { interpreter.restartRequested = true; }
 
 void CmdEnd() {
   RunPluginEndHooks();
-  EndEngine(0);
+  EndRun(kExitGameEnded);
 }
 
 void CmdGame() {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/engine_reset.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "audio/voice_shortcut.h"
 #include "interaction/traps.h"
 #include "persist/logs.h"

@@ -44,7 +44,6 @@ protected:
     printer.pageWaitOnly = false;
     messageQueue.clear();
   }
-  ThrowOnScriptError throwOnError;
 };
 
 TEST_F(MenuBarTest, BuiltInMenuHasEveryItemWithItsDefaultTicks) {
@@ -168,7 +167,8 @@ TEST_F(MenuBarTest, CustomisationErrors) {
     std::string message;
     try {
       for (const auto& [name, arguments] : c.commands) RunCommand(name, arguments);
-    } catch (const ScriptErrorThrown& e) {
+    } catch (const ScriptError& thrown) {
+      ScriptErrorText e = InUtf8(thrown);
       EXPECT_EQ(e.title, "エラー");
       message = e.text;
     }

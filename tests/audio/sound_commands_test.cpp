@@ -99,7 +99,6 @@ TEST(SoundCommands, UpperCaseWaveExtensionPlaysOnWaveSlotAndChannels) {
 }
 
 TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
-  ThrowOnScriptError errors;
   BuildCommandTable();
   const struct {
     const char* command;
@@ -113,7 +112,7 @@ TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
   };
   for (const auto& c : cases) {
     UseScriptText(c.value);
-    EXPECT_THROW(FindBuiltinCommand(c.command)(), ScriptErrorThrown) << c.command;
+    EXPECT_THROW(FindBuiltinCommand(c.command)(), ScriptError) << c.command;
     EXPECT_EQ(c.stored(), c.expected) << c.command;
   }
   soundSystem.seAttenuation = soundSystem.voiceAttenuation = 0;

@@ -36,7 +36,7 @@ std::string ConstantWave(int frames, int16_t value);
 int32_t ExpectedGain(int attenuation);
 
 // A game folder that is the current directory, with the sound system headless on the virtual clock; everything
-// is stopped again at the end. Script errors are thrown as ScriptErrorThrown.
+// is stopped again at the end. Script errors are thrown as ScriptError.
 class SoundTestEnvironment {
 public:
   SoundTestEnvironment();

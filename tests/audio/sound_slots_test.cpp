@@ -29,7 +29,6 @@ protected:
   // Runs one command whose arguments are `args`.
   void Run(const char* name, const std::string& args = "") { RunBuiltinCommand(name, args); }
   SoundTestEnvironment env;
-  ThrowOnScriptError errors;
 };
 
 TEST_F(SoundSlots, EmptyMusicNameStopsWithoutTouchingTheRestoreFlag) {
@@ -177,7 +176,7 @@ TEST_F(SoundSlots, SoundOffAndSkippingPlayNothingButStopTheSlot) {
 TEST_F(SoundSlots, MissingFilesAreSkippedWhenAsked) {
   soundSettings.ignoreMissingVoices = true;
   Run("dwave", "1,\"none.wav\"");
-  EXPECT_THROW(Run("dwaveload", "1,\"none.wav\""), ScriptErrorThrown);  // only ignoreMissingFiles covers it
+  EXPECT_THROW(Run("dwaveload", "1,\"none.wav\""), ScriptError);  // only ignoreMissingFiles covers it
   soundSettings.ignoreMissingFiles = true;
   Run("dwaveload", "1,\"none.wav\"");
   Run("bgm", "\"none.ogg\"");

@@ -467,7 +467,6 @@ protected:
     for (int y = 0; y < s.image.height; ++y) std::fill_n(s.image.Row(y), s.image.width * 3, value);
   }
   void Command(const std::string& line) { RunCommandLine(line); }
-  ThrowOnScriptError throwing;
 };
 
 TEST_F(EffectsInProcess, OnlyTheRectangleChangesAndTheDirtyRectangleEmpties) {

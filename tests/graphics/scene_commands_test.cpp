@@ -140,7 +140,6 @@ protected:
 
   GameFolder folder;
   EnterFolder inFolder{folder.dir()};
-  ThrowOnScriptError throwing;
 };
 
 TEST_F(SceneInProcess, StandingPictureStandsOnTheBaselineAroundItsCentre) {

@@ -18,7 +18,6 @@ namespace {
 void RunCommand(const char* name, const std::string& arguments) { RunBuiltinCommand(name, arguments + "\n"); }
 
 TEST(ClickCursorSettings, SetcursorAndAbssetcursorStoreTagModeAndOffset) {
-  ThrowOnScriptError errors;
   ResetClickCursors();
   EXPECT_EQ(clickCursors.cursor[0].imageTag.view(), ":l/3,160,2;cursor0.bmp");
   EXPECT_EQ(clickCursors.cursor[1].imageTag.view(), ":l/3,160,2;cursor1.bmp");
@@ -41,7 +40,6 @@ TEST(ClickCursorSettings, SetcursorAndAbssetcursorStoreTagModeAndOffset) {
 }
 
 TEST(KeyReportSettings, EachEnablerSetsItsReport) {
-  ThrowOnScriptError errors;
   struct Case {
     const char* command;
     bool KeyReports::*flag;
@@ -71,7 +69,6 @@ TEST(KeyReportSettings, EachEnablerSetsItsReport) {
 }
 
 TEST(WaitSettingsCommands, StoreTheirValues) {
-  ThrowOnScriptError errors;
   ResetWaitSettings();
   EXPECT_EQ(waitSettings.automodeTime, 1000);
   EXPECT_TRUE(waitSettings.kidokuStops);

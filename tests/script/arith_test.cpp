@@ -222,7 +222,6 @@ TEST(Arithmetic, OtherErrors) {
 }
 
 TEST(Version, VersionStringsKeepTwoHundredFiftyFiveBytes) {
-  ThrowOnScriptError throwErrors;
   BuildCommandTable();
   EXPECT_STREQ(versionStrings.first, "Quorin Version 2.81");
   UseScriptText("\"My Game 1.0\",\"by me\"\n");

@@ -166,7 +166,6 @@ TEST(Csv, AFaultyValueWritesNoHalfLine) {
 class CsvArchiveCopy : public ArchiveTest {
 protected:
   void Run(const char* name, const std::string& args) { RunBuiltinCommand(name, args); }
-  ThrowOnScriptError errors;
 };
 
 TEST_F(CsvArchiveCopy, IsDeletedWhenClosed) {
@@ -203,7 +202,7 @@ TEST_F(CsvArchiveCopy, ATwoFileErrorKeepsTheOpenFile) {
   UseArchives(0, true);
   Run("csvopen", "\"x.csv\",\"r\"");
   std::string copy = csvFile.name;
-  EXPECT_THROW(Run("csvopen", "\"x.csv\",\"r\""), ScriptErrorThrown);
+  EXPECT_THROW(Run("csvopen", "\"x.csv\",\"r\""), ScriptError);
   EXPECT_EQ(csvFile.name, copy);
   CloseCsvFile();
   EXPECT_FALSE(FileExists(copy));

@@ -220,7 +220,6 @@ protected:
     callStack.depth = 0;
     rightClick = RightClickAction{};
   }
-  ThrowOnScriptError throwErrors;
 };
 
 TEST_F(FlowInProcess, GetretCopiesThePluginResults) {
