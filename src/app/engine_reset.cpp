@@ -46,7 +46,6 @@ void ResetSubsystemsForPass() {
 void ResetSubsystemsForStart() {
   if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
-  textHooks.linesOnPage = 0;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ResetTextLog();

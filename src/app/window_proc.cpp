@@ -98,7 +98,6 @@ void OnClose() {
     if (timerWasRunning) StartWindowTimer();
     return;
   }
-  interpreter.closing = true;
   RunPluginEndHooks();
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool ShuttingDown() { return soundSystem.shuttingDown || interpreter.closing; }
+bool ShuttingDown() { return soundSystem.shuttingDown; }
 
 bool SkippingNow() { return input.skipMode || IsSkipKeyDown(); }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A wait that the engine must leave (closing, reset) ends the sprite wait too.
-bool MustStop() { return interpreter.closing || interpreter.resetRequested; }
+// A wait that the engine must leave ends the sprite wait too.
+bool MustStop() { return WaitMustEnd(); }
 
 // The cell at which the animation counts as done, or -1 for modes that never finish.
 int32_t EndCell(const Surface& s) {

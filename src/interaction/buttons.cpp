@@ -296,7 +296,7 @@ void RemovePendingCharacters() {
 // Waits until the key is released (at most limitMs when given) and drops the characters it typed.
 void AwaitKeyRelease(int32_t key, uint32_t limitMs) {
   const uint32_t start = ClockMs();
-  while (IsKeyDown(key) && !interpreter.closing && (limitMs == 0 || ClockMs() - start < limitMs)) {
+  while (IsKeyDown(key) && !WaitMustEnd() && (limitMs == 0 || ClockMs() - start < limitMs)) {
     if (!PumpMessages(0)) PumpMessages(1);
   }
   RemovePendingCharacters();
@@ -484,7 +484,7 @@ int32_t WaitForButton(ButtonWaitMode mode) {
   for (;;) {
     if (keyReports.skipOff && input.skipMode != skipAtStart) return -60;
     if (keyReports.skipOff && input.autoMode != autoAtStart) return -61;
-    if (SkipEndsTextWait(run) || interpreter.closing) return 0;
+    if (SkipEndsTextWait(run) || WaitMustEnd()) return 0;
     const uint32_t now = ClockMs();
     if (!globalsSaved && now - run.t0 > kSaveGlobalsAfterMs) {
       SaveGlobalsDuringWait();

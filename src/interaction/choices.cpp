@@ -99,13 +99,10 @@ PassResult HandleMessage(ChoiceRun& run) {
     // What is shown stays what is chosen: the line drawn inactive is no longer lit until the pointer lights it.
     Redraw(run, run.highlighted, choices.choiceColour);
     run.highlighted = -1;
-    printer.rightClickSubroutineStarted = false;
     RunRightClickAction();
     // A right-click subroutine started here returns to the statement after the choice, not to a click wait.
     ClearRightClickSubroutineMarker();
-    if (printer.rightClickSubroutineStarted || interpreter.resetPending || GameLoadedDuringWait()) {
-      return PassResult::LeftByRightClick;
-    }
+    if (WaitMustEnd()) return PassResult::LeftByRightClick;
     LightLineUnderPointer();
   }
   return PassResult::Continue;
@@ -154,7 +151,7 @@ int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedSt
   LightLineUnderPointer();
   run.repeatAt = ClockMs();
   BeginPlayerWait();
-  while (!interpreter.closing) {
+  for (;;) {
     OfferPlayerWait();
     if (PumpMessages(kPassSleepMs)) {
       PassResult result = HandleMessage(run);

@@ -60,28 +60,14 @@ void EndPageOfChoices() {
   CommitPage();
 }
 
-// True when the command must end here: the window closes, a right-click action took over, or nothing was shown.
-bool ChoiceWasTakenOver(int32_t chosen) {
-  return interpreter.closing || (chosen < 0 && !interpreter.resetPending && !GameLoadedDuringWait());
-}
-
-// A reset or a load during the choice ends the command: the reset is done now, the load acknowledged.
-bool ChoiceEndedByResetOrLoad() {
-  if (interpreter.resetPending) {
-    ResetToStart();
-    return true;
-  }
-  if (GameLoadedDuringWait()) {
-    AcknowledgeGameLoad();
-    return true;
-  }
-  return false;
-}
+// True when the command must end here: a right-click action took over, the wait was left (for a reset or a
+// load, which the interpreter does next), or nothing was shown.
+bool ChoiceWasTakenOver(int32_t chosen) { return chosen < 0 || WaitMustEnd(); }
 
 void RunLabelledChoice(bool asSubroutine) {
   ChoiceList list = ReadChoiceList(true);
   int32_t chosen = ChooseFromList(list);
-  if (ChoiceWasTakenOver(chosen) || ChoiceEndedByResetOrLoad()) return;
+  if (ChoiceWasTakenOver(chosen)) return;
   EndPageOfChoices();
   if (asSubroutine) {
     if (callStack.depth > 999) ReportError("スタックエラー", "gosub文のせいでスタックが溢れました。");
@@ -98,9 +84,10 @@ void CmdSelnum() {
   ExpectComma();
   ChoiceList list = ReadChoiceList(false);
   int32_t chosen = ChooseFromList(list);
-  if (ChoiceWasTakenOver(chosen)) return;
+  // Left for a reset or a load, the page of choices still ends before the command does.
+  if (chosen < 0 && !WaitMustEnd()) return;
   EndPageOfChoices();
-  if (ChoiceEndedByResetOrLoad()) return;
+  if (WaitMustEnd()) return;
   variables.numeric[variable] = chosen;  // limits are not applied to the index
 }
 

@@ -12,25 +12,20 @@
 
 namespace {
 
-// `click` and its relatives: right clicks do nothing during the wait; afterwards a pending reset is done and a
-// load during the wait is acknowledged. False when the wait ended in a reset.
+// `click` and its relatives: right clicks do nothing during the wait. False when the wait was left for a reset or
+// a load, which the interpreter does next.
 bool RunScriptClickWait() {
   int32_t savedMode = input.rightClickMode;
   input.rightClickMode = -2;
   WaitForClick();
   input.rightClickMode = savedMode;
-  AcknowledgeGameLoad();
-  if (!interpreter.resetPending) return true;
-  ResetToStart();
-  return false;
+  return !WaitMustEnd();
 }
 
 void CmdClick() { RunScriptClickWait(); }
 
 void CmdLrclick() {
   resultNumber = WaitForLeftOrRightClick() ? 1 : 0;
-  AcknowledgeGameLoad();
-  if (interpreter.resetPending) ResetToStart();
 }
 
 void CmdClickpos() {

@@ -24,8 +24,6 @@ void RunRightClickAction() {
   if (input.rightClickMode == kRightClickLookback) ShowLookback();
 }
 void OpenLookbackFromWheel() { ShowLookback(); }
-bool GameLoadedDuringWait() { return false; }
-void AcknowledgeGameLoad() {}
 void SaveGlobalsDuringWait() {}            // SaveGlobals
 
 bool IsFullScreen() { return menuBar.fullScreen; }

@@ -29,8 +29,6 @@ void ClearRightClickSubroutineMarker();
 // Lookback: opened by the wheel turned away from the player during a click wait.
 void OpenLookbackFromWheel();
 // Save slots: a game loaded during a wait ends it; the command that waited acknowledges the load.
-bool GameLoadedDuringWait();
-void AcknowledgeGameLoad();
 // Global variables and read flags are saved once a click wait has lasted over a second.
 void SaveGlobalsDuringWait();
 

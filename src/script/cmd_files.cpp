@@ -130,7 +130,7 @@ void WaitForChild(int32_t pid) {
   while (!WaitForProcessEnd(pid, kChildPollMs)) {
     if (IsVirtualClock()) SleepMs(kChildPollMs);
     PumpMessages(0);
-    if (interpreter.closing) {
+    if (WaitMustEnd()) {
       DetachProcess(pid);
       return;
     }

@@ -13,6 +13,7 @@
 #include "persist/save_point.h"
 #include "script/commands.h"
 #include "script/cursor.h"
+#include "script/engine_hooks.h"
 #include "script/error.h"
 #include "script/labels.h"
 #include "script/variables.h"
@@ -22,6 +23,7 @@
 #include "text/shift_jis.h"
 
 InterpreterState interpreter;
+EngineHooks engineHooks;
 ResolvedStatements resolvedStatements;
 CallStack callStack;
 int32_t resultNumber = 0;
@@ -40,6 +42,13 @@ int32_t PopCallStack() {
 
 void ForgetResolvedStatements() { resolvedStatements = ResolvedStatements{}; }
 
+void RequestWaitExit(WaitExit reason) { interpreter.waitExit = reason; }
+
+void RequestGameLoad(int32_t slot) {
+  interpreter.loadSlotRequested = slot;
+  RequestWaitExit(WaitExit::Load);
+}
+
 void ResetInterpreterForPass() {
   ForgetResolvedStatements();
   interpreter.userCommands.clear();
@@ -56,7 +65,7 @@ void ResetToStart() {
   CheckTimeLimit();
   ResetSubsystemsForStart();
   interpreter.savePointFlag = true;
-  interpreter.resetPending = false;
+  interpreter.waitExit = WaitExit::None;
   // A reset from inside a pretextgosub hook must not leave the first line after *start without its hook.
   interpreter.textStarted = false;
   interpreter.lastTagHook = -1;
@@ -70,10 +79,6 @@ namespace {
 // `hash` is the name's hash when the caller has it (a token just read), else 0. Returns the built-in handler
 // that ran, if any.
 CommandHandler Dispatch(std::string_view name, uint32_t hash) {
-  if (interpreter.resetPending) {
-    ResetToStart();
-    return nullptr;
-  }
   bool builtinOnly = !name.empty() && name[0] == '_';
   if (builtinOnly) {
     name.remove_prefix(1);
@@ -249,7 +254,19 @@ void RunDisplayLine() {
   }
   line.source[line.length] = scriptCursor;
   PrintText(std::string_view(line.text, static_cast<size_t>(line.length)), line.source);
-  if (interpreter.resetPending) ResetToStart();
+}
+
+// What the waits were left for is done before the next statement: a reset, a load, or nothing more for a
+// right-click subroutine, which has already been entered. The menu bar's reset comes here too.
+void ActOnWaitExit() {
+  WaitExit exit = interpreter.waitExit;
+  interpreter.waitExit = WaitExit::None;
+  if (exit == WaitExit::Reset || interpreter.resetRequested) {
+    interpreter.resetRequested = false;
+    ResetToStart();
+  } else if (exit == WaitExit::Load && engineHooks.loadGame != nullptr) {
+    engineHooks.loadGame(interpreter.loadSlotRequested);
+  }
 }
 
 }  // namespace
@@ -266,10 +283,7 @@ void RunInterpreter(bool defineMode) {
   if (interpreter.restartRequested) return;
   uint32_t statements = 0;
   for (;;) {
-    if (interpreter.resetRequested) {
-      ResetToStart();
-      interpreter.resetRequested = false;
-    }
+    if (interpreter.resetRequested || interpreter.waitExit != WaitExit::None) ActOnWaitExit();
     // A script that never waits never pumps messages; the time limit is still checked now and then, often enough
     // that a loop of costly statements (a large readfile) cannot run on for seconds past it.
     if ((++statements & 0x3FF) == 0) CheckTimeLimit();
@@ -313,8 +327,8 @@ void RunInterpreter(bool defineMode) {
     } else if (IsTokenStart(c)) {
       ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
       // A statement resolved before runs its handler at once; anything Dispatch does before a built-in command
-      // (the pending reset, and so on) must be done on this path too.
-      if (resolved.offset == scriptCursor && !interpreter.resetPending) {
+      // must be done on this path too.
+      if (resolved.offset == scriptCursor) {
         scriptCursor = resolved.arguments;
         resolved.handler();
       } else {
@@ -325,10 +339,9 @@ void RunInterpreter(bool defineMode) {
         if (CommandHandler handler = Dispatch(name.view(), name.hash)) resolved = {statement, arguments, handler};
       }
       if (defineMode && interpreter.defineEnded) return;
-      if (interpreter.closing) return;
     } else {
       RunDisplayLine();
     }
-    if (interpreter.restartRequested || interpreter.closing) return;
+    if (interpreter.restartRequested) return;
   }
 }

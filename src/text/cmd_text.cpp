@@ -274,7 +274,6 @@ void CmdPuttext() {
   StringBuffer text;
   ReadString(text);
   PrintText(text.view());
-  if (interpreter.resetPending) ResetToStart();
 }
 
 void CmdBr() { LineFeed(); }

@@ -44,7 +44,6 @@ struct BorrowedPage {
   int32_t column = 0, line = 0, vertical = 0;
   uint8_t textColour[3] = {};
   OwnedString pageFontName;
-  int32_t linesOnPage = 0;
   bool pageHasText = false;
   int32_t lineCharCount = 0;
 };
@@ -63,7 +62,6 @@ void BorrowPage(BorrowedPage& saved) {
   saved.column = w.column, saved.line = w.line, saved.vertical = w.vertical;
   std::copy_n(w.textColour, 3, saved.textColour);
   saved.pageFontName = w.pageFontName;
-  saved.linesOnPage = textHooks.linesOnPage;
   saved.pageHasText = textHooks.pageHasText;
   saved.lineCharCount = printer.lineCharCount;
 }
@@ -75,7 +73,6 @@ void ReturnPage(BorrowedPage& saved) {
   w.column = saved.column, w.line = saved.line, w.vertical = saved.vertical;
   std::copy_n(saved.textColour, 3, w.textColour);
   w.pageFontName = saved.pageFontName;
-  textHooks.linesOnPage = saved.linesOnPage;
   textHooks.pageHasText = saved.pageHasText;
   printer.lineCharCount = saved.lineCharCount;
 }
@@ -279,7 +276,7 @@ void ShowLookback() {
   if (!choices.kanadeMode) PostWindowMessage({MessageKind::MouseMove, input.pointerX, input.pointerY, 0, 0});
   BeginPlayerWait();
   KeyRepeat repeat;
-  while (!interpreter.closing) {
+  for (;;) {
     OfferPlayerWait();
     bool handled = PumpMessages(kViewerSleepMs);
     int32_t next = HandleInput(run, handled, repeat);

@@ -440,12 +440,8 @@ WaitResult RunWait(LineState& s, bool page) {
     return WaitResult::ReturnFromPrint;
   }
   PlaceWaitCursor(page ? 2 : 1, SaturateToInt32(s.penX), SaturateToInt32(s.penY));
-  printer.rightClickSubroutineStarted = false;
-  printer.gameLoadedDuringWait = false;
   WaitForClick();
-  if (printer.rightClickSubroutineStarted || interpreter.resetPending || printer.gameLoadedDuringWait) {
-    return WaitResult::ReturnFromPrint;
-  }
+  if (WaitMustEnd()) return WaitResult::ReturnFromPrint;
   if (page) {
     CommitPage();
     ClearPage();
@@ -508,7 +504,6 @@ void WrapLine() {
   MessageWindow& w = messageWindow;
   if (w.line < INT32_MAX) ++w.line;
   w.column = 0;
-  textHooks.linesOnPage = w.line;
   if (w.line >= (w.vertical ? w.charsPerLine : w.lineCount) && !printer.replaying) {
     ReportError("エラー", "文字が枠をはみ出してしまいました。");
   }
