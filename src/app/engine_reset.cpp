@@ -11,13 +11,13 @@
 #include "graphics/scene.h"
 #include "interaction/buttons.h"
 #include "interaction/choices.h"
-#include "interaction/click_cursor.h"
-#include "interaction/input.h"
+#include "text/click_cursor.h"
+#include "script/input.h"
 #include "interaction/key_reports.h"
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "persist/define_switches.h"
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "script/right_click.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
@@ -34,6 +34,7 @@ void ResetSubsystemsForPass() {
   playLogs.fileLogOn = false;
   playLogs.labelLogOn = false;
   soundSettings.ignoreMissingVoices = false;  // nodv
+  soundSettings.playWhileSkipping = false;    // mode_wave_demo
   composition.menuHidesLowSprites = false;    // mode_saya
   ResetDefineSwitches();
   ResetHostSwitches();
@@ -46,6 +47,9 @@ void ResetSubsystemsForPass() {
 void ResetSubsystemsForStart() {
   if (archiveSet.archiveMode) MountArchives();
   textHooks.pageHasText = false;
+  // A reset from inside a pretextgosub hook must not leave the first line after *start without its hook.
+  textHooks.textStarted = false;
+  textHooks.lastTagHook = -1;
   ResetMessageWindowForStart();
   ResetPrinterForStart();
   ResetTextLog();

@@ -8,7 +8,7 @@
 #include "script/run_end.h"
 #include "app/window_proc.h"
 #include "graphics/screenshot.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 
 namespace {
@@ -125,7 +125,7 @@ void StartEventRunner(std::vector<EventLine> lines) {
 bool EventRunnerActive() { return runner.active; }
 
 // The engine moved on to another wait: the rest of a `wait` line is dropped.
-void BeginPlayerWait() {
+void NoteNewPlayerWait() {
   if (runner.idling) EndIdle(ClockMs());
 }
 

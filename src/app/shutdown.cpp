@@ -13,7 +13,7 @@
 #include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
-#include "script/csv_file.h"
+#include "app/csv_file.h"
 #include "script/error.h"
 #include "script/run_end.h"
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/config_file.h"
+#include "app/engine_hooks.h"
 #include "app/engine_reset.h"
 #include "app/host_state.h"
 #include "app/menu_actions.h"
@@ -17,20 +18,21 @@
 #include "app/window_timer.h"
 #include "build_settings.h"
 #include "graphics/composition.h"
-#include "interaction/message_box.h"
-#include "interaction/pump.h"
-#include "persist/read_flags.h"
+#include "script/engine_hooks.h"
+#include "script/read_flags.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/error.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/loader.h"
+#include "script/random.h"
 #include "script/run_end.h"
 #include "script/variables.h"
 
@@ -143,6 +145,7 @@ void RunStartupPass(bool restart) {
 int RunEngine() {
   int status = kExitGameEnded;
   try {
+    InstallEngineHooks();
     SetTimeLimit(runOptions.timeLimitMs);
     StartOnce();
     for (bool restart = false;; restart = true) RunStartupPass(restart);

@@ -4,7 +4,7 @@
 #include "app/event_runner.h"
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
-#include "interaction/click_cursor.h"
+#include "text/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
 

@@ -9,7 +9,7 @@
 #include "app/window_timer.h"
 #include "audio/sound_system.h"
 #include "interaction/key_reports.h"
-#include "interaction/message_box.h"
+#include "script/engine_hooks.h"
 #include "interaction/traps.h"
 #include "platform/codepage.h"
 #include "platform/instance_lock.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/run_options.h"
 #include "audio/pcm_convert.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
 #include "audio/wave_file.h"
 #include "platform/audio_device.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sound_decoder.h"
 
@@ -147,7 +147,7 @@ void MixSound(int16_t* out, int frames) {
 
 bool InitMixer() {
   if (mixChannels.initialised) return true;
-  if (!runOptions.headless) {
+  if (!IsVirtualClock()) {
     if (!OpenAudioDevice(MixSound)) return false;
     mixChannels.deviceOpen = true;
   }

@@ -7,9 +7,8 @@
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
-#include "interaction/waits.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 

@@ -3,17 +3,18 @@
 
 #include <algorithm>
 
-#include "app/event_runner.h"
 #include "audio/sound_system.h"
 #include "graphics/composition.h"
 #include "graphics/effects.h"
 #include "graphics/scene.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
+#include "graphics/window_layer.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/waits.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
+#include "script/right_click.h"
 #include "script/loader.h"
 #include "script/saturate.h"
 #include "text/draw_text_item.h"
@@ -110,7 +111,7 @@ PassResult HandleMessage(ChoiceRun& run) {
 
 void ShowChoiceWindow() {
   MessageWindow& w = messageWindow;
-  w.composed = true;
+  windowLayer.composed = true;
   if (w.windowShown) RefreshScreenAtOnce();
   else ShowMessageWindow();
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "interaction/choices.h"
+#include "graphics/window_layer.h"
 #include "interaction/command_args.h"
 #include "interaction/wait_hooks.h"
 #include "script/commands.h"
@@ -97,7 +98,7 @@ void CmdCsel() {
   choices.cselLabels = std::move(list.labels);
   choices.cselCount = static_cast<int32_t>(choices.cselTexts.size());
   interpreter.savePointFlag = false;
-  messageWindow.composed = true;
+  windowLayer.composed = true;
   RefreshScreenAtOnce();
   JumpToLabel("customsel");
 }

@@ -1,10 +1,11 @@
 // Commands: click and timed waits, the script timer, skip and automatic modes, read-text skipping, click sounds.
+#include "audio/sound_system.h"
 #include "interaction/command_args.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
-#include "persist/read_flags.h"
+#include "script/read_flags.h"
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -83,7 +84,7 @@ void CmdKidokumode() { waitSettings.kidokuStops = ReadNumber() != 0; }
 
 void CmdKidokuskip() { EnableReadFlags(script.length); }
 
-void CmdModeWaveDemo() { waitSettings.playWhileSkipping = true; }
+void CmdModeWaveDemo() { soundSettings.playWhileSkipping = true; }
 
 void CmdClickvoice() {
   StringBuffer sound;

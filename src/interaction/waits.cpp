@@ -3,14 +3,15 @@
 
 #include <algorithm>
 
-#include "app/event_runner.h"
-#include "interaction/click_cursor.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
+#include "text/click_cursor.h"
+#include "text/wait_cursor.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
+#include "script/right_click.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/menu_bar.h"
-#include "interaction/input.h"
+#include "script/input.h"
 
 namespace {
 

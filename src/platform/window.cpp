@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/menu_bar.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/menu_draw.h"

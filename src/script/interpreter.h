@@ -24,8 +24,6 @@ struct InterpreterState {
   bool resetRequested = false;
   WaitExit waitExit = WaitExit::None;
   int32_t loadSlotRequested = 0;  // the slot of WaitExit::Load
-  bool textStarted = false;       // a pretextgosub hook has run for the current line
-  int32_t lastTagHook = -1;       // the tag line whose hook ran last (see RunTagLine)
   bool savePointFlag = false;     // set by ResetToStart, cleared when a pretextgosub hook is entered
   bool soundThreadStarted = false;
   // User commands declared with defsub, searched before the built-in commands; names map to declaration order.

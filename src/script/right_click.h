@@ -25,3 +25,5 @@ extern RightClickAction rightClick;
 
 // Start of every start-up pass.
 void ResetRightClickAction();
+// Every new click wait and choice: a right-click subroutine entered before returns to where it was called.
+void ClearRightClickSubroutineMarker();

@@ -14,6 +14,8 @@ struct TextHooks {
   bool linepage = false;          // every line ends its page
   bool linepage2 = false;         // lines end with @, or \ when the window is full
   bool pageHasText = false;       // something was printed on the current page
+  bool textStarted = false;       // a pretextgosub hook has run for the current line
+  int32_t lastTagHook = -1;       // the tag line whose hook ran last (see RunTagLine)
   OwnedString currentTag;         // the tag `gettag` reads
   bool tagPresent = false;
 };

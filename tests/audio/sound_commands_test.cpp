@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_system.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"

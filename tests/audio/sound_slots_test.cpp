@@ -9,9 +9,10 @@
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "audio/voice_shortcut.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/temp_dir.h"
 #include "interaction/wait_settings.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"
@@ -168,7 +169,7 @@ TEST_F(SoundSlots, SoundOffAndSkippingPlayNothingButStopTheSlot) {
   input.skipMode = true;
   Run("dwave", "5,\"a.wav\"");
   EXPECT_FALSE(mixChannels.loaded[5]);
-  waitSettings.playWhileSkipping = true;
+  soundSettings.playWhileSkipping = true;
   Run("dwave", "5,\"a.wav\"");
   EXPECT_TRUE(mixChannels.loaded[5]);
 }

@@ -12,6 +12,7 @@
 #include "graphics/effect_frames.h"
 #include "graphics/effects.h"
 #include "platform/clock.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/loader.h"

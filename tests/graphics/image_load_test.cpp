@@ -7,7 +7,7 @@
 #include "archive/archive_set.h"
 #include "graphics/image_loader.h"
 #include "graphics/text_image.h"
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "picture_files.h"
 #include "platform/jpeg_decoder.h"
 #include "script/variables.h"

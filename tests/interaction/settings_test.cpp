@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/run_options.h"
-#include "interaction/click_cursor.h"
-#include "interaction/input.h"
-#include "interaction/key_reports.h"
+#include "text/click_cursor.h"
+#include "script/input.h"
+#include "audio/sound_system.h"
+#include "interaction//key_reports.h"
 #include "interaction/wait_settings.h"
-#include "persist/read_flags.h"
+#include "script/read_flags.h"
 #include "script/commands.h"
 #include "support/script_errors.h"
 
@@ -82,7 +83,8 @@ TEST(WaitSettingsCommands, StoreTheirValues) {
   EXPECT_EQ(waitSettings.clickSound.view(), "se\\click.wav");
   EXPECT_EQ(waitSettings.pageSound.view(), "se\\page.wav");
   RunCommand("mode_wave_demo", "");
-  EXPECT_TRUE(waitSettings.playWhileSkipping);
+  EXPECT_TRUE(soundSettings.playWhileSkipping);
+  soundSettings.playWhileSkipping = false;
   RunCommand("kidokumode", " 0");
   EXPECT_FALSE(waitSettings.kidokuStops);
   ResetWaitSettings();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/subsystem_hooks.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"

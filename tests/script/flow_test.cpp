@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "script/cursor.h"
 #include "script/labels.h"
 #include "script_cases.h"

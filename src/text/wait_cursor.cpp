@@ -1,4 +1,6 @@
 // The click-wait cursor: drawn over the screen during a wait, animated cell by cell, and the area under it put back.
+#include "text/wait_cursor.h"
+
 #include <string>
 
 #include "archive/resources.h"
@@ -7,8 +9,8 @@
 #include "graphics/image_loader.h"
 #include "graphics/pixel_routines.h"
 #include "graphics/scene.h"
-#include "interaction/click_cursor.h"
-#include "interaction/wait_hooks.h"
+#include "text/click_cursor.h"
+#include "text/wait_cursor.h"
 #include "platform/clock.h"
 #include "script/loader.h"
 

@@ -5,6 +5,6 @@
 
 #include "platform/window.h"
 
-// Title and text are Shift-JIS. Returns true for Yes or OK.
-bool ShowMessageBox(std::string_view titleSjis, std::string_view textSjis, MessageBoxButtons buttons,
+// Title and text are Shift-JIS. Returns true for Yes or OK. (Reached through ShowMessageBox, script/engine_hooks.h.)
+bool ShowHostMessageBox(std::string_view titleSjis, std::string_view textSjis, MessageBoxButtons buttons,
                     MessageBoxIcon icon = MessageBoxIcon::Information);

@@ -1,5 +1,5 @@
 // Message boxes shared by errors, script commands and confirmations.
-#include "interaction/message_box.h"
+#include "app/message_box.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "app/run_options.h"
 #include "platform/codepage.h"
 
-bool ShowMessageBox(std::string_view titleSjis, std::string_view textSjis, MessageBoxButtons buttons,
+bool ShowHostMessageBox(std::string_view titleSjis, std::string_view textSjis, MessageBoxButtons buttons,
                     MessageBoxIcon icon) {
   std::string title = SjisToUtf8(titleSjis);
   std::string text = SjisToUtf8(textSjis);

@@ -1,4 +1,5 @@
-// Read flags: one bit per script byte, set as statements are reached, once `kidokuskip` has enabled them.
+// Read flags: one bit per script byte, set as statements are reached, once `kidokuskip` has enabled them. The
+// files that keep them across runs are the persistence subsystem's.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +16,8 @@ extern ReadFlags readFlags;
 
 // Start of a pass: the flags are off until `kidokuskip` enables them again.
 void PrepareReadFlags(int32_t scriptLength);
-// `kidokuskip`: the bitmap for a script of this length, filled from the read-flag file.
+// `kidokuskip`: an empty bitmap for a script of this length (the caller fills it from the read-flag file).
 void EnableReadFlags(int32_t scriptLength);
 inline bool ReadFlagsEnabled() { return !readFlags.bits.empty(); }
 bool IsOffsetRead(int32_t offset);
-// Called for every statement: stops read-only skipping at unread text, then marks the offset read.
-void NoteStatementRead(int32_t offset);
+void MarkOffsetRead(int32_t offset);

@@ -1,5 +1,5 @@
 // The message queue between the event sources (window, event file) and the window procedure.
-#include "interaction/input.h"
+#include "script/input.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The lookback viewer: pages back and forth through the text log with the wheel, the arrow keys and two buttons.
-#include "text/lookback_viewer.h"
+#include "interaction/lookback_viewer.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,16 +11,17 @@
 #include "graphics/image_loader.h"
 #include "graphics/pixel_routines.h"
 #include "graphics/scene.h"
+#include "graphics/window_layer.h"
 #include "interaction/choices.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "interaction/waits.h"
-#include "app/event_runner.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
 #include "script/saturate.h"
 #include "text/lookback.h"
+#include "text/lookback_layout.h"
 #include "text/message_window.h"
 #include "text/printer.h"
 
@@ -38,65 +39,10 @@ struct ViewerRun {
   Hover hovered = Hover::None;
 };
 
-// What the viewer borrows from the current page while it lays old pages out in the window.
-struct BorrowedPage {
-  std::vector<uint8_t> textLayer, coverageMap;
-  int32_t column = 0, line = 0, vertical = 0;
-  uint8_t textColour[3] = {};
-  OwnedString pageFontName;
-  bool pageHasText = false;
-  int32_t lineCharCount = 0;
-};
-
 int32_t PageCount() { return static_cast<int32_t>(textLog.pages.size()); }
 bool OlderPageExists(const ViewerRun& run) { return run.page < PageCount(); }
 bool NewerPageExists(const ViewerRun& run) { return run.page > 1; }
 bool ValidSprite(int32_t n) { return n >= 0 && n < kSpriteCount; }
-
-void BorrowPage(BorrowedPage& saved) {
-  MessageWindow& w = messageWindow;
-  saved.textLayer.assign(w.textLayer.size(), 0);
-  saved.coverageMap.assign(w.coverageMap.size(), 0);
-  std::swap(saved.textLayer, w.textLayer);
-  std::swap(saved.coverageMap, w.coverageMap);
-  saved.column = w.column, saved.line = w.line, saved.vertical = w.vertical;
-  std::copy_n(w.textColour, 3, saved.textColour);
-  saved.pageFontName = w.pageFontName;
-  saved.pageHasText = textHooks.pageHasText;
-  saved.lineCharCount = printer.lineCharCount;
-}
-
-void ReturnPage(BorrowedPage& saved) {
-  MessageWindow& w = messageWindow;
-  std::swap(saved.textLayer, w.textLayer);
-  std::swap(saved.coverageMap, w.coverageMap);
-  w.column = saved.column, w.line = saved.line, w.vertical = saved.vertical;
-  std::copy_n(saved.textColour, 3, w.textColour);
-  w.pageFontName = saved.pageFontName;
-  textHooks.pageHasText = saved.pageHasText;
-  printer.lineCharCount = saved.lineCharCount;
-}
-
-// Lays a page out from the window's first cell as the printer did, in one colour, straight onto the screen (and
-// into the borrowed text layer).
-void LayOutPage(std::string_view text, uint32_t rgb) {
-  MessageWindow& w = messageWindow;
-  if (w.textMode == 0) return;
-  w.column = w.line = 0;
-  std::fill(w.textLayer.begin(), w.textLayer.end(), 0);
-  std::fill(w.coverageMap.begin(), w.coverageMap.end(), 0);
-  w.textColour[0] = static_cast<uint8_t>(rgb >> 16);
-  w.textColour[1] = static_cast<uint8_t>(rgb >> 8);
-  w.textColour[2] = static_cast<uint8_t>(rgb);
-  w.pageFontName = w.fontName;
-  const bool recording = textLog.enabled;
-  textLog.enabled = false;
-  printer.replaying = true;
-  printer.replayJustWrapped = false;
-  PrintText(text);
-  printer.replaying = false;
-  textLog.enabled = recording;
-}
 
 const Surface& ButtonPicture(Hover which, bool active) {
   if (which == Hover::Up) return lookback.buttons[active ? kUpActive : kUpInactive];
@@ -164,7 +110,7 @@ void ShowPage(const ViewerRun& run, bool first) {
     SetButtonSprite(lookback.upSprite, OlderPageExists(run), run.hovered == Hover::Up);
     SetButtonSprite(lookback.downSprite, NewerPageExists(run), run.hovered == Hover::Down);
   }
-  w.composed = true;
+  windowLayer.composed = true;
   RefreshScreen(nullptr);
   LayOutPage(GetPage(run.page), lookback.colour);
   if (!lookback.useSprites) {
@@ -189,7 +135,7 @@ void LeaveLookback() {
   MessageWindow& w = messageWindow;
   lookback.showing = false;
   if (w.windowShown && w.eraseMode != 0) EraseMessageWindow();
-  w.composed = true;
+  windowLayer.composed = true;
   if (lookback.useSprites) {
     SetButtonSprite(lookback.upSprite, false, false);
     SetButtonSprite(lookback.downSprite, false, false);
@@ -285,49 +231,4 @@ void ShowLookback() {
   }
   ReturnPage(saved);
   LeaveLookback();
-}
-
-void RenderLogPicture(Surface& surface, std::string_view text, const uint32_t* colours, int32_t colourCount) {
-  MessageWindow& w = messageWindow;
-  const int64_t width = static_cast<int64_t>(std::max(w.charsPerLine, 1)) * std::max(w.cellWidth, 1) + 1;
-  const int64_t height = static_cast<int64_t>(std::max(w.lineCount, 1)) * std::max(w.cellHeight, 1);
-  const bool fits = colourCount > 0 && 2 * width * colourCount <= kMaxImageSide && height <= kMaxImageSide;
-  surface.Create(fits ? static_cast<int32_t>(2 * width * colourCount) : 0, fits ? static_cast<int32_t>(height) : 0);
-  surface.transparencyMode = kTransparencyAlpha;
-  surface.cellCount = fits ? colourCount : 1;
-  surface.currentCell = 0;
-  surface.cellInterval = kCellNeverAdvances;
-  surface.cellIntervals.clear();
-  surface.loopMode = 3;
-  surface.opacity = 255;
-  if (!surface.HasPicture()) return;
-  BorrowedPage saved;
-  BorrowPage(saved);
-  LayOutPage(text, 0xffffff);
-  const int32_t cw = static_cast<int32_t>(width), ch = static_cast<int32_t>(height);
-  for (int32_t cell = 0; cell < colourCount; ++cell) {
-    const uint32_t rgb = colours[cell];
-    const uint8_t bgr[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb >> 16)};
-    for (int32_t py = 0; py < ch; ++py) {
-      uint8_t* row = surface.image.Row(py);
-      const int64_t ly = int64_t{w.textTop} + py;
-      for (int32_t px = 0; px < cw; ++px) {
-        const int64_t lx = int64_t{w.textLeft} + px;
-        uint32_t a = 0;
-        if (lx >= 0 && ly >= 0 && lx < w.layerWidth && ly < w.layerHeight) {
-          a = w.coverageMap[static_cast<size_t>(ly) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(lx)];
-        }
-        uint8_t* colour = row + static_cast<size_t>(2 * cell * cw + px) * 3;
-        uint8_t* mask = row + static_cast<size_t>((2 * cell + 1) * cw + px) * 3;
-        for (int c = 0; c < 3; ++c) {
-          colour[c] = static_cast<uint8_t>(bgr[c] * a / 255);
-          mask[c] = static_cast<uint8_t>(255 - a);
-        }
-      }
-    }
-  }
-  ReturnPage(saved);
-  // The glyphs went onto the screen picture as well: the text area is composed again (not shown).
-  DirtyRect area{w.textLeft, w.textTop, w.textLeft + cw, w.textTop + ch};
-  RefreshScreen(&area);
 }

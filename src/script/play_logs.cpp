@@ -1,5 +1,5 @@
 // The file and label logs kept in memory; the files that keep them across runs are written elsewhere.
-#include "persist/logs.h"
+#include "script/play_logs.h"
 
 PlayLogs playLogs;
 

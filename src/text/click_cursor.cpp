@@ -1,8 +1,8 @@
 // Click-wait cursor settings and placement.
-#include "interaction/click_cursor.h"
+#include "text/click_cursor.h"
 
 #include "graphics/scene.h"
-#include "interaction/wait_hooks.h"
+#include "text/wait_cursor.h"
 #include "script/saturate.h"
 
 ClickCursors clickCursors;

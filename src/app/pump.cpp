@@ -1,6 +1,6 @@
 // PumpMessages: platform events, the window timer and scripted events become window messages; one message per
 // call is handled.
-#include "interaction/pump.h"
+#include "app/pump.h"
 
 #include "app/event_runner.h"
 #include "app/menu_commands.h"
@@ -8,7 +8,7 @@
 #include "app/window_proc.h"
 #include "app/window_timer.h"
 #include "audio/sound_thread.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -32,7 +32,7 @@ void TranslateAccelerator(WindowMessage& m) {
 
 }  // namespace
 
-bool PumpMessages(uint32_t sleepMs) {
+bool PumpWindowMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
   AdvanceSound();
   CheckTimeLimit();
@@ -47,4 +47,3 @@ bool PumpMessages(uint32_t sleepMs) {
   return true;
 }
 
-void OfferPlayerWait(bool waitEndsByItself) { FeedPlayerWait(waitEndsByItself); }

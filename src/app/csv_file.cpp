@@ -1,10 +1,10 @@
 // The CSV file: opening (from disk or an archive), field reading with double-byte awareness, line writing.
-#include "script/csv_file.h"
+#include "app/csv_file.h"
 
 #include "archive/resources.h"
 #include "build_settings.h"
 #include "platform/files.h"
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 CsvFile csvFile;
 

@@ -1,5 +1,5 @@
 // The glyph cache and the 3x3 reduction filter.
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 
 #include <algorithm>
 #include <string>

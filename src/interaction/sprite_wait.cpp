@@ -1,5 +1,5 @@
 // The sprite wait: polls the sprite's cell in 1 ms waits until its animation has been shown through.
-#include "graphics/sprite_wait.h"
+#include "interaction/sprite_wait.h"
 
 #include "graphics/scene.h"
 #include "interaction/waits.h"
