@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/keys.h"
+
 enum class MessageKind : uint8_t {
   MouseMove,
   LeftDown,
@@ -17,14 +19,6 @@ enum class MessageKind : uint8_t {
   Command,  // param: a menu command identifier
   Close,    // the player asks to close the window
   Timer,    // the 30 ms timer
-};
-
-// Key codes follow the virtual-key numbers the engine's scripts and key queries are written against.
-enum KeyCode : int32_t {
-  kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyShift = 16, kKeyCtrl = 17, kKeyAlt = 18,
-  kKeyEscape = 27, kKeySpace = 32, kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
-  kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46,
-  kKey0 = 48, kKeyA = 65, kKeyF1 = 112, kKeyF10 = 121, kKeyF12 = 123,
 };
 
 struct WindowMessage {
