@@ -20,6 +20,7 @@
 #include "graphics/composition.h"
 #include "script/engine_hooks.h"
 #include "script/read_flags.h"
+#include "interaction/traps.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -101,8 +102,6 @@ void RunStartupPass(bool restart) {
   // The text defaults (prohibition sets, default font) are the text subsystem's part of the pass reset.
   ReadSaveDirectoryFromEnvironment();
   ResetSubsystemsForPass();
-  ResetInterpreterForPass();
-  ResetVariableDeclarations();
   SeedScriptRandom(ClockMs());
   StopAllMediaPlayback();
   ResetSaveLoadCaptions();
@@ -119,6 +118,7 @@ void RunStartupPass(bool restart) {
   interpreter.restartRequested = false;
   menuBar.resetmenuThisPass = false;
   BuildLabelIndex();
+  ClearPendingTrapLabels();
   RunInterpreter(true);
   ChooseDefaultFontIfNone();
   if (!menuBar.menuCustom && !menuBar.menuRemoved && MainWindowOpen()) EnsureFontList();

@@ -154,6 +154,8 @@ void SetSoundEnabled(bool on) { soundSettings.soundEnabled = on; }
 
 void ResetSoundForPass() {
   soundSettings.soundEnabled = true;
+  soundSettings.ignoreMissingVoices = false;  // nodv
+  soundSettings.playWhileSkipping = false;    // mode_wave_demo
   soundSystem.cdFadeOutMs = 1000;
   soundSystem.fadeInMs = 0;
   soundSystem.fadeOutMs = 0;
@@ -179,10 +181,7 @@ void ResetSoundForStart() {
   soundSystem.musicName.clear();
   soundSystem.waveName.clear();
   soundSystem.midiName.clear();
-  if (!interpreter.soundThreadStarted) {
-    StartSoundThread();
-    interpreter.soundThreadStarted = true;
-  }
+  StartSoundThread();  // the first start of a run; later starts find it running
 }
 
 void ShutdownSound() {

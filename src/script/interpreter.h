@@ -25,7 +25,6 @@ struct InterpreterState {
   WaitExit waitExit = WaitExit::None;
   int32_t loadSlotRequested = 0;  // the slot of WaitExit::Load
   bool savePointFlag = false;     // set by ResetToStart, cleared when a pretextgosub hook is entered
-  bool soundThreadStarted = false;
   // User commands declared with defsub, searched before the built-in commands; names map to declaration order.
   std::vector<OwnedString> userCommands;
   std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> userCommandIndex;

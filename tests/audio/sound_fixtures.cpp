@@ -133,7 +133,6 @@ SoundTestEnvironment::SoundTestEnvironment() {
   soundSettings = SoundSettings{};
   soundSettings.playWhileSkipping = false;
   ResetSoundForPass();
-  interpreter.soundThreadStarted = false;
   ResetSoundForStart();
   AdvanceSound();
 }
