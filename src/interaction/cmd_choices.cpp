@@ -71,10 +71,10 @@ void RunLabelledChoice(bool asSubroutine) {
   if (ChoiceWasTakenOver(chosen)) return;
   EndPageOfChoices();
   if (asSubroutine) {
-    if (callStack.depth > 999) ReportError("スタックエラー", "gosub文のせいでスタックが溢れました。");
-    PushCallStack(scriptCursor);
+    CallSubroutine(scriptCursor, list.labels[chosen].view(), "gosub文のせいでスタックが溢れました。");
+  } else {
+    JumpToLabel(list.labels[chosen].view());
   }
-  JumpToLabel(list.labels[chosen].view());
 }
 
 void CmdSelect() { RunLabelledChoice(false); }
@@ -150,7 +150,7 @@ bool IsCselAt(int32_t at) {
 void CmdNextcsel() {
   int32_t variable = ReadNumericVariableArg("エラー", "nextcsel命令の第一パラメータは数字変数です。");
   // A `for` frame on top (a non-positive entry) or a position beyond the script is nowhere to look.
-  const int32_t at = callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : 0;
+  const int32_t at = InnermostReturn();
   bool next = at > 0 && at <= script.length && IsCselAt(SkipToStatement(at));
   StoreQueryResult(variable, next ? 1 : 0);
 }

@@ -30,6 +30,18 @@ int32_t PopCallStack() {
   return callStack.entries[--callStack.depth];
 }
 
+void CallSubroutine(int32_t returnOffset, std::string_view label, const char* overflowTextUtf8) {
+  if (callStack.depth > 999) ReportError("スタックエラー", overflowTextUtf8);
+  PushCallStack(returnOffset);
+  JumpToLabel(label);
+}
+
+int32_t InnermostReturn() { return callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : -1; }
+
+void MoveInnermostReturn(int32_t offset) {
+  if (callStack.depth > 0) callStack.entries[callStack.depth - 1] = offset;
+}
+
 void ForgetResolvedStatements() { resolvedStatements = ResolvedStatements{}; }
 
 void RequestWaitExit(WaitExit reason) { interpreter.waitExit = reason; }

@@ -74,3 +74,10 @@ void ForgetResolvedStatements();
 // Call stack operations; the push reports the caller's own overflow message.
 void PushCallStack(int32_t value);
 int32_t PopCallStack();
+// Enters the subroutine at `label`, to come back to `returnOffset`; with more than 999 frames on the stack it
+// reports the stack error with the caller's text instead.
+void CallSubroutine(int32_t returnOffset, std::string_view label, const char* overflowTextUtf8);
+// The return position of the innermost frame (-1 without one; `for` frames hold positions 0 or below), and
+// moving it on (what `gettag` and `getparam` read is stepped over).
+int32_t InnermostReturn();
+void MoveInnermostReturn(int32_t offset);

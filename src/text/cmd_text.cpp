@@ -371,7 +371,7 @@ void CmdIspage() {
 
 // Targets are read from the command; the tag is read at the position saved on the call stack.
 void CmdGettag() {
-  int32_t tagPos = callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : -1;
+  int32_t tagPos = InnermostReturn();
   bool hasTag = tagPos >= 0 && tagPos < script.length && ByteAt(tagPos) == '[';
   int32_t pos = hasTag ? tagPos + 1 : -1;
   bool ended = !hasTag;
@@ -412,7 +412,7 @@ void CmdGettag() {
   if (hasTag) {
     while (ByteAt(pos) != ']' && ByteAt(pos) != '\0' && ByteAt(pos) != '\n') ++pos;
     while (ByteAt(pos) == ']') ++pos;
-    callStack.entries[callStack.depth - 1] = pos;
+    MoveInnermostReturn(pos);
   }
 }
 

@@ -21,8 +21,7 @@ namespace {
 
 // Enters the pretextgosub subroutine with the cursor saved for its return.
 void EnterPretextHook(int32_t returnOffset) {
-  PushCallStack(returnOffset);
-  JumpToLabel(textHooks.pretextgosubLabel.view());
+  CallSubroutine(returnOffset, textHooks.pretextgosubLabel.view(), "スタックが溢れました。");
   interpreter.savePointFlag = false;
   textHooks.textStarted = true;
 }
@@ -46,7 +45,6 @@ void RunTagLine() {
   textHooks.currentTag.Assign(std::string_view(ScriptText() + open + 1, static_cast<size_t>(close - open - 1)));
   textHooks.tagPresent = true;
   StoreTag(textHooks.currentTag.view());
-  if (callStack.depth > 999) ReportError("スタックエラー", "スタックが溢れました。");
   EnterPretextHook(open);
 }
 
@@ -106,7 +104,6 @@ void RunDisplayLine() {
     }
     textHooks.currentTag.Assign({});
     textHooks.tagPresent = false;
-    if (callStack.depth > 999) ReportError("スタックエラー", "スタックが溢れました。");
     EnterPretextHook(scriptCursor);
     return;
   }

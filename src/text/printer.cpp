@@ -430,10 +430,8 @@ WaitResult RunWait(LineState& s, bool page) {
     printer.hookWaitPending = true;
     printer.hookWaitWasPage = page;
     if (!page) printer.clickAtLineEnd = CursorByte() == '\n';
-    if (callStack.depth > 999) ReportError("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
-    PushCallStack(scriptCursor);
+    CallSubroutine(scriptCursor, textHooks.textgosubLabel.view(), "textgosub処理のせいでスタックが溢れました。");
     interpreter.savePointFlag = false;
-    JumpToLabel(textHooks.textgosubLabel.view());
     return WaitResult::ReturnFromPrint;
   }
   PlaceWaitCursor(page ? 2 : 1, SaturateToInt32(s.penX), SaturateToInt32(s.penY));
