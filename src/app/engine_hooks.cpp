@@ -16,6 +16,7 @@
 #include "script/cursor.h"
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
+#include "script/read_flags.h"
 #include "text/display_line.h"
 #include "text/message_window.h"
 #include "text/printer.h"
@@ -27,7 +28,7 @@ void BeforeStatement() {
   if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
     TakeSavePointSnapshot(scriptCursor);
   }
-  NoteStatementRead(scriptCursor);
+  if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
 
 void EraseWindowForSceneChange() { EraseMessageWindow(); }

@@ -20,6 +20,7 @@ void SwitchAutoModeOn() {
 }
 
 void NoteStatementRead(int32_t offset) {
-  if (waitSettings.kidokuStops && ReadFlagsEnabled() && !IsOffsetRead(offset)) input.skipMode = false;
+  if (!ReadFlagsEnabled()) return;
+  if (waitSettings.kidokuStops && !IsOffsetRead(offset)) input.skipMode = false;
   MarkOffsetRead(offset);
 }

@@ -19,5 +19,13 @@ void PrepareReadFlags(int32_t scriptLength);
 // `kidokuskip`: an empty bitmap for a script of this length (the caller fills it from the read-flag file).
 void EnableReadFlags(int32_t scriptLength);
 inline bool ReadFlagsEnabled() { return !readFlags.bits.empty(); }
-bool IsOffsetRead(int32_t offset);
-void MarkOffsetRead(int32_t offset);
+// Inline: the interpreter marks every statement it reaches.
+inline bool HasReadFlag(int32_t offset) {
+  return offset >= 0 && static_cast<size_t>(offset) / 8 < readFlags.bits.size();
+}
+inline bool IsOffsetRead(int32_t offset) {
+  return HasReadFlag(offset) && (readFlags.bits[static_cast<size_t>(offset) / 8] >> (offset % 8)) & 1;
+}
+inline void MarkOffsetRead(int32_t offset) {
+  if (HasReadFlag(offset)) readFlags.bits[static_cast<size_t>(offset) / 8] |= static_cast<uint8_t>(1u << (offset % 8));
+}
