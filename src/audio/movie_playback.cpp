@@ -45,7 +45,6 @@ MovieWaitEnd WaitForMovie(bool clickable) {
     input.clickFlag = false;
   }
   if (forPlayer) BeginPlayerWait();
-  AdvanceMoviePlayer();
   for (;;) {
     if (forPlayer) OfferPlayerWait(!movieState.movieLoop);
     PumpMessages(MoviePlayerIdleMs(kMovieWaitSleepMs));

@@ -78,6 +78,7 @@ MovieStart StartMoviePlayer(const std::string& path, const MovieRect& rect, int3
   SetSlotStreamVolume(StreamSlot::Movie, soundAttenuation);
   moviePlayer.sound = OpenSlotStream(StreamSlot::Movie, path);
   moviePlayer.startMs = ClockMs();
+  AdvanceMoviePlayer();  // the first frame is up at once
   return MovieStart::Playing;
 }
 

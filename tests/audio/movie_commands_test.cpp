@@ -212,15 +212,7 @@ TEST_F(MovieGame, ErrorsNameTheProblem) {
 
 TEST_F(MovieGame, AviOfAFileWithoutVideoCannotSwitchItOn) {
   // A wave file: a container the player reads, but no video in it.
-  std::string samples(4000, '\0');
-  auto le = [](uint32_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-    return s;
-  };
-  std::string wave = "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) + le(176400, 4) + le(4, 2) +
-                     le(16, 2) + "data" + le(static_cast<uint32_t>(samples.size()), 4) + samples;
-  game.WriteFile("sound.avi", "RIFF" + le(static_cast<uint32_t>(wave.size()), 4) + wave);
+  game.WriteFile("sound.avi", PcmWaveBytes(1000, 5));
   RunResult r = Run("avi \"sound.avi\",0\n");
   ExpectScriptError(r, "AVI Error 2", "", "avi of a wave file");
   // The other players play its sound.

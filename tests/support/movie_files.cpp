@@ -98,6 +98,14 @@ std::string RedGreenBlueAvi() {
   return AviBytes(spec);
 }
 
+std::string PcmWaveBytes(int frames, int16_t value) {
+  std::string samples;
+  for (int i = 0; i < 2 * frames; ++i) samples += U16(static_cast<uint16_t>(value));
+  std::string format = U16(1) + U16(2) + U32(44100) + U32(176400) + U16(4) + U16(16);
+  std::string body = "WAVE" + Chunk("fmt ", format) + Chunk("data", samples);
+  return "RIFF" + U32(static_cast<uint32_t>(body.size())) + body;
+}
+
 int64_t BmpPixel(const std::string& bmp, int x, int y) {
   auto at = [&](size_t i) -> uint32_t { return i < bmp.size() ? static_cast<unsigned char>(bmp[i]) : 0; };
   auto u32 = [&](size_t i) { return at(i) | (at(i + 1) << 8) | (at(i + 2) << 16) | (at(i + 3) << 24); };

@@ -26,5 +26,8 @@ std::string AviBytes(const AviSpec& spec);
 // Three frames at 10 a second (300 ms): red, green, blue, with 300 ms of sound.
 std::string RedGreenBlueAvi();
 
+// A plain wave file (44,100 Hz 16-bit stereo) of `frames` frames of one value: a sound file without video.
+std::string PcmWaveBytes(int frames, int16_t value);
+
 // The colour (0xRRGGBB) of a pixel of a BMP file the engine wrote (24-bit, bottom-up); -1 when it is not one.
 int64_t BmpPixel(const std::string& bmpBytes, int x, int y);
