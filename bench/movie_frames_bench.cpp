@@ -68,7 +68,8 @@ std::string EncodedMovie() {
     }
     for (int p = 1; p < 3; ++p) {
       for (int y = 0; y < kHeight / 2; ++y) {
-        for (int x = 0; x < kWidth / 2; ++x) frame->data[p][y * frame->linesize[p] + x] = static_cast<uint8_t>(p * x - y);
+        uint8_t* row = frame->data[p] + y * frame->linesize[p];
+        for (int x = 0; x < kWidth / 2; ++x) row[x] = static_cast<uint8_t>(p * x - y);
       }
     }
     frame->pts = i;

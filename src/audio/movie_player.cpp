@@ -30,26 +30,26 @@ MovieRect VisiblePart(const MovieRect& r) {
 }
 
 void ShowFrame() {
-  const MovieRect& v = moviePlayer.visible;
+  MoviePlayer& p = moviePlayer;
+  const MovieRect& v = p.visible;
   if (v.width <= 0 || v.height <= 0) return;
   Surface& overlay = screenOverlay.picture;
   if (!overlay.HasPicture() || overlay.image.width != v.width || overlay.image.height != v.height) {
     overlay.Create(v.width, v.height);
     if (!overlay.HasPicture()) return;
   }
-  if (moviePlayer.direct) {
-    if (!ConvertMovieFrame(moviePlayer.video, overlay.image.bits, v.width, v.height, overlay.image.Stride())) return;
+  if (p.direct) {
+    if (!ConvertMovieFrame(p.video, overlay.image.bits, v.width, v.height, overlay.image.Stride())) return;
   } else {
-    const int32_t width = std::min(moviePlayer.rect.width, kMaxMovieFrameSide);
-    const int32_t height = std::min(moviePlayer.rect.height, kMaxMovieFrameSide);
-    DibImage& f = moviePlayer.frame.image;
+    const int32_t width = std::min(p.rect.width, kMaxMovieFrameSide);
+    const int32_t height = std::min(p.rect.height, kMaxMovieFrameSide);
+    DibImage& f = p.frame.image;
     if (!f.HasPicture() || f.width != width || f.height != height) {
-      moviePlayer.frame.Create(width, height);
+      p.frame.Create(width, height);
       if (!f.HasPicture()) return;
     }
-    if (!ConvertMovieFrame(moviePlayer.video, f.bits, width, height, f.Stride())) return;
-    BlitStretchedNearest(f, overlay.image, moviePlayer.rect.x - v.x, moviePlayer.rect.y - v.y, moviePlayer.rect.width,
-                         moviePlayer.rect.height);
+    if (!ConvertMovieFrame(p.video, f.bits, width, height, f.Stride())) return;
+    BlitStretchedNearest(f, overlay.image, p.rect.x - v.x, p.rect.y - v.y, p.rect.width, p.rect.height);
   }
   screenOverlay.x = v.x;
   screenOverlay.y = v.y;
@@ -67,17 +67,18 @@ MovieStart StartMoviePlayer(const std::string& path, const MovieRect& rect, int3
   if (videoRequired && opened != MovieOpenResult::Opened) {
     return opened == MovieOpenResult::NoVideo ? MovieStart::NoVideo : MovieStart::Unreadable;
   }
-  moviePlayer.open = true;
-  moviePlayer.video = video;
-  moviePlayer.rect = rect;
-  moviePlayer.visible = VisiblePart(rect);
-  moviePlayer.direct = moviePlayer.visible.x == rect.x && moviePlayer.visible.y == rect.y && moviePlayer.visible.width == rect.width &&
-                  moviePlayer.visible.height == rect.height && rect.width <= kMaxMovieFrameSide && rect.height <= kMaxMovieFrameSide;
-  moviePlayer.videoEnded = video == nullptr;
+  MoviePlayer& p = moviePlayer;
+  p.open = true;
+  p.video = video;
+  p.rect = rect;
+  p.visible = VisiblePart(rect);
+  p.direct = p.visible.x == rect.x && p.visible.y == rect.y && p.visible.width == rect.width &&
+             p.visible.height == rect.height && rect.width <= kMaxMovieFrameSide && rect.height <= kMaxMovieFrameSide;
+  p.videoEnded = video == nullptr;
   // Set before the stream starts, so its first samples already have the volume.
   SetSlotStreamVolume(StreamSlot::Movie, soundAttenuation);
-  moviePlayer.sound = OpenSlotStream(StreamSlot::Movie, path);
-  moviePlayer.startMs = ClockMs();
+  p.sound = OpenSlotStream(StreamSlot::Movie, path);
+  p.startMs = ClockMs();
   AdvanceMoviePlayer();  // the first frame is up at once
   return MovieStart::Playing;
 }
@@ -85,58 +86,63 @@ MovieStart StartMoviePlayer(const std::string& path, const MovieRect& rect, int3
 bool MoviePlayerOpen() { return moviePlayer.open; }
 
 bool AdvanceMoviePlayer() {
-  if (!moviePlayer.open) return true;
+  MoviePlayer& p = moviePlayer;
+  if (!p.open) return true;
   const int64_t elapsed = Elapsed();
   bool taken = false;
-  for (int n = 0; n < kMaxFramesPerStep && moviePlayer.video; ++n) {
-    if (!moviePlayer.framePending) {
-      if (moviePlayer.videoEnded) break;
-      if (!DecodeMovieFrame(moviePlayer.video, moviePlayer.pendingTimeMs, moviePlayer.pendingDurationMs)) {
-        moviePlayer.videoEnded = true;
+  for (int n = 0; n < kMaxFramesPerStep && p.video; ++n) {
+    if (!p.framePending) {
+      if (p.videoEnded) break;
+      if (!DecodeMovieFrame(p.video, p.pendingTimeMs, p.pendingDurationMs)) {
+        p.videoEnded = true;
         break;
       }
-      moviePlayer.framePending = true;
+      p.framePending = true;
     }
-    if (moviePlayer.pendingTimeMs > elapsed) break;
-    AcceptMovieFrame(moviePlayer.video);
-    moviePlayer.framePending = false;
-    moviePlayer.videoEndMs = moviePlayer.pendingTimeMs + moviePlayer.pendingDurationMs;
+    if (p.pendingTimeMs > elapsed) break;
+    AcceptMovieFrame(p.video);
+    p.framePending = false;
+    p.videoEndMs = p.pendingTimeMs + p.pendingDurationMs;
     taken = true;
   }
   if (taken) ShowFrame();
-  const bool videoDone = moviePlayer.videoEnded && !moviePlayer.framePending && elapsed >= moviePlayer.videoEndMs;
-  const bool soundDone = !moviePlayer.sound || !SlotStreamRunning(StreamSlot::Movie);
+  const bool videoDone = p.videoEnded && !p.framePending && elapsed >= p.videoEndMs;
+  const bool soundDone = !p.sound || !SlotStreamRunning(StreamSlot::Movie);
   return videoDone && soundDone;
 }
 
 uint32_t MoviePlayerIdleMs(uint32_t cap) {
-  if (!moviePlayer.open || cap <= 1) return 1;
-  int64_t next = Elapsed() + cap;
-  if (moviePlayer.framePending) next = moviePlayer.pendingTimeMs;
-  else if (!moviePlayer.videoEnded) next = 0;  // a frame is still to be decoded
-  else if (moviePlayer.video && Elapsed() < moviePlayer.videoEndMs) next = moviePlayer.videoEndMs;
-  return static_cast<uint32_t>(std::clamp<int64_t>(next - Elapsed(), 1, cap));
+  const MoviePlayer& p = moviePlayer;
+  if (!p.open || cap <= 1) return 1;
+  const int64_t elapsed = Elapsed();
+  int64_t next = elapsed + cap;
+  if (p.framePending) next = p.pendingTimeMs;
+  else if (!p.videoEnded) next = elapsed;  // a frame is still to be decoded
+  else if (p.video && elapsed < p.videoEndMs) next = p.videoEndMs;
+  return static_cast<uint32_t>(std::clamp<int64_t>(next - elapsed, 1, cap));
 }
 
 void RewindMoviePlayer() {
-  if (!moviePlayer.open) return;
-  moviePlayer.framePending = false;
-  moviePlayer.videoEndMs = 0;
-  moviePlayer.videoEnded = moviePlayer.video == nullptr || !RewindMovieDecoder(moviePlayer.video);
-  if (moviePlayer.sound) RestartSlotStream(StreamSlot::Movie);
-  moviePlayer.startMs = ClockMs();
+  MoviePlayer& p = moviePlayer;
+  if (!p.open) return;
+  p.framePending = false;
+  p.videoEndMs = 0;
+  p.videoEnded = p.video == nullptr || !RewindMovieDecoder(p.video);
+  if (p.sound) RestartSlotStream(StreamSlot::Movie);
+  p.startMs = ClockMs();
 }
 
 void CloseMoviePlayer() {
-  if (!moviePlayer.open) return;
-  CloseMovieDecoder(moviePlayer.video);
-  if (moviePlayer.sound) CloseSlotStream(StreamSlot::Movie);
+  MoviePlayer& p = moviePlayer;
+  if (!p.open) return;
+  CloseMovieDecoder(p.video);
+  if (p.sound) CloseSlotStream(StreamSlot::Movie);
   HideScreenOverlay();
   screenOverlay.picture.Release();
-  moviePlayer.frame.Release();
-  moviePlayer.open = moviePlayer.sound = moviePlayer.videoEnded = moviePlayer.framePending = moviePlayer.direct = false;
-  moviePlayer.video = nullptr;
-  moviePlayer.pendingTimeMs = moviePlayer.pendingDurationMs = moviePlayer.videoEndMs = 0;
-  moviePlayer.rect = moviePlayer.visible = MovieRect{};
+  p.frame.Release();
+  p.open = p.sound = p.videoEnded = p.framePending = p.direct = false;
+  p.video = nullptr;
+  p.pendingTimeMs = p.pendingDurationMs = p.videoEndMs = 0;
+  p.rect = p.visible = MovieRect{};
   RepaintMainWindow();
 }

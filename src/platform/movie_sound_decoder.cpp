@@ -111,7 +111,9 @@ void DecodeMore(MovieSound& m) {
   for (int packets = 0; packets < kMaxPacketsPerRead; ++packets) {
     int result = avcodec_receive_frame(m.codec, m.frame);
     if (result == 0) {
-      if (ResamplerFor(m, m.frame)) Convert(m, const_cast<const uint8_t**>(m.frame->extended_data), m.frame->nb_samples);
+      if (ResamplerFor(m, m.frame)) {
+        Convert(m, const_cast<const uint8_t**>(m.frame->extended_data), m.frame->nb_samples);
+      }
       av_frame_unref(m.frame);
       if (m.convertedPos < m.converted.size()) return;
       continue;

@@ -152,6 +152,19 @@ TEST_F(MovieGame, AviFillsTheScreenOfEverySize) {
   }
 }
 
+TEST_F(MovieGame, APathLongerThanTheOldBufferIsPlayedWhole) {
+  std::string name;
+  for (int i = 0; i < 5; ++i) name += std::string(60, static_cast<char>('a' + i)) + "\\";
+  name += "m.avi";
+  std::string onDisk = name;
+  for (char& c : onDisk) c = c == '\\' ? '/' : c;
+  game.WriteFile(onDisk, RedGreenBlueAvi());
+  RunResult r = Run("resettimer\nmpegplay \"" + name + "\",0\ngettimer %1\n", "after 150 shot mid.bmp\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GE(Number(r, "%1"), 300);
+  EXPECT_EQ(Pixel("mid.bmp", 320, 240), kGreen);
+}
+
 TEST_F(MovieGame, DamagedFilesArePassedOverWithoutHanging) {
   const std::string whole = RedGreenBlueAvi();
   game.WriteFile("empty.avi", "");

@@ -70,7 +70,8 @@ std::string AviBytes(const AviSpec& spec) {
   // The chunks in order, with the index entries that point at them (offsets from the "movi" type).
   std::string movie, index;
   auto add = [&](const std::string& tag, const std::string& payload) {
-    index += tag + U32(0x10) + U32(static_cast<uint32_t>(4 + movie.size())) + U32(static_cast<uint32_t>(payload.size()));
+    const uint32_t offset = static_cast<uint32_t>(4 + movie.size());
+    index += tag + U32(0x10) + U32(offset) + U32(static_cast<uint32_t>(payload.size()));
     movie += Chunk(tag, payload);
   };
   uint32_t soundDone = 0;
