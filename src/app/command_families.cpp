@@ -9,6 +9,7 @@ void BuildCommandTable() {
       &interactionCommands, &graphicsCommands,  &archiveCommands,     &soundCommands,    &persistCommands,
       &systemMenuCommands, &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,
       &choiceCommands,     &compositionCommands, &effectCommands,     &buttonCommands,   &lookbackCommands,
+      &movieCommands,
   };
   for (const CommandFamily* family : families) AddCommandFamily(*family);
 }

@@ -3,6 +3,7 @@
 
 #include "app/event_runner.h"
 #include "audio/mix_channels.h"
+#include "audio/movie_playback.h"
 #include "audio/sound_system.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
@@ -11,12 +12,13 @@
 void InitialiseVolumeMixer() {}
 
 void ReadSaveDirectoryFromEnvironment() {}
-// A new pass starts silent: the stop of a reset also ends the loops, and the wave and every channel go too, so
-// nothing started in the pass before goes on playing into the new define block.
+// A new pass starts silent: the stop of a reset also ends the loops, and the wave, every channel and a movie that
+// still runs go too, so nothing started in the pass before goes on playing into the new define block.
 void StopAllMediaPlayback() {
   StopAllSound(true);
   StopWave();
   for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
+  ReleaseAllMovies();
 }
 void ResetSaveLoadCaptions() {}
 void LoadGlobalVariables() { ClearGlobalVariables(); }
@@ -29,7 +31,8 @@ void RunPluginStartHooks() {}
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
-void PollPlaybackOnTimer() {}
+// The sound channels and looping slots are polled by the sound system's own 30 ms tick.
+void PollPlaybackOnTimer() { PollMovieOnTimer(); }
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }

@@ -130,6 +130,7 @@ void MixBlock(int16_t* out, int frames) {
   }
   MixStreamInto(mixChannels.music, acc, frames);
   MixStreamInto(mixChannels.wave, acc, frames);
+  MixStreamInto(mixChannels.movie, acc, frames);
   for (int i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
 }
 
@@ -285,26 +286,39 @@ void ShutdownMixer() {
   mixChannels.deviceOpen = false;
   SoundDecoder* music = nullptr;
   SoundDecoder* wave = nullptr;
+  SoundDecoder* movie = nullptr;
   {
     std::lock_guard<std::mutex> guard(mixChannels.lock);
     for (int ch = 0; ch < kMixChannelCount; ++ch) ReleaseChannel(ch);
     music = DetachStream(mixChannels.music);
     wave = DetachStream(mixChannels.wave);
+    movie = DetachStream(mixChannels.movie);
     mixChannels.initialised = false;
   }
   CloseSoundDecoder(music);
   CloseSoundDecoder(wave);
+  CloseSoundDecoder(movie);
 }
 
 namespace {
-SoundStream& StreamOf(StreamSlot slot) { return slot == StreamSlot::Music ? mixChannels.music : mixChannels.wave; }
+SoundStream& StreamOf(StreamSlot slot) {
+  switch (slot) {
+    case StreamSlot::Music: return mixChannels.music;
+    case StreamSlot::Wave: return mixChannels.wave;
+    case StreamSlot::Movie: break;
+  }
+  return mixChannels.movie;
+}
 }  // namespace
 
 bool OpenSlotStream(StreamSlot slot, const std::string& path) {
   // Without an output nothing would ever pull the stream, and it would count as playing for ever.
   if (!InitMixer()) return false;
   SoundDecoder* decoder = nullptr;
-  if (!OpenStreamDecoder(path, decoder)) return false;
+  // A movie's sound track is read by the movie libraries, whatever its container.
+  if (slot == StreamSlot::Movie) decoder = OpenSoundDecoder(SoundCodec::Movie, path);
+  else OpenStreamDecoder(path, decoder);
+  if (!decoder) return false;
   SoundDecoder* old = nullptr;
   {
     std::lock_guard<std::mutex> guard(mixChannels.lock);

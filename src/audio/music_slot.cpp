@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/mix_channels.h"
+#include "audio/movie_playback.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
@@ -86,6 +87,7 @@ void SetMusicVolume(int32_t a) {
   SetChannelVolume(kLoopIntroChannel, a);
   SetChannelVolume(kLoopPartChannel, a);
   if (soundSystem.musicGraphActive) SetSlotStreamVolume(StreamSlot::Music, a);
+  if (movieState.movieGraphActive) SetSlotStreamVolume(StreamSlot::Movie, a);
 }
 
 void PlayMusic(std::string_view name, int32_t loop) {

@@ -2,6 +2,7 @@
 #include "audio/sound_system.h"
 
 #include "audio/mix_channels.h"
+#include "audio/movie_playback.h"
 #include "audio/sound_files.h"
 #include "audio/sound_thread.h"
 #include "script/cursor.h"
@@ -125,6 +126,7 @@ void StopAllSound(bool includeEffects) {
     StopLoopingChannels();
   }
   StopMusic();
+  StopMovieDevice();
 }
 
 void SoundTick() {
@@ -189,5 +191,6 @@ void ShutdownSound() {
   soundSystem.fadeOutMs = soundSystem.cdFadeOutMs = 0;
   StopAllSound(true);
   StopWave();
+  ReleaseAllMovies();
   ShutdownMixer();
 }

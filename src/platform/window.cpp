@@ -25,6 +25,9 @@ struct MainWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture = nullptr;
+  SDL_Texture* overlay = nullptr;
+  SDL_Rect overlayPlace{0, 0, 0, 0};  // in game pixels
+  bool overlayShown = false;
   int gameWidth = 0;
   int gameHeight = 0;
   int scale = 1;
@@ -145,6 +148,17 @@ void RefreshMenuFont() {
   ImGui_ImplSDLRenderer_CreateFontsTexture();
 }
 
+// The overlay's place in the renderer's pixels, scaled and moved like the game picture.
+SDL_Rect OverlayWindowRect() {
+  const SDL_Rect& r = mainWindow.pictureRect;
+  const SDL_Rect& o = mainWindow.overlayPlace;
+  if (mainWindow.gameWidth <= 0 || mainWindow.gameHeight <= 0) return {0, 0, 0, 0};
+  auto mapX = [&](int x) { return r.x + static_cast<int>(int64_t{x} * r.w / mainWindow.gameWidth); };
+  auto mapY = [&](int y) { return r.y + static_cast<int>(int64_t{y} * r.h / mainWindow.gameHeight); };
+  int left = mapX(o.x), top = mapY(o.y);
+  return {left, top, mapX(o.x + o.w) - left, mapY(o.y + o.h) - top};
+}
+
 void DrawFrame() {
   PlacePicture();
   RefreshMenuFont();
@@ -159,6 +173,10 @@ void DrawFrame() {
   SDL_SetRenderDrawColor(mainWindow.renderer, 0, 0, 0, 255);
   SDL_RenderClear(mainWindow.renderer);
   if (mainWindow.picture) SDL_RenderCopy(mainWindow.renderer, mainWindow.picture, nullptr, &mainWindow.pictureRect);
+  if (mainWindow.overlay && mainWindow.overlayShown) {
+    SDL_Rect place = OverlayWindowRect();
+    SDL_RenderCopy(mainWindow.renderer, mainWindow.overlay, nullptr, &place);
+  }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(mainWindow.renderer);
   mainWindow.dirty = false;
@@ -354,6 +372,7 @@ void CloseMainWindow() {
   }
   if (mainWindow.fullScreen) SDL_SetWindowFullscreen(mainWindow.window, 0);
   if (mainWindow.picture) SDL_DestroyTexture(mainWindow.picture);
+  if (mainWindow.overlay) SDL_DestroyTexture(mainWindow.overlay);
   if (mainWindow.renderer) SDL_DestroyRenderer(mainWindow.renderer);
   SDL_DestroyWindow(mainWindow.window);
   mainWindow = MainWindow{};
@@ -432,6 +451,32 @@ void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {
   if (SDL_LockTexture(mainWindow.picture, nullptr, &pixels, &pitch) != 0) return;
   ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(mainWindow.picture);
+  mainWindow.dirty = true;
+}
+
+void PresentOverlayPicture(const uint8_t* bgrBottomUp, int width, int height, int x, int y) {
+  if (!mainWindow.renderer || width <= 0 || height <= 0) return;
+  int textureWidth = 0, textureHeight = 0;
+  if (mainWindow.overlay) SDL_QueryTexture(mainWindow.overlay, nullptr, nullptr, &textureWidth, &textureHeight);
+  if (!mainWindow.overlay || textureWidth != width || textureHeight != height) {
+    if (mainWindow.overlay) SDL_DestroyTexture(mainWindow.overlay);
+    mainWindow.overlay = SDL_CreateTexture(mainWindow.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
+    if (!mainWindow.overlay) return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(mainWindow.overlay, nullptr, &pixels, &pitch) != 0) return;
+  ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(mainWindow.overlay);
+  mainWindow.overlayPlace = {x, y, width, height};
+  mainWindow.overlayShown = true;
+  mainWindow.dirty = true;
+}
+
+void HideOverlayPicture() {
+  if (!mainWindow.overlayShown) return;
+  mainWindow.overlayShown = false;
   mainWindow.dirty = true;
 }
 

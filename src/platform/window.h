@@ -49,7 +49,11 @@ void WarpPointerToGamePixel(int32_t x, int32_t y);
 void RepaintMainWindow();
 // The picture the window shows: 24-bit, bottom-up, blue-green-red, rows padded to 4 bytes.
 void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height);
-// The conversion behind it: into 32-bit 0x00RRGGBB pixels, top row first, `targetPitch` bytes per row.
+// A picture shown over the game picture at (x, y) in game pixels, in the same format, scaled with it; a movie's
+// video. It must lie inside the game picture.
+void PresentOverlayPicture(const uint8_t* bgrBottomUp, int width, int height, int x, int y);
+void HideOverlayPicture();
+// The conversion behind them: into 32-bit 0x00RRGGBB pixels, top row first, `targetPitch` bytes per row.
 void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch);
 
 // Where the picture goes: the largest rectangle of the game's aspect inside the area below `top`, centred.

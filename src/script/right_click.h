@@ -12,7 +12,7 @@ inline constexpr int32_t kRightClickHideWindow = 0;
 inline constexpr int32_t kRightClickMenu = 1;
 inline constexpr int32_t kRightClickSubroutine = 2;
 
-// The mode itself is input.rightClickMode (interaction/input.h).
+// The mode itself is input.rightClickMode (script/input.h).
 struct RightClickAction {
   OwnedString subroutineLabel;           // `rgosub`, without '*'
   // Set by the system menu when it enters the subroutine from a click wait; every new click wait clears it
