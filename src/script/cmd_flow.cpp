@@ -72,8 +72,8 @@ void SkipToNext() {
 
 void SkipRestOfLine() {
   const char* text = ScriptText();
-  int32_t c = scriptCursor;
-  while (text[c] != '\n' && text[c] != '\0') ++c;
+  // The line feed or the buffer's closing NUL, whichever comes first, found many bytes at a time.
+  int32_t c = static_cast<int32_t>(strchrnul(text + scriptCursor, '\n') - text);
   scriptCursor = text[c] == '\n' ? c + 1 : c;
 }
 

@@ -7,6 +7,7 @@
 
 #include "script/play_logs.h"
 #include "script/error.h"
+#include "script/operand_cache.h"
 #include "script/variables.h"
 
 int32_t scriptCursor = 0;
@@ -132,9 +133,18 @@ void CheckVariableNumber(int32_t number) {
 }
 
 int32_t ReadVariableNumber() {
+  const int32_t begin = scriptCursor;
+  CachedOperand& cached = OperandSlot(operandCache.variableNumbers, begin);
+  if (cached.offset == begin) {
+    scriptCursor = cached.end;
+    return cached.payload;
+  }
   int32_t number;
   if (IsDigit(CursorByte())) {
     number = ReadDecimalDigits();
+    CheckVariableNumber(number);
+    cached = {begin, scriptCursor, number, true};
+    return number;
   } else {
     NestedRead nested;
     number = ReadNumberTerm();

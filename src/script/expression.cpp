@@ -6,6 +6,7 @@
 
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/operand_cache.h"
 #include "script/variables.h"
 
 namespace {
@@ -176,28 +177,49 @@ namespace {
 
 }  // namespace
 
+OperandCache operandCache;
+
+void ForgetCachedOperands() { operandCache = OperandCache{}; }
+
 int32_t ReadNumber() {
+  const int32_t begin = scriptCursor;
+  CachedOperand& cached = OperandSlot(operandCache.numbers, begin);
+  if (cached.offset == begin) {
+    scriptCursor = cached.end;
+    return cached.variable ? variables.numeric[cached.payload] : cached.payload;
+  }
   // A lone operand is by far the most common argument: it is read without building the lists. The tokenizer
   // would see exactly the same: an operand, then a byte that cannot continue the expression.
   SkipBlanks();
   const char* text = ScriptText();
   char c = text[scriptCursor];
   int32_t value;
+  CachedOperand simple{begin};
   if (IsDigit(c)) {
     value = ReadDecimalDigits();
+    simple.payload = value;
   } else if (c == '%' && IsDigit(text[scriptCursor + 1])) {
     // %n with a literal n, read as ReadNumberTerm would.
     ++scriptCursor;
     int32_t number = ReadDecimalDigits();
     CheckVariableNumber(number);
     value = variables.numeric[number];
+    simple.payload = number;
+    simple.variable = true;
   } else if (c == '\0' || ContinuesExpression(text + scriptCursor)) {
     return ReadExpression(nullptr);
   } else {
     value = ReadNumberTerm();
+    simple.offset = -1;  // an alias or an array element is read again each time
   }
   SkipBlanks();
-  if (!ContinuesExpression(ScriptText() + scriptCursor)) return value;
+  if (!ContinuesExpression(ScriptText() + scriptCursor)) {
+    if (simple.offset >= 0) {
+      simple.end = scriptCursor;
+      cached = simple;
+    }
+    return value;
+  }
   ExprToken first{value, 0, Kind::Operand};
   return ReadExpression(&first);
 }

@@ -9,6 +9,8 @@
 #include "script/engine_hooks.h"
 #include "script/error.h"
 #include "script/labels.h"
+#include "script/operand_cache.h"
+#include "script/read_flags.h"
 #include "script/run_end.h"
 #include "script/variables.h"
 
@@ -42,7 +44,10 @@ void MoveInnermostReturn(int32_t offset) {
   if (callStack.depth > 0) callStack.entries[callStack.depth - 1] = offset;
 }
 
-void ForgetResolvedStatements() { resolvedStatements = ResolvedStatements{}; }
+void ForgetResolvedStatements() {
+  resolvedStatements = ResolvedStatements{};
+  ForgetCachedOperands();
+}
 
 void RequestWaitExit(WaitExit reason) { interpreter.waitExit = reason; }
 
@@ -107,6 +112,8 @@ void DispatchCommand(std::string_view name) { Dispatch(name, 0); }
 
 namespace {
 
+inline bool IsStatementSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == ':' || c == '~'; }
+
 // What the waits were left for is done before the next statement: a reset, a load, or nothing more for a
 // right-click subroutine, which has already been entered. The menu bar's reset comes here too.
 void ActOnWaitExit() {
@@ -137,6 +144,20 @@ void RunInterpreter(bool defineMode) {
     // A script that never waits never pumps messages; the time limit is still checked now and then, often enough
     // that a loop of costly statements (a large readfile) cannot run on for seconds past it.
     if ((++statements & 0x3FF) == 0) CheckTimeLimit();
+    // A run of separators does nothing: it is stepped over at once, each byte marked read as a statement's first
+    // byte is, and the per-statement work is done at the statement that follows.
+    if (IsStatementSeparator(CursorByte())) {
+      const char* text = ScriptText();
+      int32_t i = scriptCursor;
+      if (ReadFlagsEnabled()) {
+        do MarkOffsetRead(i++);
+        while (IsStatementSeparator(text[i]));
+      } else {
+        do ++i;
+        while (IsStatementSeparator(text[i]));
+      }
+      scriptCursor = i;
+    }
     if (engineHooks.beforeStatement != nullptr) engineHooks.beforeStatement();
 
     const char c = CursorByte();
@@ -148,7 +169,7 @@ void RunInterpreter(bool defineMode) {
       case '\n':
       case ':':
       case '~':
-        ++scriptCursor;
+        ++scriptCursor;  // (only after a trap's jump: runs of separators are stepped over above)
         continue;
       case '*': {
         StringBuffer label;
@@ -158,9 +179,7 @@ void RunInterpreter(bool defineMode) {
       }
       case ';': {
         const char* text = ScriptText();
-        int32_t i = scriptCursor;
-        while (text[i] != '\n' && text[i] != '\0') ++i;
-        scriptCursor = i;
+        scriptCursor = static_cast<int32_t>(strchrnul(text + scriptCursor, '\n') - text);
         continue;
       }
       default:

@@ -68,7 +68,8 @@ void ResetToStart();
 // Clears the per-pass state of the interpreter (start of every start-up pass).
 void ResetInterpreterForPass();
 
-// Forgets every resolved statement: the script was indexed anew, or a user command was declared.
+// Forgets every resolved statement and cached operand: the script was indexed anew, or a user command was
+// declared.
 void ForgetResolvedStatements();
 
 // Call stack operations; the push reports the caller's own overflow message.

@@ -253,6 +253,7 @@ TEST_F(FlowInProcess, ConditionEndingTheScriptIsRefusedWithinTheBuffer) {
   script.text.shrink_to_fit();
   script.length = static_cast<int32_t>(script.text.size());
   scriptCursor = 0;
+  ForgetResolvedStatements();
   EXPECT_EQ(CatchScriptError([] { DispatchCommand("if"); }).text, "if条件式が間違っています。");
 }
 

@@ -8,6 +8,7 @@
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/interpreter.h"
 #include "script/loader.h"
 
 ScriptErrorText InUtf8(const ScriptError& error) { return {SjisToUtf8(error.title), SjisToUtf8(error.text)}; }
@@ -18,6 +19,7 @@ void UseScriptText(const std::string& utf8Text) {
   script.length = static_cast<int32_t>(script.text.size());
   script.fromTextFiles = true;
   scriptCursor = 0;
+  ForgetResolvedStatements();  // offsets mean other statements now
 }
 
 void RunBuiltinCommand(std::string_view name, const std::string& utf8Arguments) {
