@@ -9,6 +9,7 @@
 #include "script/error.h"
 #include "script/expression.h"
 #include "script/random.h"
+#include "script/statement_cache.h"
 #include "script/variables.h"
 #include "script/version_info.h"
 #include "script/shift_jis.h"
@@ -50,6 +51,14 @@ int32_t Subtract(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) - b
 int32_t Multiply(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) * b); }
 
 void CmdAdd() {
+  const int32_t begin = scriptCursor;
+  if (const CompiledStatement* compiled = FindCompiled(begin, CompiledForm::NumericAdd)) {
+    int32_t& value = variables.numeric[compiled->target];
+    value = Wrap(static_cast<int64_t>(value) + compiled->a.Value());
+    ApplyLimits();
+    scriptCursor = compiled->end;
+    return;
+  }
   SkipBlanks();
   char c = CursorByte();
   if (c != '%' && c != '$') ReportError("構文エラー", "addの第一引数は数字／文字変数です。");
@@ -57,8 +66,13 @@ void CmdAdd() {
   int32_t target = ReadVariableNumber();
   ExpectComma();
   if (c == '%') {
-    variables.numeric[target] = Wrap(static_cast<int64_t>(variables.numeric[target]) + ReadNumber());
+    CachedOperand read;
+    int32_t operand = ReadNumber(read);
+    variables.numeric[target] = Wrap(static_cast<int64_t>(variables.numeric[target]) + operand);
     ApplyLimits();
+    if (IsSimple(read)) {
+      CompiledAt(begin) = {begin, CompiledForm::NumericAdd, 0, scriptCursor, 0, target, AsSimple(read), {}};
+    }
   } else {
     StringBuffer value;
     ReadString(value);

@@ -10,6 +10,8 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/right_click.h"
+#include "script/statement_cache.h"
+#include "script/expression.h"
 #include "script/variables.h"
 #include "script/engine_hooks.h"
 #include "script/shift_jis.h"
@@ -289,9 +291,65 @@ bool ReadCondition(bool previous) {
   return Compare(left < right ? -1 : (left > right ? 1 : 0), op);
 }
 
+// A condition that is one comparison of two lone numbers is kept for the next time the command is met: then
+// only the two numbers are looked up.
+bool RunKeptCondition(bool skipWhen) {
+  const CompiledStatement* c = FindCompiled(scriptCursor, CompiledForm::Condition);
+  if (c == nullptr || (c->detail >> 7) != skipWhen) return false;
+  const int32_t left = c->a.Value(), right = c->b.Value();
+  const bool holds = Compare(left < right ? -1 : (left > right ? 1 : 0), static_cast<Comparison>(c->detail & 0x7F));
+  scriptCursor = holds == skipWhen ? c->otherEnd : c->end;
+  return true;
+}
+
+// The first condition of the line read as two lone numbers and a comparison (else false, the cursor where it was).
+bool ReadSimpleCondition(SimpleOperand& left, Comparison& op, SimpleOperand& right) {
+  const int32_t start = scriptCursor;
+  SkipBlanks();
+  char c = CursorByte();
+  if (c == 'f' || c == 'l' || c == '"' || c == '$') {
+    scriptCursor = start;
+    return false;
+  }
+  CachedOperand read;
+  ReadNumber(read);
+  if (IsSimple(read)) {
+    left = AsSimple(read);
+    op = ReadComparison();
+    if (op != Comparison::Previous) {
+      ReadNumber(read);
+      if (IsSimple(read)) {
+        right = AsSimple(read);
+        return true;
+      }
+    }
+  }
+  scriptCursor = start;
+  return false;
+}
+
 // `if` runs the rest of the line when every condition holds, `notif` when none does; conditions after the
 // deciding one are not read.
 void RunConditional(bool skipWhen) {
+  if (RunKeptCondition(skipWhen)) return;
+  const int32_t begin = scriptCursor;
+  SimpleOperand left, right;
+  Comparison op;
+  if (ReadSimpleCondition(left, op, right)) {
+    const int32_t afterCondition = scriptCursor;
+    SkipBlanks();
+    if (CursorByte() != '&') {
+      const int32_t end = scriptCursor;
+      scriptCursor = afterCondition;
+      SkipRestOfLine();
+      const uint8_t detail = static_cast<uint8_t>(static_cast<uint8_t>(op) | (skipWhen ? 0x80 : 0));
+      CompiledAt(begin) = {begin, CompiledForm::Condition, detail, end, scriptCursor, 0, left, right};
+      scriptCursor = begin;
+      RunKeptCondition(skipWhen);
+      return;
+    }
+    scriptCursor = begin;
+  }
   bool previous = false;
   for (;;) {
     bool holds = ReadCondition(previous);

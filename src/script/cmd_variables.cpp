@@ -5,19 +5,32 @@
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
+#include "script/expression.h"
+#include "script/statement_cache.h"
 #include "script/variables.h"
 
 namespace {
 
 void CmdMov() {
+  const int32_t begin = scriptCursor;
+  if (const CompiledStatement* compiled = FindCompiled(begin, CompiledForm::NumericAssign)) {
+    variables.numeric[compiled->target] = compiled->a.Value();
+    ApplyLimits();
+    scriptCursor = compiled->end;
+    return;
+  }
   SkipBlanks();
   char c = CursorByte();
   if (c == '%') {
     ++scriptCursor;
     int32_t number = ReadVariableNumber();
     ExpectComma();
-    variables.numeric[number] = ReadNumber();
+    CachedOperand read;
+    variables.numeric[number] = ReadNumber(read);
     ApplyLimits();
+    if (IsSimple(read)) {
+      CompiledAt(begin) = {begin, CompiledForm::NumericAssign, 0, scriptCursor, 0, number, AsSimple(read), {}};
+    }
   } else if (c == '?') {
     ++scriptCursor;
     ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);

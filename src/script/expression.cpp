@@ -7,6 +7,7 @@
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/operand_cache.h"
+#include "script/statement_cache.h"
 #include "script/variables.h"
 
 namespace {
@@ -179,12 +180,24 @@ namespace {
 
 OperandCache operandCache;
 
-void ForgetCachedOperands() { operandCache = OperandCache{}; }
+CompiledStatements compiledStatements;
+
+void ForgetCachedOperands() {
+  operandCache = OperandCache{};
+  compiledStatements = CompiledStatements{};
+}
 
 int32_t ReadNumber() {
+  CachedOperand simple;
+  return ReadNumber(simple);
+}
+
+int32_t ReadNumber(CachedOperand& read) {
   const int32_t begin = scriptCursor;
   CachedOperand& cached = OperandSlot(operandCache.numbers, begin);
+  read.offset = -1;
   if (cached.offset == begin) {
+    read = cached;
     scriptCursor = cached.end;
     return cached.variable ? variables.numeric[cached.payload] : cached.payload;
   }
@@ -217,6 +230,7 @@ int32_t ReadNumber() {
     if (simple.offset >= 0) {
       simple.end = scriptCursor;
       cached = simple;
+      read = simple;
     }
     return value;
   }

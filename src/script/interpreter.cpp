@@ -160,6 +160,17 @@ void RunInterpreter(bool defineMode) {
     }
     if (engineHooks.beforeStatement != nullptr) engineHooks.beforeStatement();
 
+    // A statement resolved before is a built-in command: its handler runs at once. Anything Dispatch does before
+    // a built-in command must be done on this path too.
+    ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
+    if (resolved.offset == scriptCursor) {
+      scriptCursor = resolved.arguments;
+      resolved.handler();
+      // Only a command ends the loop: `game` in the define block, `definereset`.
+      if ((defineMode && interpreter.defineEnded) || interpreter.restartRequested) return;
+      continue;
+    }
+
     const char c = CursorByte();
     switch (c) {
       case '\0':
@@ -186,19 +197,11 @@ void RunInterpreter(bool defineMode) {
         break;
     }
     if (IsTokenStart(c)) {
-      ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
-      // A statement resolved before runs its handler at once; anything Dispatch does before a built-in command
-      // must be done on this path too.
-      if (resolved.offset == scriptCursor) {
-        scriptCursor = resolved.arguments;
-        resolved.handler();
-      } else {
-        const int32_t statement = scriptCursor;
-        TokenBuffer name;
-        ReadToken(name);
-        const int32_t arguments = scriptCursor;
-        if (CommandHandler handler = Dispatch(name.view(), name.hash)) resolved = {statement, arguments, handler};
-      }
+      const int32_t statement = scriptCursor;
+      TokenBuffer name;
+      ReadToken(name);
+      const int32_t arguments = scriptCursor;
+      if (CommandHandler handler = Dispatch(name.view(), name.hash)) resolved = {statement, arguments, handler};
       if (defineMode && interpreter.defineEnded) return;
     } else if (engineHooks.runTextStatement != nullptr) {
       engineHooks.runTextStatement();

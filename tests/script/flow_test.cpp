@@ -48,6 +48,30 @@ TEST(Flow, ForLoops) {
   for (const ScriptCase& c : cases) CheckScriptCase(c);
 }
 
+// A statement met again in a loop is taken from what was read the first time: its results must be those of a
+// fresh reading, whatever the variables hold by then, and conditions that are not one comparison of two lone
+// numbers are read again each time.
+TEST(Flow, StatementsMetAgainGiveTheSameResults) {
+  const ScriptCase cases[] = {
+      {"if with each comparison",
+       "for %1=1 to 5\nif %1==3 add %2,1\nif %1!=3 add %3,1\nif %1<3 add %4,1\nif %1<=3 add %5,1\n"
+       "if %1>3 add %6,1\nif %1>=3 add %7,1\nif %1<>3 add %8,1\nif %1=3 add %9,1\nnext",
+       {{"%2", "1"}, {"%3", "4"}, {"%4", "2"}, {"%5", "3"}, {"%6", "2"}, {"%7", "3"}, {"%8", "4"}, {"%9", "1"}}},
+      {"notif", "for %1=1 to 4\nnotif %1==2 add %2,1\nnext", {{"%2", "3"}}},
+      {"both sides variables", "mov %5,2\nfor %1=1 to 4\nif %1==%5 mov %5,%5+1:add %2,1\nnext",
+       {{"%2", "3"}, {"%5", "5"}}},
+      {"and chains are read each time", "for %1=1 to 6\nif %1>2 && %1<5 add %2,1\nnext", {{"%2", "2"}}},
+      {"expressions and aliases", "for %1=1 to 3\nif %1*2==four add %2,1\nadd %3,%1*10\nmov %4,four\nnext",
+       {{"%2", "1"}, {"%3", "60"}, {"%4", "4"}}, nullptr, nullptr, "numalias four,4"},
+      {"add and mov with literals and variables", "for %1=1 to 3\nadd %2,5\nadd %3,%1\nmov %4,%1\nmov %5,7\nnext",
+       {{"%2", "15"}, {"%3", "6"}, {"%4", "3"}, {"%5", "7"}}},
+      {"limits still apply", "for %1=1 to 4\nadd %2,3\nmov %3,%2\nnext", {{"%2", "5"}, {"%3", "5"}}, nullptr,
+       nullptr, "intlimit 2,0,5\nintlimit 3,0,5"},
+      {"string add is read each time", "for %1=1 to 3\nadd $1,\"a\"\nnext", {{"$1", "aaa"}}},
+  };
+  for (const ScriptCase& c : cases) CheckScriptCase(c);
+}
+
 TEST(Flow, SubroutinesAndJumps) {
   const ScriptCase cases[] = {
       {"gosub and return", "gosub *s\nmov %1,%2+1\nend\n*s\nmov %2,1\nreturn", {{"%1", "2"}, {"%2", "1"}}},
