@@ -2,11 +2,7 @@
 // damaged file is reported once by the engine instead of frame by frame.
 #include "platform/movie_container.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-}
+#include "platform/ffmpeg_library.h"
 
 #include <sys/stat.h>
 
@@ -14,53 +10,62 @@ extern "C" {
 
 namespace {
 std::once_flag logSilenced;
+// The code of an open that found no libraries to decode with.
+constexpr int kLibrariesMissing = FFERRTAG('Q', 'L', 'I', 'B');
 }  // namespace
 
 int OpenMovieContainer(const std::string& path, AVFormatContext*& format) {
-  std::call_once(logSilenced, [] { av_log_set_level(AV_LOG_QUIET); });
   format = nullptr;
+  std::string why;
+  if (!LoadFfmpeg(why)) return kLibrariesMissing;
+  std::call_once(logSilenced, [] { Ffmpeg().av_log_set_level(AV_LOG_QUIET); });
   // A pipe or a device under a movie's name would block the read for ever.
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return AVERROR(ENOENT);
   if (!S_ISREG(info.st_mode)) return AVERROR_INVALIDDATA;
-  format = avformat_alloc_context();
+  format = Ffmpeg().avformat_alloc_context();
   if (!format) return AVERROR(ENOMEM);
-  int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+  int result = Ffmpeg().avformat_open_input(&format, path.c_str(), nullptr, nullptr);
   if (result < 0) {
     format = nullptr;  // freed by the failed open
     return result;
   }
-  result = avformat_find_stream_info(format, nullptr);
+  result = Ffmpeg().avformat_find_stream_info(format, nullptr);
   if (result < 0) CloseMovieContainer(format);
   return result < 0 ? result : 0;
 }
 
 void CloseMovieContainer(AVFormatContext*& format) {
-  if (format) avformat_close_input(&format);
+  if (format) Ffmpeg().avformat_close_input(&format);
   format = nullptr;
 }
 
 std::string MovieErrorText(int code) {
+  std::string why;
+  if (code == kLibrariesMissing || !LoadFfmpeg(why)) {
+    LoadFfmpeg(why);
+    return why;
+  }
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  if (av_strerror(code, text, sizeof text) < 0) return "error " + std::to_string(code);
+  if (Ffmpeg().av_strerror(code, text, sizeof text) < 0) return "error " + std::to_string(code);
   return text;
 }
 
 int OpenBestMovieStream(AVFormatContext* format, int mediaType, AVCodecContext*& codec) {
   codec = nullptr;
   const AVCodec* decoder = nullptr;
-  int stream = av_find_best_stream(format, static_cast<AVMediaType>(mediaType), -1, -1, &decoder, 0);
+  int stream = Ffmpeg().av_find_best_stream(format, static_cast<AVMediaType>(mediaType), -1, -1, &decoder, 0);
   if (stream < 0) return stream;
   if (!decoder) return AVERROR_DECODER_NOT_FOUND;
-  codec = avcodec_alloc_context3(decoder);
+  codec = Ffmpeg().avcodec_alloc_context3(decoder);
   if (!codec) return AVERROR(ENOMEM);
-  int result = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+  int result = Ffmpeg().avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
   if (result >= 0) {
     codec->pkt_timebase = format->streams[stream]->time_base;
-    result = avcodec_open2(codec, decoder, nullptr);
+    result = Ffmpeg().avcodec_open2(codec, decoder, nullptr);
   }
   if (result < 0) {
-    avcodec_free_context(&codec);
+    Ffmpeg().avcodec_free_context(&codec);
     return result;
   }
   // Only this stream's packets are read.
@@ -73,6 +78,6 @@ int OpenBestMovieStream(AVFormatContext* format, int mediaType, AVCodecContext*&
 bool SeekMovieContainerToStart(AVFormatContext* format, int stream) {
   const AVStream* s = format->streams[stream];
   int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
-  if (av_seek_frame(format, stream, start, AVSEEK_FLAG_BACKWARD) >= 0) return true;
-  return avformat_seek_file(format, stream, INT64_MIN, start, start, 0) >= 0;
+  if (Ffmpeg().av_seek_frame(format, stream, start, AVSEEK_FLAG_BACKWARD) >= 0) return true;
+  return Ffmpeg().avformat_seek_file(format, stream, INT64_MIN, start, start, 0) >= 0;
 }

@@ -1,12 +1,7 @@
 // The video stream of a movie through libavformat, libavcodec and libswscale.
 #include "platform/movie_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,7 +41,7 @@ struct MovieDecoder {
 namespace {
 
 void CloseStreams(MovieDecoder& d) {
-  avcodec_free_context(&d.codec);
+  Ffmpeg().avcodec_free_context(&d.codec);
   CloseMovieContainer(d.format);
   d.stream = -1;
 }
@@ -67,13 +62,13 @@ int OpenStreams(MovieDecoder& d) {
 
 int64_t MillisecondsOf(int64_t ticks, AVRational base) {
   if (base.num <= 0 || base.den <= 0) return -1;
-  int64_t ms = av_rescale_q(ticks, base, AVRational{1, 1000});
+  int64_t ms = Ffmpeg().av_rescale_q(ticks, base, AVRational{1, 1000});
   return ms < 0 ? -1 : ms;  // the rescale gives INT64_MIN when the result does not fit
 }
 
 int64_t NominalFrameMs(const AVStream* s) {
   for (AVRational rate : {s->avg_frame_rate, s->r_frame_rate}) {
-    if (rate.num > 0 && rate.den > 0) return av_rescale(1000, rate.den, rate.num);
+    if (rate.num > 0 && rate.den > 0) return Ffmpeg().av_rescale(1000, rate.den, rate.num);
   }
   return kFallbackFrameMs;
 }
@@ -118,11 +113,12 @@ void TimeFrame(MovieDecoder& d, int64_t& timeMs, int64_t& durationMs) {
 
 MovieOpenResult OpenMovieDecoder(const std::string& path, MovieDecoder*& decoder, std::string& errorText) {
   decoder = nullptr;
+  if (!LoadFfmpeg(errorText)) return MovieOpenResult::NoPlayer;
   auto* d = new MovieDecoder;
   d->path = path;
-  d->packet = av_packet_alloc();
-  d->pending = av_frame_alloc();
-  d->shown = av_frame_alloc();
+  d->packet = Ffmpeg().av_packet_alloc();
+  d->pending = Ffmpeg().av_frame_alloc();
+  d->shown = Ffmpeg().av_frame_alloc();
   if (!d->packet || !d->pending || !d->shown) {
     CloseMovieDecoder(d);
     errorText = MovieErrorText(AVERROR(ENOMEM));
@@ -143,31 +139,31 @@ MovieOpenResult OpenMovieDecoder(const std::string& path, MovieDecoder*& decoder
 void CloseMovieDecoder(MovieDecoder* d) {
   if (!d) return;
   CloseStreams(*d);
-  av_packet_free(&d->packet);
-  av_frame_free(&d->pending);
-  av_frame_free(&d->shown);
-  sws_freeContext(d->scaler);
+  Ffmpeg().av_packet_free(&d->packet);
+  Ffmpeg().av_frame_free(&d->pending);
+  Ffmpeg().av_frame_free(&d->shown);
+  Ffmpeg().sws_freeContext(d->scaler);
   delete d;
 }
 
 bool DecodeMovieFrame(MovieDecoder* d, int64_t& timeMs, int64_t& durationMs) {
   if (!d || d->ended || !d->codec) return false;
   for (int packets = 0; packets < kMaxPacketsPerFrame; ++packets) {
-    int result = avcodec_receive_frame(d->codec, d->pending);
+    int result = Ffmpeg().avcodec_receive_frame(d->codec, d->pending);
     if (result == 0) {
       TimeFrame(*d, timeMs, durationMs);
       return true;
     }
     if (result != AVERROR(EAGAIN) || d->draining) break;  // the end, or a decoder that cannot go on
-    result = av_read_frame(d->format, d->packet);
+    result = Ffmpeg().av_read_frame(d->format, d->packet);
     if (result < 0) {
       d->draining = true;
-      avcodec_send_packet(d->codec, nullptr);
+      Ffmpeg().avcodec_send_packet(d->codec, nullptr);
       continue;
     }
     // A packet the decoder refuses is passed over; the ones after it may still decode.
-    if (d->packet->stream_index == d->stream) avcodec_send_packet(d->codec, d->packet);
-    av_packet_unref(d->packet);
+    if (d->packet->stream_index == d->stream) Ffmpeg().avcodec_send_packet(d->codec, d->packet);
+    Ffmpeg().av_packet_unref(d->packet);
   }
   d->ended = true;
   return false;
@@ -175,8 +171,8 @@ bool DecodeMovieFrame(MovieDecoder* d, int64_t& timeMs, int64_t& durationMs) {
 
 void AcceptMovieFrame(MovieDecoder* d) {
   if (!d) return;
-  av_frame_unref(d->shown);
-  av_frame_move_ref(d->shown, d->pending);
+  Ffmpeg().av_frame_unref(d->shown);
+  Ffmpeg().av_frame_move_ref(d->shown, d->pending);
   d->hasShown = true;
 }
 
@@ -184,7 +180,7 @@ bool ConvertMovieFrame(MovieDecoder* d, uint8_t* bgrBottomUp, int width, int hei
   if (!d || !d->hasShown || width <= 0 || height <= 0 || stride < width * 3) return false;
   const AVFrame* f = d->shown;
   if (f->width <= 0 || f->height <= 0 || f->format < 0) return false;
-  d->scaler = sws_getCachedContext(d->scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width,
+  d->scaler = Ffmpeg().sws_getCachedContext(d->scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width,
                                    height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!d->scaler) return false;
   // Rows aligned for the scaler's vector code, with room behind the last one.
@@ -192,7 +188,7 @@ bool ConvertMovieFrame(MovieDecoder* d, uint8_t* bgrBottomUp, int width, int hei
   d->scratch.resize(static_cast<size_t>(scratchStride) * (height + 1));
   uint8_t* planes[4] = {d->scratch.data(), nullptr, nullptr, nullptr};
   int strides[4] = {scratchStride, 0, 0, 0};
-  if (sws_scale(d->scaler, f->data, f->linesize, 0, f->height, planes, strides) != height) return false;
+  if (Ffmpeg().sws_scale(d->scaler, f->data, f->linesize, 0, f->height, planes, strides) != height) return false;
   for (int row = 0; row < height; ++row) {
     std::memcpy(bgrBottomUp + static_cast<size_t>(height - 1 - row) * stride,
                 d->scratch.data() + static_cast<size_t>(row) * scratchStride, static_cast<size_t>(width) * 3);
@@ -205,7 +201,7 @@ bool RewindMovieDecoder(MovieDecoder* d) {
   d->anyFrame = false;
   d->lastTimeMs = d->lastDurationMs = 0;
   if (SeekMovieContainerToStart(d->format, d->stream)) {
-    avcodec_flush_buffers(d->codec);
+    Ffmpeg().avcodec_flush_buffers(d->codec);
     d->draining = d->ended = false;
     return true;
   }

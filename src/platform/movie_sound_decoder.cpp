@@ -1,12 +1,6 @@
 // A movie's sound track through libavformat, libavcodec and libswresample, as a streaming sound decoder: the
 // file is opened a second time for it, so the mixer pulls the sound while the video is decoded elsewhere.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +38,7 @@ struct MovieSound {
 MovieSound* SoundOf(SoundDecoder& d) { return static_cast<MovieSound*>(d.handle); }
 
 void CloseStreams(MovieSound& m) {
-  avcodec_free_context(&m.codec);
+  Ffmpeg().avcodec_free_context(&m.codec);
   CloseMovieContainer(m.format);
   m.stream = -1;
 }
@@ -62,8 +56,8 @@ bool OpenStreams(MovieSound& m) {
 }
 
 void DropResampler(MovieSound& m) {
-  swr_free(&m.resampler);
-  av_channel_layout_uninit(&m.sourceLayout);
+  Ffmpeg().swr_free(&m.resampler);
+  Ffmpeg().av_channel_layout_uninit(&m.sourceLayout);
   m.sourceRate = 0;
   m.sourceFormat = -1;
 }
@@ -71,62 +65,62 @@ void DropResampler(MovieSound& m) {
 // Sets the resampler up for the frame's format; false for a format the engine does not play.
 bool ResamplerFor(MovieSound& m, const AVFrame* f) {
   if (m.resampler && f->sample_rate == m.sourceRate && f->format == m.sourceFormat &&
-      av_channel_layout_compare(&f->ch_layout, &m.sourceLayout) == 0) {
+      Ffmpeg().av_channel_layout_compare(&f->ch_layout, &m.sourceLayout) == 0) {
     return true;
   }
   DropResampler(m);
   const int channels = f->ch_layout.nb_channels;
   if (channels < 1 || channels > kMaxSourceChannels || f->sample_rate < 1000 || f->sample_rate > 384000) return false;
   AVChannelLayout in{};
-  if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, channels);
-  else if (av_channel_layout_copy(&in, &f->ch_layout) < 0) return false;
+  if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) Ffmpeg().av_channel_layout_default(&in, channels);
+  else if (Ffmpeg().av_channel_layout_copy(&in, &f->ch_layout) < 0) return false;
   AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-  int result = swr_alloc_set_opts2(&m.resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate, &in,
+  int result = Ffmpeg().swr_alloc_set_opts2(&m.resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate, &in,
                                    static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&in);
-  if (result < 0 || swr_init(m.resampler) < 0) {
-    swr_free(&m.resampler);
+  Ffmpeg().av_channel_layout_uninit(&in);
+  if (result < 0 || Ffmpeg().swr_init(m.resampler) < 0) {
+    Ffmpeg().swr_free(&m.resampler);
     return false;
   }
   m.sourceRate = f->sample_rate;
   m.sourceFormat = f->format;
-  av_channel_layout_copy(&m.sourceLayout, &f->ch_layout);
+  Ffmpeg().av_channel_layout_copy(&m.sourceLayout, &f->ch_layout);
   return true;
 }
 
 // Converts `samples` source frames (none: what the resampler still holds) onto the end of `converted`.
 void Convert(MovieSound& m, const uint8_t** data, int samples) {
   if (!m.resampler) return;
-  int room = swr_get_out_samples(m.resampler, samples);
+  int room = Ffmpeg().swr_get_out_samples(m.resampler, samples);
   if (room <= 0) return;
   size_t start = m.converted.size();
   m.converted.resize(start + static_cast<size_t>(room) * kOutputChannels);
   uint8_t* out = reinterpret_cast<uint8_t*>(m.converted.data() + start);
-  int got = swr_convert(m.resampler, &out, room, data, samples);
+  int got = Ffmpeg().swr_convert(m.resampler, &out, room, data, samples);
   m.converted.resize(start + static_cast<size_t>(std::max(got, 0)) * kOutputChannels);
 }
 
 // Decodes until some sound has been converted or the track ends; the work is bounded.
 void DecodeMore(MovieSound& m) {
   for (int packets = 0; packets < kMaxPacketsPerRead; ++packets) {
-    int result = avcodec_receive_frame(m.codec, m.frame);
+    int result = Ffmpeg().avcodec_receive_frame(m.codec, m.frame);
     if (result == 0) {
       if (ResamplerFor(m, m.frame)) {
         Convert(m, const_cast<const uint8_t**>(m.frame->extended_data), m.frame->nb_samples);
       }
-      av_frame_unref(m.frame);
+      Ffmpeg().av_frame_unref(m.frame);
       if (m.convertedPos < m.converted.size()) return;
       continue;
     }
     if (result != AVERROR(EAGAIN) || m.draining) break;
-    result = av_read_frame(m.format, m.packet);
+    result = Ffmpeg().av_read_frame(m.format, m.packet);
     if (result < 0) {
       m.draining = true;
-      avcodec_send_packet(m.codec, nullptr);
+      Ffmpeg().avcodec_send_packet(m.codec, nullptr);
       continue;
     }
-    if (m.packet->stream_index == m.stream) avcodec_send_packet(m.codec, m.packet);
-    av_packet_unref(m.packet);
+    if (m.packet->stream_index == m.stream) Ffmpeg().avcodec_send_packet(m.codec, m.packet);
+    Ffmpeg().av_packet_unref(m.packet);
   }
   Convert(m, nullptr, 0);
   m.ended = true;
@@ -135,10 +129,12 @@ void DecodeMore(MovieSound& m) {
 }  // namespace
 
 bool OpenMovieSoundDecoder(SoundDecoder& d, const std::string& path) {
+  std::string why;
+  if (!LoadFfmpeg(why)) return false;
   auto* m = new MovieSound;
   m->path = path;
-  m->packet = av_packet_alloc();
-  m->frame = av_frame_alloc();
+  m->packet = Ffmpeg().av_packet_alloc();
+  m->frame = Ffmpeg().av_frame_alloc();
   d.handle = m;
   if (!m->packet || !m->frame || !OpenStreams(*m)) {
     CloseMovieSoundDecoder(d);
@@ -177,7 +173,7 @@ bool RewindMovieSoundDecoder(SoundDecoder& d) {
   m.convertedPos = 0;
   DropResampler(m);
   if (m.format && SeekMovieContainerToStart(m.format, m.stream)) {
-    avcodec_flush_buffers(m.codec);
+    Ffmpeg().avcodec_flush_buffers(m.codec);
     m.draining = m.ended = false;
     return true;
   }
@@ -192,8 +188,8 @@ void CloseMovieSoundDecoder(SoundDecoder& d) {
   if (!m) return;
   CloseStreams(*m);
   DropResampler(*m);
-  av_packet_free(&m->packet);
-  av_frame_free(&m->frame);
+  Ffmpeg().av_packet_free(&m->packet);
+  Ffmpeg().av_frame_free(&m->frame);
   delete m;
   d.handle = nullptr;
 }
