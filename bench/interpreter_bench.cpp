@@ -1,4 +1,5 @@
-// Statements per second of the interpreter on a tight counted loop, beside CPython 3 running the same loop.
+// Statements per second of the interpreter on a tight counted loop, beside CPython 3 and Lua 5.4 running the
+// same loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,24 +55,15 @@ void BM_InterpreterTightLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_InterpreterTightLoop)->Unit(benchmark::kMillisecond);
 
-// The same loop in CPython 3; the interpreter start-up is not timed (the script measures its own loop).
-void BM_CPythonSameLoop(benchmark::State& state) {
-  const char* command =
-      "python3 -c \""
-      "import time\n"
-      "t=time.perf_counter()\n"
-      "s=0\n"
-      "for i in range(1000000):\n"
-      "  s += i\n"
-      "  if i == 500000: u = 1\n"
-      "print(time.perf_counter()-t)\" 2>/dev/null";
+// Runs a command that times its own loop and prints the seconds; the start-up of its interpreter is not timed.
+void TimeExternalLoop(benchmark::State& state, const char* command, const char* missing) {
   for (auto _ : state) {
     FILE* pipe = popen(command, "r");
     double seconds = -1;
     if (pipe == nullptr || std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
     if (pipe != nullptr) pclose(pipe);
     if (seconds < 0) {
-      state.SkipWithError("python3 is not available");
+      state.SkipWithError(missing);
       return;
     }
     state.SetIterationTime(seconds);
@@ -82,7 +74,41 @@ void BM_CPythonSameLoop(benchmark::State& state) {
   state.counters["loops/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kIterations, benchmark::Counter::kIsRate);
 }
+
+void BM_CPythonSameLoop(benchmark::State& state) {
+  TimeExternalLoop(state,
+                   "python3 -c \""
+                   "import time\n"
+                   "t=time.perf_counter()\n"
+                   "s=0\n"
+                   "for i in range(1000000):\n"
+                   "  s += i\n"
+                   "  if i == 500000: u = 1\n"
+                   "print(time.perf_counter()-t)\" 2>/dev/null",
+                   "python3 is not available");
+}
 BENCHMARK(BM_CPythonSameLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Lua with its variables in a table, as this language's numbered variables are, and with local variables.
+void BM_LuaTableVariablesSameLoop(benchmark::State& state) {
+  TimeExternalLoop(state,
+                   "lua5.4 -e '"
+                   "local t=os.clock() local v={} v[2]=0 "
+                   "for i=1,1000000 do v[1]=i v[2]=v[2]+v[1] if v[1]==500000 then v[3]=1 end end "
+                   "print(os.clock()-t)' 2>/dev/null",
+                   "lua5.4 is not available");
+}
+BENCHMARK(BM_LuaTableVariablesSameLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LuaLocalVariablesSameLoop(benchmark::State& state) {
+  TimeExternalLoop(state,
+                   "lua5.4 -e '"
+                   "local t=os.clock() local s=0 local u=0 "
+                   "for i=1,1000000 do s=s+i if i==500000 then u=1 end end "
+                   "print(os.clock()-t)' 2>/dev/null",
+                   "lua5.4 is not available");
+}
+BENCHMARK(BM_LuaLocalVariablesSameLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
