@@ -15,6 +15,7 @@
 #include "app/shutdown.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
+#include "audio/sound_capture.h"
 #include "build_settings.h"
 #include "graphics/composition.h"
 #include "interaction/message_box.h"
@@ -80,6 +81,9 @@ void StartOnce() {
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());
   // (The sound output is the sound subsystem's, opened with its own start.)
+  if (!runOptions.audioOutFile.empty() && !StartSoundCapture(runOptions.audioOutFile)) {
+    std::fprintf(stderr, "quorin: cannot write the sound output %s\n", runOptions.audioOutFile.c_str());
+  }
   InitialiseVolumeMixer();
   ReadConfigFile();
   host.debugMarker = FileExists(build_settings::debugMarker);

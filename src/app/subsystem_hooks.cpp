@@ -2,13 +2,15 @@
 #include "app/subsystem_hooks.h"
 
 #include "app/event_runner.h"
+#include "audio/cd_player.h"
+#include "audio/cd_volume.h"
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "interaction/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
 
-void InitialiseVolumeMixer() {}
+void InitialiseVolumeMixer() { FindCdVolumeControls(); }
 
 void ReadSaveDirectoryFromEnvironment() {}
 // A new pass starts silent: the stop of a reset also ends the loops, and the wave and every channel go too, so
@@ -17,6 +19,9 @@ void StopAllMediaPlayback() {
   StopAllSound(true);
   StopWave();
   for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
+  // The pass's defaults have forgotten the CD track already, so the device is stopped directly.
+  StopCdDevice();
+  CloseCd();
 }
 void ResetSaveLoadCaptions() {}
 void LoadGlobalVariables() { ClearGlobalVariables(); }
@@ -29,7 +34,7 @@ void RunPluginStartHooks() {}
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
-void PollPlaybackOnTimer() {}
+void PollPlaybackOnTimer() { HandleCdCompletion(); }
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
@@ -39,8 +44,8 @@ void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}
 void OpenTextSpeedDialog() {}
 void OpenAutoSpeedDialog() {}
-void ResumeCdTrack() {}
-void StopCdAudio() {}
+void ResumeCdTrack() { ResumeCdAfterSwitchingOn(); }
+void StopCdAudio() { StopCdForSwitchingOff(); }
 
 bool AskStringInput(std::string_view, std::string& sjisAnswer) {
   // Until the input dialog exists, scripted runs still answer through the event file's `input` lines.

@@ -35,6 +35,7 @@ struct MixChannels {
   MixChannels() { std::fill(std::begin(followOn), std::end(followOn), -1); }
   SoundStream music;
   SoundStream wave;
+  SoundStream cd;  // the CD player's track
   // Guards every field above against the device thread and the sound thread.
   std::mutex lock;
 };
@@ -69,12 +70,14 @@ void CancelFollowOn(int ch);
 // was started. The caller holds the loop-music lock.
 bool HandOverLoopMusic();
 
-// The two streamed slots.
-enum class StreamSlot : uint8_t { Music, Wave };
+// The streamed slots.
+enum class StreamSlot : uint8_t { Music, Wave, Cd };
 // Opens the file on the slot's stream and starts it; false when no decoder reads it or there is no output.
 bool OpenSlotStream(StreamSlot slot, const std::string& path);
 void CloseSlotStream(StreamSlot slot);
 void SetSlotStreamVolume(StreamSlot slot, int32_t attenuation);
+// The stream's gain itself (Q15), for a volume that is not an attenuation.
+void SetSlotStreamGain(StreamSlot slot, int32_t gain);
 bool SlotStreamRunning(StreamSlot slot);
 bool SlotStreamFinished(StreamSlot slot);
 void RestartSlotStream(StreamSlot slot);

@@ -1,7 +1,10 @@
-// The sound slots: wave slot, mixing channels, CD and MIDI state, the stop-all path, the 30 ms tick and resets.
+// The sound slots: wave slot, mixing channels, the stop-all path, the 30 ms tick and resets.
 #include "audio/sound_system.h"
 
+#include "audio/cd_player.h"
+#include "audio/midi_player.h"
 #include "audio/mix_channels.h"
+#include "audio/sound_capture.h"
 #include "audio/sound_files.h"
 #include "audio/sound_thread.h"
 #include "script/cursor.h"
@@ -84,36 +87,6 @@ void PlaySystemSound(std::string_view name, int32_t loop) {
   else PlayWave(name, loop);
 }
 
-// The CD and MIDI devices are not driven yet: the slots keep their state only.
-void PlayCdTrack(int32_t track, int32_t loop) {
-  if (track == 0) {
-    StopCd();
-    return;
-  }
-  if (track == soundSystem.cdTrack) return;
-  StopCd();
-  soundSystem.cdTrack = track;
-  soundSystem.cdLoop = loop;
-}
-
-void StopCd() {
-  if (soundSystem.cdTrack == -1) return;
-  soundSystem.cdTrack = -1;
-}
-
-void PlayMidi(std::string_view name, int32_t loop) {
-  StopMidi();
-  soundSystem.midiLoop = 0;
-  if (name.empty()) return;
-  soundSystem.midiName.assign(name);
-  soundSystem.midiLoop = loop;
-}
-
-void StopMidi() {
-  ReleaseSlotFile(soundSystem.midiFile);
-  soundSystem.midiName.clear();
-}
-
 void StopAllSound(bool includeEffects) {
   const bool waveWasLooping = soundSystem.waveLoop != 0;
   StopLoopMusic();
@@ -129,6 +102,8 @@ void StopAllSound(bool includeEffects) {
 
 void SoundTick() {
   ReleaseFinishedChannels(48);
+  CdLoopTick();
+  MidiLoopTick();
   // Music that ends while it is being faded out is on its way out: starting it again would nest a second
   // fade (its fade-in) inside the first.
   if (soundSystem.musicLoop && soundSystem.musicGraphActive && !soundSystem.musicFadeRunning &&
@@ -165,6 +140,7 @@ void ResetSoundForPass() {
   soundSystem.hideMusicSlider = false;
   for (OwnedString& entry : soundSystem.soundPressPlugins) entry = OwnedString();
   soundSystem.soundPressCount = 0;
+  ResetCdForPass();
   InitMixer();
 }
 
@@ -175,6 +151,7 @@ void ResetSoundForStart() {
   StopAllSound(true);
   soundSystem.fadeOutMs = fadeOut;
   soundSystem.cdFadeOutMs = cdFadeOut;
+  CloseCd();
   soundSystem.cdTrack = -1;
   soundSystem.musicName.clear();
   soundSystem.waveName.clear();
@@ -190,5 +167,8 @@ void ShutdownSound() {
   soundSystem.fadeOutMs = soundSystem.cdFadeOutMs = 0;
   StopAllSound(true);
   StopWave();
+  CloseCd();
   ShutdownMixer();
+  ShutdownMidi();
+  EndSoundCapture();
 }

@@ -163,3 +163,11 @@ void AdvanceSound() {
     RunTick();
   }
 }
+
+void SleepKeepingSound(uint32_t ms) {
+  SleepMs(ms);
+  const bool tickWasRunning = soundThread.tickRunning;
+  soundThread.tickRunning = true;
+  AdvanceSound();
+  soundThread.tickRunning = tickWasRunning;
+}

@@ -59,6 +59,7 @@ void BuildCommandTable() {
       &effectCommands,
       &buttonCommands,
       &lookbackCommands,
+      &cdVolumeCommands,
   };
   for (const CommandFamily* family : families) {
     for (int i = 0; i < family->count; ++i) {
