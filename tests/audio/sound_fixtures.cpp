@@ -138,6 +138,14 @@ int FirstSoundMs(const std::vector<int16_t>& sound, int fromMs) {
   return -1;
 }
 
+int FirstSilenceMs(const std::vector<int16_t>& sound, int fromMs) {
+  const int totalMs = static_cast<int>(sound.size() / 2 * 10 / 441);
+  for (int ms = std::max(fromMs, 0); ms < totalMs; ++ms) {
+    if (PeakBetween(sound, ms, ms + 1) == 0) return ms;
+  }
+  return -1;
+}
+
 int32_t ExpectedGain(int attenuation) {
   if (attenuation >= 100) return 0;
   double hundredthsDb = -25.0 * attenuation;

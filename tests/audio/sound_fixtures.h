@@ -58,6 +58,8 @@ std::vector<int16_t> ReadCapturedSound(const std::string& path);
 int PeakBetween(const std::vector<int16_t>& sound, int fromMs, int toMs);
 // The first millisecond whose samples are not all silent, from fromMs on; -1 when there is none.
 int FirstSoundMs(const std::vector<int16_t>& sound, int fromMs = 0);
+// The first millisecond whose samples are all silent, from fromMs on; -1 when there is none.
+int FirstSilenceMs(const std::vector<int16_t>& sound, int fromMs = 0);
 
 // The gain of an attenuation as the volume scale defines it: -25 × a hundredths of a decibel, in Q15.
 int32_t ExpectedGain(int attenuation);
