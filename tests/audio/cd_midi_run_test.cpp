@@ -37,15 +37,19 @@ TEST(CdAndMidiRun, AMidiFileAndTwoCdTracksPlayLoopFadeAndStop) {
   const int cd = FirstSoundMs(sound, t + 3500) - 4000;
   ASSERT_NEAR(cd, t, 20);
   auto peak = [&](int from, int to) { return PeakBetween(sound, cd + from, cd + to); };
+  // A track that plays throughout a stretch leaves no millisecond of it below its level.
+  auto steady = [&](int from, int to) { return SteadyLevelBetween(sound, cd + from, cd + to); };
   EXPECT_LT(peak(2800, 4000), 60);
   EXPECT_EQ(peak(3600, 4000), 0);
   // Track 2 ends every 400 ms and the completion notice starts it again within a timer period (30 ms).
-  EXPECT_EQ(peak(4040, 4390), 2000);
-  EXPECT_EQ(peak(4440, 4790), 2000);
-  EXPECT_EQ(peak(4870, 5190), 2000);
+  for (auto [from, to] : {std::pair{4040, 4390}, {4440, 4790}, {4870, 5190}}) {
+    EXPECT_EQ(steady(from, to), 2000) << from;
+    EXPECT_EQ(peak(from, to), 2000) << from;
+  }
+  EXPECT_EQ(steady(5530, 8480), 3000);
   EXPECT_EQ(peak(5530, 8480), 3000);
   EXPECT_EQ(peak(8520, 10990), 0);
-  EXPECT_EQ(peak(11000, 11980), 3000);
+  EXPECT_EQ(steady(11000, 11980), 3000);
   EXPECT_NEAR(peak(11991, 11999), 3000 * 99 / 100, 3);
   EXPECT_NEAR(peak(12481, 12489), 3000 * 50 / 100, 3);
   EXPECT_EQ(peak(12985, 13500), 0);
@@ -66,9 +70,10 @@ TEST(CdAndMidiRun, TheMenusCdDaItemsStopAndResumeTheTrack) {
   ASSERT_GE(on, 0);
   EXPECT_NEAR(off - on, 500, 20);
   EXPECT_NEAR(onAgain - off, 500, 20);
-  EXPECT_EQ(PeakBetween(sound, on + 1, off - 1), 2000);
+  EXPECT_EQ(SteadyLevelBetween(sound, on + 1, off - 1), 2000);
+  EXPECT_EQ(PeakBetween(sound, off, onAgain), 0);
   // Switched on again, the track starts from its beginning and plays until the run ends.
-  EXPECT_EQ(PeakBetween(sound, onAgain + 1, onAgain + 480), 2000);
+  EXPECT_EQ(SteadyLevelBetween(sound, onAgain + 1, onAgain + 480), 2000);
 }
 
 TEST(CdAndMidiRun, MissingFilesAndTracksAreReported) {

@@ -131,6 +131,12 @@ int PeakBetween(const std::vector<int16_t>& sound, int fromMs, int toMs) {
   return peak;
 }
 
+int SteadyLevelBetween(const std::vector<int16_t>& sound, int fromMs, int toMs) {
+  int level = PeakBetween(sound, fromMs, fromMs + 1);
+  for (int ms = fromMs + 1; ms < toMs; ++ms) level = std::min(level, PeakBetween(sound, ms, ms + 1));
+  return level;
+}
+
 int FirstSoundMs(const std::vector<int16_t>& sound, int fromMs) {
   for (size_t i = static_cast<size_t>(std::max(fromMs, 0)) * 441 / 10 * 2; i < sound.size(); ++i) {
     if (sound[i] != 0) return static_cast<int>(i / 2 * 10 / 441);

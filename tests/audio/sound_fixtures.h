@@ -56,6 +56,8 @@ void WriteCdTrack(const GameFolder& folder, int track, int ms, int16_t value, co
 std::vector<int16_t> ReadCapturedSound(const std::string& path);
 // The largest magnitude of any sample from fromMs to toMs (milliseconds from the recording's first frame).
 int PeakBetween(const std::vector<int16_t>& sound, int fromMs, int toMs);
+// The level that holds throughout: the smallest of the peaks of each millisecond from fromMs to toMs.
+int SteadyLevelBetween(const std::vector<int16_t>& sound, int fromMs, int toMs);
 // The first millisecond whose samples are not all silent, from fromMs on; -1 when there is none.
 int FirstSoundMs(const std::vector<int16_t>& sound, int fromMs = 0);
 // The first millisecond whose samples are all silent, from fromMs on; -1 when there is none.
