@@ -35,7 +35,8 @@ bool UnwrapRiff(std::string_view bytes, std::string_view& smf) {
     return true;
   }
   size_t pos = 12;
-  while (bytes.size() - pos >= 8) {
+  // A chunk of odd length is padded to an even one; the padding of the last may be missing.
+  while (pos + 8 <= bytes.size()) {
     const uint32_t length = Le32(bytes, pos + 4);
     if (length > bytes.size() - pos - 8) return false;
     if (bytes.substr(pos, 4) == "data") {

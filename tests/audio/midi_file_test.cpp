@@ -102,6 +102,7 @@ TEST(MidiFile, DamagedFilesAreRefused) {
       {"a real-time message", MidiFile({MidiTrack({{0, std::string("\xF8", 1)}})})},
       {"a sequence past 2^31 ticks", MidiFile({MidiTrack({{0, longTime}})})},
       {"a RIFF MIDI file without data", Riff("RMID", Chunk("LIST", "INFO"))},
+      {"a RIFF MIDI file ending in an odd chunk without its padding", Riff("RMID", "LIST" + Le32(1) + "x")},
       {"a RIFF MIDI file whose chunk runs past the end", Riff("RMID", "data" + Le32(500) + good)},
   };
   for (const auto& c : cases) {
