@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "audio/mix_channels.h"
 #include "audio/pcm_convert.h"
 
 namespace {
@@ -53,10 +54,12 @@ void WriteHeader(std::FILE* f, uint64_t dataBytes) {
 
 bool StartSoundCapture(const std::string& path) {
   EndSoundCapture();
-  capture.file = std::fopen(path.c_str(), "wb");
-  if (!capture.file) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  WriteHeader(f, 0);
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  capture.file = f;
   capture.dataBytes = 0;
-  WriteHeader(capture.file, 0);
   return true;
 }
 
@@ -67,8 +70,13 @@ void CaptureMixedSound(const int16_t* frames, int count) {
 }
 
 void EndSoundCapture() {
-  if (!capture.file) return;
-  if (std::fseek(capture.file, 0, SEEK_SET) == 0) WriteHeader(capture.file, capture.dataBytes);
-  std::fclose(capture.file);
-  capture.file = nullptr;
+  SoundCapture ended;
+  {
+    std::lock_guard<std::mutex> guard(mixChannels.lock);
+    ended = capture;
+    capture = SoundCapture{};
+  }
+  if (!ended.file) return;
+  if (std::fseek(ended.file, 0, SEEK_SET) == 0) WriteHeader(ended.file, ended.dataBytes);
+  std::fclose(ended.file);
 }

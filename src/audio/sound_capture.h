@@ -8,7 +8,7 @@
 // Starts writing; false when the file cannot be created. In headless runs the file's frame n is virtual time
 // n / 44.1 ms.
 bool StartSoundCapture(const std::string& path);
-// Appends mixed frames (mixer lock held).
+// Appends mixed frames (mixer lock held; the other two take it).
 void CaptureMixedSound(const int16_t* frames, int count);
 // Writes the lengths into the header and closes the file.
 void EndSoundCapture();
