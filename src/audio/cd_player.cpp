@@ -30,12 +30,14 @@ constexpr const char* kTrackExtensions[] = {"ogg", "mp3", "wav", "flac"};
 bool ReadTrackFiles() {
   cdDevice.cdTrackCount = 0;
   for (std::string& file : cdDevice.trackFiles) file.clear();
-  if (ResolvePath("cd").empty()) return false;
+  // Found once, so that each name only has the folder's own files to be matched against.
+  const std::string folder = ResolvePath("cd");
+  if (folder.empty()) return false;
   for (int track = 1; track <= kCdTrackLimit; ++track) {
     for (const char* extension : kTrackExtensions) {
       char name[32];
-      std::snprintf(name, sizeof name, "cd/track%02d.%s", track, extension);
-      std::string path = ResolvePath(name);
+      std::snprintf(name, sizeof name, "/track%02d.%s", track, extension);
+      std::string path = ResolvePath(folder + name);
       if (path.empty() || FileSizeOf(path) < 0) continue;
       cdDevice.trackFiles[track] = path;
       cdDevice.cdTrackCount = track;
