@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/command_families.h"
+#include "app/engine_hooks.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"
@@ -20,6 +22,7 @@ constexpr int kStatementsPerIteration = 3;
 
 // The loop runs inside *define, so `game` ends RunInterpreter(true).
 void UseLoopScript() {
+  InstallEngineHooks();  // the per-statement hooks run as in the engine
   script = ScriptBuffer{};
   script.text =
       "*define\n"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/labels.h"

@@ -10,10 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/run_options.h"
 #include "audio/midi_player.h"
 #include "audio/mix_channels.h"
 #include "audio/pcm_convert.h"
+#include "platform/clock.h"
 #include "platform/midi_synth.h"
 
 namespace {
@@ -85,7 +85,7 @@ std::string Arrangement(bool dense) {
 }
 
 void BM_RenderGeneralMidiArrangement(benchmark::State& state) {
-  runOptions.headless = true;
+  UseVirtualClock(true);  // the mixer without a device: only the benchmark pulls it
   InitMixer();
   char path[] = "/tmp/quorin-bench-XXXXXX.mid";
   const int fd = mkstemps(path, 4);

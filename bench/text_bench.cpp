@@ -6,7 +6,7 @@
 
 #include "platform/codepage.h"
 #include "script/loader.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 #include "text/message_window.h"
 
 namespace {

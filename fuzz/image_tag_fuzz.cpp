@@ -16,8 +16,6 @@
 #include "script/error.h"
 
 namespace {
-struct ReportedError {};
-void ThrowReportedError(std::string_view, std::string_view) { throw ReportedError{}; }
 
 void ParseAll(std::string_view tag, int depth) {
   ImageTagParts parts;
@@ -55,14 +53,13 @@ void EnterPictureFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (EnterPictureFolder(), true);
   (void)ready;
-  reportErrorHook = ThrowReportedError;
   drawTextPictureGlyphs = nullptr;  // the geometry is what is fuzzed here, not the font rasteriser
   // The engine's tags are NUL-terminated strings: a NUL ends the tag.
   std::string tag(reinterpret_cast<const char*>(data), size);
   tag.resize(std::char_traits<char>::length(tag.c_str()));
   try {
     ParseAll(tag, 0);
-  } catch (const ReportedError&) {
+  } catch (const ScriptError&) {
   }
   ResetImageLoadSettings();
   imageLoadSettings.jpegMode = size % 3 == 1;
@@ -72,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     LoadImage(surface, tag);
     LoadImage(surface, tag);  // the second load is a cache hit, or a reload for mask tags
-  } catch (const ReportedError&) {
+  } catch (const ScriptError&) {
     return 0;  // the engine would have ended here: a half-loaded surface is never drawn
   }
   if (surface.HasPicture() && surface.CellWidth() <= 0) __builtin_trap();

@@ -12,7 +12,7 @@
 #include "graphics/dib_image.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Commands: window and menu bar commands.
 #include "app/host_state.h"
+#include "interaction/wait_settings.h"
 #include "app/menu_actions.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/subsystem_hooks.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "script/commands.h"
@@ -54,8 +55,8 @@ void CmdMenuAction() {
   RunMenuCommandFromScript(Command, PauseMs);
 }
 
-void CmdUsewheel() { host.useWheel = true; }
-void CmdUseescspc() { host.useEscSpc = true; }
+void CmdUsewheel() { waitSettings.useWheel = true; }
+void CmdUseescspc() { waitSettings.useEscSpc = true; }
 void CmdCtrlalt() { input.skipKeyNeedsAlt = true; }
 void CmdMinimizewindow() { MinimizeMainWindow(); }
 

@@ -1,62 +1,34 @@
-// Cross-subsystem resets. Subsystems add their own reset call at its place in these lists.
+// The engine's two resets, subsystem by subsystem from the core up: the start of a start-up pass (the engine
+// defaults the define block starts from) and the start of play (ResetToStart, through the core's hook).
 #include "app/engine_reset.h"
 
-#include "graphics/composition.h"
 #include "app/host_state.h"
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
 #include "audio/sound_system.h"
-#include "graphics/effects.h"
-#include "graphics/image_loader.h"
-#include "graphics/scene.h"
-#include "interaction/buttons.h"
-#include "interaction/choices.h"
-#include "interaction/click_cursor.h"
-#include "interaction/input.h"
-#include "interaction/key_reports.h"
-#include "interaction/traps.h"
-#include "interaction/wait_settings.h"
+#include "graphics/reset.h"
+#include "interaction/reset.h"
 #include "persist/define_switches.h"
-#include "persist/logs.h"
-#include "script/right_click.h"
-#include "text/lookback.h"
+#include "script/reset.h"
 #include "text/message_window.h"
-#include "text/printer.h"
+#include "text/reset.h"
 
 void ResetSubsystemsForPass() {
-  textHooks = TextHooks{};
-  ResetMessageWindowForPass();
-  ResetPrinterForPass();
-  traps = TrapState{};
-  ResetWaitSettings();
-  ResetKeyReports();
-  ResetChoicesForPass();
-  playLogs.fileLogOn = false;
-  playLogs.labelLogOn = false;
-  soundSettings.ignoreMissingVoices = false;  // nodv
-  composition.menuHidesLowSprites = false;    // mode_saya
+  ResetScriptForPass();
+  ResetGraphicsForPass();
+  ResetSoundForPass();
+  ResetTextForPass();
+  ResetInteractionForPass();
   ResetDefineSwitches();
   ResetHostSwitches();
-  ResetImageLoadSettings();
-  ResetSoundForPass();
-  ResetLookbackSettings();
-  ResetRightClickAction();
 }
 
 void ResetSubsystemsForStart() {
   if (archiveSet.archiveMode) MountArchives();
-  textHooks.pageHasText = false;
-  textHooks.linesOnPage = 0;
-  ResetMessageWindowForStart();
-  ResetPrinterForStart();
-  ResetTextLog();
-  ClearPendingTrapLabels();
+  ResetTextForStart();
+  ResetInteractionForStart();
   ResetSoundForStart();
-  ResetClickCursors();
-  ResetButtons();
-  ResetScene();
-  ClearScreenSurfaces();
-  EnsureEffectSurfaces();
+  ResetGraphicsForStart();
 }
 
 void StartGameFromDefine() {

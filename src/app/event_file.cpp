@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "interaction/input.h"
+#include "script/input.h"
 
 namespace {
 

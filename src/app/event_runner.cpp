@@ -5,10 +5,10 @@
 
 #include "app/menu_commands.h"
 #include "app/run_log.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "app/window_proc.h"
 #include "graphics/screenshot.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 
 namespace {
@@ -125,7 +125,7 @@ void StartEventRunner(std::vector<EventLine> lines) {
 bool EventRunnerActive() { return runner.active; }
 
 // The engine moved on to another wait: the rest of a `wait` line is dropped.
-void BeginPlayerWait() {
+void NoteNewPlayerWait() {
   if (runner.idling) EndIdle(ClockMs());
 }
 
@@ -136,7 +136,7 @@ void FeedPlayerWait(bool waitEndsByItself) {
   if (NextIsTimed()) return;  // the `after` line fires by itself at its time
   if (runner.next >= runner.lines.size()) {
     if (waitEndsByItself) return;
-    EndEngine(0);
+    EndRun(kExitGameEnded);
   }
   CarryOut(runner.lines[runner.next++]);
 }

@@ -10,7 +10,7 @@ void StartEventRunner(std::vector<EventLine> lines);
 // True when the run is driven by an event file (always in headless runs: no file means no events).
 bool EventRunnerActive();
 // A wait for the player has begun: the rest of a `wait` line belongs to the wait before it and is dropped.
-void BeginPlayerWait();
+void NoteNewPlayerWait();
 // At a wait for the player whose picture is up to date: carries out the next line when it is due; ends the run
 // with status 0 when no line is left, unless the wait ends by itself (automatic mode, autoclick).
 void FeedPlayerWait(bool waitEndsByItself);

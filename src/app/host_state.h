@@ -3,10 +3,6 @@
 
 struct HostState {
   bool debugMarker = false;  // the debug marker file lies in the game folder
-  // Define-block switches that make button waits report more input (read by the button waits; `ctrlalt` is the
-  // input state's skipKeyNeedsAlt).
-  bool useWheel = false;
-  bool useEscSpc = false;
 };
 
 extern HostState host;

@@ -59,5 +59,5 @@ int main(int argc, char** argv) {
 
   UseVirtualClock(runOptions.headless);
   if (runOptions.headless || !runOptions.eventsFile.empty()) StartEventRunner(std::move(events.lines));
-  RunEngine();
+  return RunEngine();
 }

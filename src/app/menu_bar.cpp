@@ -74,9 +74,14 @@ void Describe(const std::vector<MenuItem>& items, int depth, std::string& out) {
   }
 }
 
+MenuModel MenuBarModel() {
+  return {&menuBar.bar, &menuBar.fontList, menuBar.menuRemoved, menuBar.menuDetached};
+}
+
 }  // namespace
 
 void BuildDefaultMenu() {
+  SetMenuModelSource(MenuBarModel);
   menuBar = MenuBarState{};
   menuBar.bar = {
       Submenu("画面", {Command("フルスクリーン", kMenuFull), Command("ウィンドウ", kMenuWindow, true)}),

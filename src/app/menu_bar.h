@@ -6,19 +6,12 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr int32_t kNoCommand = -1;
+#include "platform/menu_draw.h"
+
 inline constexpr int kFontListCapacity = 999;
 inline constexpr int kFontEnumerationLimit = 180;
 // In full screen the menu bar comes back while the pointer is this close to the top edge (game pixels).
 inline constexpr int kMenuRevealHeight = 20;
-
-struct MenuItem {
-  std::string text;              // UTF-8, as drawn
-  int32_t command = kNoCommand;  // the command identifier; font items use their font list index
-  bool checked = false;
-  bool submenu = false;
-  std::vector<MenuItem> items;   // the submenu's items
-};
 
 struct MenuBarState {
   std::vector<MenuItem> bar;
@@ -39,7 +32,7 @@ struct MenuBarState {
 
 extern MenuBarState menuBar;
 
-// The menu of a fresh run, with its default ticks and settings.
+// The menu of a fresh run, with its default ticks and settings; the window draws it from now on.
 void BuildDefaultMenu();
 // The first item of that command anywhere in the bar, or nullptr.
 MenuItem* FindMenuCommand(int32_t command);

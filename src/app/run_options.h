@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "script/run_end.h"
+
 struct RunOptions {
   std::string gameDir;
   bool headless = false;
@@ -20,8 +22,3 @@ struct RunOptions {
 
 extern RunOptions runOptions;
 
-// Exit statuses of the command line.
-inline constexpr int kExitGameEnded = 0;
-inline constexpr int kExitScriptError = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitTimeLimit = 4;

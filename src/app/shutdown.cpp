@@ -2,56 +2,70 @@
 #include "app/shutdown.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
+#include "app/event_runner.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
 #include "app/subsystem_hooks.h"
 #include "audio/sound_system.h"
 #include "graphics/screenshot.h"
-#include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
-#include "script/csv_file.h"
+#include "app/csv_file.h"
+#include "script/error.h"
+#include "script/run_end.h"
 
 namespace {
-bool shuttingDown = false;
+
+// A step of the shutdown that fails with a script error is reported and the shutdown goes on: the rest of what
+// must be written is still written.
+template <typename Step>
+void RunShutdownStep(Step step) {
+  try {
+    step();
+  } catch (const ScriptError& error) {
+    std::fprintf(stderr, "%s\n%s\n", SjisToUtf8(error.title).c_str(), SjisToUtf8(error.text).c_str());
+  } catch (const RunEnded&) {
+  }
 }
 
-void EndEngine(int exitStatus) {
-  // An error raised while shutting down must not start a second shutdown.
-  if (shuttingDown) {
-    std::fflush(nullptr);
-    _exit(exitStatus);
+}  // namespace
+
+void ShowScriptError(const ScriptError& error) {
+  // The game may be started again while the box is still open.
+  ReleaseInstanceLock();
+  std::string titleUtf8 = SjisToUtf8(error.title);
+  std::string messageUtf8 = SjisToUtf8(BuildErrorMessage(error.text, error.offset));
+  std::fprintf(stderr, "%s\n%s\n", titleUtf8.c_str(), messageUtf8.c_str());
+  if (!runOptions.headless && !EventRunnerActive()) {
+    ShowPlatformMessageBox(titleUtf8, messageUtf8, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
   }
-  shuttingDown = true;
-  if (!runOptions.dumpVarsFile.empty() && !WriteVariableDump(runOptions.dumpVarsFile)) {
-    std::fprintf(stderr, "quorin: cannot write the variable dump %s\n", runOptions.dumpVarsFile.c_str());
+}
+
+int FinishRun(int exitStatus) {
+  if (exitStatus == kExitTimeLimit) {
+    std::fprintf(stderr, "quorin: time limit of %lld ms reached\n", static_cast<long long>(runOptions.timeLimitMs));
   }
-  if (!runOptions.screenshotFile.empty() && !SaveScreenshot(runOptions.screenshotFile)) {
-    std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
-  }
-  CloseCsvFile();  // a temporary copy is deleted, a written file flushed
-  SaveFilesKeptAcrossRuns();
-  ShutdownSound();
-  CloseTextLog();
+  RunShutdownStep([] {
+    if (!runOptions.dumpVarsFile.empty() && !WriteVariableDump(runOptions.dumpVarsFile)) {
+      std::fprintf(stderr, "quorin: cannot write the variable dump %s\n", runOptions.dumpVarsFile.c_str());
+    }
+  });
+  RunShutdownStep([] {
+    if (!runOptions.screenshotFile.empty() && !SaveScreenshot(runOptions.screenshotFile)) {
+      std::fprintf(stderr, "quorin: cannot write the screenshot %s\n", runOptions.screenshotFile.c_str());
+    }
+  });
+  RunShutdownStep(CloseCsvFile);  // a temporary copy is deleted, a written file flushed
+  RunShutdownStep(SaveFilesKeptAcrossRuns);
+  RunShutdownStep(ShutdownSound);
+  RunShutdownStep(CloseTextLog);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
   ReleaseInstanceLock();
   RemoveEngineTempDir();
   std::fflush(nullptr);
-  std::exit(exitStatus);
-}
-
-void CheckTimeLimit() {
-  if (runOptions.timeLimitMs < 0) return;
-  // On the virtual clock a script that never waits would run forever: real time counts there too.
-  bool reached = static_cast<int64_t>(ClockMs()) >= runOptions.timeLimitMs ||
-                 (IsVirtualClock() && static_cast<int64_t>(RealClockMs()) >= runOptions.timeLimitMs);
-  if (reached) {
-    std::fprintf(stderr, "quorin: time limit of %lld ms reached\n", static_cast<long long>(runOptions.timeLimitMs));
-    EndEngine(4);
-  }
+  return exitStatus;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/config_file.h"
+#include "app/engine_hooks.h"
 #include "app/engine_reset.h"
 #include "app/host_state.h"
 #include "app/menu_actions.h"
@@ -18,27 +19,28 @@
 #include "audio/sound_capture.h"
 #include "build_settings.h"
 #include "graphics/composition.h"
-#include "interaction/message_box.h"
-#include "interaction/pump.h"
-#include "persist/read_flags.h"
+#include "script/engine_hooks.h"
+#include "script/read_flags.h"
+#include "interaction/traps.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
+#include "app/command_families.h"
 #include "script/commands.h"
+#include "script/error.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/loader.h"
+#include "script/random.h"
+#include "script/run_end.h"
 #include "script/variables.h"
 
 namespace {
 
 constexpr const char* kInstanceLockName = "MutexDesu2";
-// The exit status of an engine that refuses to start: another one runs, or the display has too few colours
-// (the command line's statuses 0, 1, 2 and 4 mean other things).
-constexpr int kExitCannotStart = 3;
 constexpr uint32_t kShowWindowPauseMs = 500;
 constexpr uint32_t kPlayLoopPauseMs = 5;
 
@@ -52,8 +54,7 @@ void RefuseSecondInstance() {
   }
   ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("同時に二つ実行しないでください"), MessageBoxButtons::Ok,
                  MessageBoxIcon::Stop);
-  std::fflush(nullptr);
-  std::exit(kExitCannotStart);
+  EndRun(kExitCannotStart);
 }
 
 // The picture is 24-bit: a desktop of 256 colours or fewer cannot show it.
@@ -62,7 +63,7 @@ void RefuseLowColourDisplay() {
   if (bits == 0 || bits > 8) return;
   ShowMessageBox(Utf8ToSjis("起動エラー"), Utf8ToSjis("このプログラムの実行にはハイカラー以上の環境が必要です。"),
                  MessageBoxButtons::Ok, MessageBoxIcon::Information);
-  EndEngine(kExitCannotStart);
+  EndRun(kExitCannotStart);
 }
 
 void StartOnce() {
@@ -70,13 +71,13 @@ void StartOnce() {
   BuildCommandTable();
   if (!CreateEngineTempDir()) {
     std::fprintf(stderr, "quorin: cannot create a private temporary directory\n");
-    EndEngine(kExitScriptError);
+    EndRun(kExitScriptError);
   }
   OpenTextLog();
   BuildDefaultMenu();
   if (!runOptions.headless && !OpenMainWindow(screenWidth, screenHeight, runOptions.scale)) {
     std::fprintf(stderr, "quorin: cannot open a window (use --headless to run without one)\n");
-    EndEngine(kExitScriptError);
+    EndRun(kExitScriptError);
   }
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());
@@ -105,8 +106,6 @@ void RunStartupPass(bool restart) {
   // The text defaults (prohibition sets, default font) are the text subsystem's part of the pass reset.
   ReadSaveDirectoryFromEnvironment();
   ResetSubsystemsForPass();
-  ResetInterpreterForPass();
-  ResetVariableDeclarations();
   SeedScriptRandom(ClockMs());
   StopAllMediaPlayback();
   ResetSaveLoadCaptions();
@@ -123,6 +122,7 @@ void RunStartupPass(bool restart) {
   interpreter.restartRequested = false;
   menuBar.resetmenuThisPass = false;
   BuildLabelIndex();
+  ClearPendingTrapLabels();
   RunInterpreter(true);
   ChooseDefaultFontIfNone();
   if (!menuBar.menuCustom && !menuBar.menuRemoved && MainWindowOpen()) EnsureFontList();
@@ -146,7 +146,18 @@ void RunStartupPass(bool restart) {
 
 }  // namespace
 
-void RunEngine() {
-  StartOnce();
-  for (bool restart = false;; restart = true) RunStartupPass(restart);
+int RunEngine() {
+  int status = kExitGameEnded;
+  try {
+    InstallEngineHooks();
+    SetTimeLimit(runOptions.timeLimitMs);
+    StartOnce();
+    for (bool restart = false;; restart = true) RunStartupPass(restart);
+  } catch (const ScriptError& error) {
+    ShowScriptError(error);
+    status = kExitScriptError;
+  } catch (const RunEnded& end) {
+    status = end.status;
+  }
+  return FinishRun(status);
 }

@@ -5,20 +5,22 @@
 #include "audio/cd_player.h"
 #include "audio/cd_volume.h"
 #include "audio/mix_channels.h"
+#include "audio/movie_playback.h"
 #include "audio/sound_system.h"
-#include "interaction/click_cursor.h"
+#include "text/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
 
 void InitialiseVolumeMixer() { FindCdVolumeControls(); }
 
 void ReadSaveDirectoryFromEnvironment() {}
-// A new pass starts silent: the stop of a reset also ends the loops, and the wave and every channel go too, so
-// nothing started in the pass before goes on playing into the new define block.
+// A new pass starts silent: the stop of a reset also ends the loops, and the wave, every channel and a movie that
+// still runs go too, so nothing started in the pass before goes on playing into the new define block.
 void StopAllMediaPlayback() {
   StopAllSound(true);
   StopWave();
   for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
+  ReleaseAllMovies();
   // The pass's defaults have forgotten the CD track already, so the device is stopped directly.
   StopCdDevice();
   CloseCd();
@@ -34,7 +36,12 @@ void RunPluginStartHooks() {}
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
-void PollPlaybackOnTimer() { HandleCdCompletion(); }
+// The sound channels and looping slots are polled by the sound system's own 30 ms tick; the window's timer
+// delivers the end of a CD track (its completion notice) and the end of a movie.
+void PollPlaybackOnTimer() {
+  HandleCdCompletion();
+  PollMovieOnTimer();
+}
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }

@@ -11,7 +11,6 @@ void InitialiseVolumeMixer();
 
 // Start-up pass, in the order of the steps.
 void ReadSaveDirectoryFromEnvironment();
-void SeedScriptRandom(uint32_t seed);
 void StopAllMediaPlayback();             // sound channels, CD, MIDI, movies
 void ResetSaveLoadCaptions();            // "しおり", "＜セーブ＞", "＜ロード＞"
 void LoadGlobalVariables();              // the globals file; all globals 0 and empty when it is missing
@@ -40,8 +39,6 @@ void ResumeCdTrack();
 void StopCdAudio();
 // The string-input dialog; false when it was cancelled or cannot be shown.
 bool AskStringInput(std::string_view titleSjis, std::string& sjisAnswer);
-// The script's own version strings (`versionstr`); false while the script set none.
-bool ScriptVersionStrings(std::string& first, std::string& second);
 
 // Shutdown.
 void SaveFilesKeptAcrossRuns();          // read flags; globals when `globalon` is active

@@ -4,12 +4,12 @@
 #include "app/menu_actions.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
-#include "app/shutdown.h"
+#include "script/run_end.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
 #include "audio/sound_system.h"
 #include "interaction/key_reports.h"
-#include "interaction/message_box.h"
+#include "script/engine_hooks.h"
 #include "interaction/traps.h"
 #include "platform/codepage.h"
 #include "platform/instance_lock.h"
@@ -98,12 +98,11 @@ void OnClose() {
     if (timerWasRunning) StartWindowTimer();
     return;
   }
-  interpreter.closing = true;
   RunPluginEndHooks();
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
-  EndEngine(0);  // which shuts the sound down
+  EndRun(kExitGameEnded);  // which shuts the sound down
 }
 
 }  // namespace

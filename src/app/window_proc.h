@@ -1,7 +1,7 @@
 // The window procedure: window messages become the engine's input state, menu actions and close requests.
 #pragma once
 
-#include "interaction/input.h"
+#include "script/input.h"
 
 void WindowProcedure(const WindowMessage& message);
 // The `param` of a MouseMove the engine posts itself so that the menu bar follows a display switch: its position

@@ -1,7 +1,7 @@
 // The 30 ms window timer on the engine clock (virtual in headless runs).
 #include "app/window_timer.h"
 
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 
 namespace {

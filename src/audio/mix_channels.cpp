@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/run_options.h"
 #include "audio/midi_player.h"
 #include "audio/pcm_convert.h"
 #include "audio/sound_capture.h"
@@ -12,6 +11,7 @@
 #include "audio/sound_thread.h"
 #include "audio/wave_file.h"
 #include "platform/audio_device.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sound_decoder.h"
 
@@ -132,6 +132,7 @@ void MixBlock(int16_t* out, int frames) {
   }
   MixStreamInto(mixChannels.music, acc, frames);
   MixStreamInto(mixChannels.wave, acc, frames);
+  MixStreamInto(mixChannels.movie, acc, frames);
   MixStreamInto(mixChannels.cd, acc, frames);
   MixMidiInto(acc, frames);
   for (int i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
@@ -150,7 +151,7 @@ void MixSound(int16_t* out, int frames) {
 
 bool InitMixer() {
   if (mixChannels.initialised) return true;
-  if (!runOptions.headless) {
+  if (!IsVirtualClock()) {
     if (!OpenAudioDevice(MixSound)) return false;
     mixChannels.deviceOpen = true;
   }
@@ -288,17 +289,20 @@ void ShutdownMixer() {
   mixChannels.deviceOpen = false;
   SoundDecoder* music = nullptr;
   SoundDecoder* wave = nullptr;
+  SoundDecoder* movie = nullptr;
   SoundDecoder* cd = nullptr;
   {
     std::lock_guard<std::mutex> guard(mixChannels.lock);
     for (int ch = 0; ch < kMixChannelCount; ++ch) ReleaseChannel(ch);
     music = DetachStream(mixChannels.music);
     wave = DetachStream(mixChannels.wave);
+    movie = DetachStream(mixChannels.movie);
     cd = DetachStream(mixChannels.cd);
     mixChannels.initialised = false;
   }
   CloseSoundDecoder(music);
   CloseSoundDecoder(wave);
+  CloseSoundDecoder(movie);
   CloseSoundDecoder(cd);
 }
 
@@ -307,6 +311,7 @@ SoundStream& StreamOf(StreamSlot slot) {
   switch (slot) {
     case StreamSlot::Music: return mixChannels.music;
     case StreamSlot::Wave: return mixChannels.wave;
+    case StreamSlot::Movie: return mixChannels.movie;
     case StreamSlot::Cd: break;
   }
   return mixChannels.cd;
@@ -317,7 +322,10 @@ bool OpenSlotStream(StreamSlot slot, const std::string& path) {
   // Without an output nothing would ever pull the stream, and it would count as playing for ever.
   if (!InitMixer()) return false;
   SoundDecoder* decoder = nullptr;
-  if (!OpenStreamDecoder(path, decoder)) return false;
+  // A movie's sound track is read by the movie libraries, whatever its container.
+  if (slot == StreamSlot::Movie) decoder = OpenSoundDecoder(SoundCodec::Movie, path);
+  else OpenStreamDecoder(path, decoder);
+  if (!decoder) return false;
   SoundDecoder* old = nullptr;
   {
     std::lock_guard<std::mutex> guard(mixChannels.lock);

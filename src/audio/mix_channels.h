@@ -1,4 +1,5 @@
-// The engine's own mixer: 52 channels, each one complete sound in memory, plus the two streamed slots.
+// The engine's own mixer: 52 channels, each one complete sound in memory, plus the streamed slots (music, wave,
+// and a movie's sound track).
 #pragma once
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct MixChannels {
   MixChannels() { std::fill(std::begin(followOn), std::end(followOn), -1); }
   SoundStream music;
   SoundStream wave;
+  SoundStream movie;
   SoundStream cd;  // the CD player's track
   // Guards every field above against the device thread and the sound thread.
   std::mutex lock;
@@ -71,7 +73,7 @@ void CancelFollowOn(int ch);
 bool HandOverLoopMusic();
 
 // The streamed slots.
-enum class StreamSlot : uint8_t { Music, Wave, Cd };
+enum class StreamSlot : uint8_t { Music, Wave, Movie, Cd };
 // Opens the file on the slot's stream and starts it; false when no decoder reads it or there is no output.
 bool OpenSlotStream(StreamSlot slot, const std::string& path);
 void CloseSlotStream(StreamSlot slot);

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "audio/mix_channels.h"
+#include "audio/movie_playback.h"
 #include "audio/sound_files.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
-#include "interaction/waits.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 
 namespace {
 
-bool ShuttingDown() { return soundSystem.shuttingDown || interpreter.closing; }
+bool ShuttingDown() { return soundSystem.shuttingDown; }
 
 bool SkippingNow() { return input.skipMode || IsSkipKeyDown(); }
 
@@ -87,6 +87,7 @@ void SetMusicVolume(int32_t a) {
   SetChannelVolume(kLoopIntroChannel, a);
   SetChannelVolume(kLoopPartChannel, a);
   if (soundSystem.musicGraphActive) SetSlotStreamVolume(StreamSlot::Music, a);
+  if (movieState.movieGraphActive) SetSlotStreamVolume(StreamSlot::Movie, a);
 }
 
 void PlayMusic(std::string_view name, int32_t loop) {

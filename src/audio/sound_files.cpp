@@ -6,8 +6,7 @@
 #include <string>
 
 #include "archive/resources.h"
-#include "interaction/input.h"
-#include "interaction/wait_settings.h"
+#include "script/input.h"
 #include "platform/temp_dir.h"
 #include "script/error.h"
 
@@ -90,5 +89,5 @@ void ReleaseSlotFile(SlotFile& file) {
 }
 
 bool SoundSuppressed() {
-  return !soundSettings.soundEnabled || (input.skipMode && !waitSettings.playWhileSkipping);
+  return !soundSettings.soundEnabled || (input.skipMode && !soundSettings.playWhileSkipping);
 }

@@ -4,6 +4,7 @@
 #include "audio/cd_player.h"
 #include "audio/midi_player.h"
 #include "audio/mix_channels.h"
+#include "audio/movie_playback.h"
 #include "audio/sound_capture.h"
 #include "audio/sound_files.h"
 #include "audio/sound_thread.h"
@@ -98,6 +99,7 @@ void StopAllSound(bool includeEffects) {
     StopLoopingChannels();
   }
   StopMusic();
+  StopMovieDevice();
 }
 
 void SoundTick() {
@@ -129,6 +131,8 @@ void SetSoundEnabled(bool on) { soundSettings.soundEnabled = on; }
 
 void ResetSoundForPass() {
   soundSettings.soundEnabled = true;
+  soundSettings.ignoreMissingVoices = false;  // nodv
+  soundSettings.playWhileSkipping = false;    // mode_wave_demo
   soundSystem.cdFadeOutMs = 1000;
   soundSystem.fadeInMs = 0;
   soundSystem.fadeOutMs = 0;
@@ -156,10 +160,7 @@ void ResetSoundForStart() {
   soundSystem.musicName.clear();
   soundSystem.waveName.clear();
   soundSystem.midiName.clear();
-  if (!interpreter.soundThreadStarted) {
-    StartSoundThread();
-    interpreter.soundThreadStarted = true;
-  }
+  StartSoundThread();  // the first start of a run; later starts find it running
 }
 
 void ShutdownSound() {
@@ -167,6 +168,7 @@ void ShutdownSound() {
   soundSystem.fadeOutMs = soundSystem.cdFadeOutMs = 0;
   StopAllSound(true);
   StopWave();
+  ReleaseAllMovies();
   CloseCd();
   ShutdownMixer();
   ShutdownMidi();

@@ -53,6 +53,7 @@ struct SoundSettings {
   bool soundEnabled = true;        // the window menu's Volume On/Off
   bool ignoreMissingFiles = false; // noloaderror
   bool ignoreMissingVoices = false;  // nodv
+  bool playWhileSkipping = false;    // `mode_wave_demo`: sound effects still play in skip mode
   bool cdFadeOff = false;          // config.txt "cdfadeoff"
 };
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/run_options.h"
 #include "audio/mix_channels.h"
 #include "audio/pcm_convert.h"
 #include "audio/sound_system.h"
@@ -56,7 +55,7 @@ void DuckingPass(uint32_t nowMs) {
 
 void HandOverPass() {
   // In headless runs the pass runs on the script thread, which may be holding the lock in a fade.
-  if (loopMusicLock.scriptDepth > 0 && runOptions.headless) return;
+  if (loopMusicLock.scriptDepth > 0 && IsVirtualClock()) return;
   // Polled rather than waited for, so a script thread that ends the run while holding the lock can still join
   // this thread.
   while (!loopMusicLock.mutex.try_lock()) {
@@ -121,7 +120,7 @@ void StartSoundThread() {
   soundThread.started = true;
   soundThread.quit = false;
   soundThread.nextPassMs = ClockMs();
-  if (!runOptions.headless) soundThread.thread = std::thread(ThreadMain);
+  if (!IsVirtualClock()) soundThread.thread = std::thread(ThreadMain);
 }
 
 void StopSoundThread() {
@@ -140,7 +139,7 @@ void AdvanceSound() {
     soundThread.lastDuckMs = now;
   }
   soundThread.lastAdvanceMs = now;
-  if (runOptions.headless && mixChannels.initialised) {
+  if (IsVirtualClock() && mixChannels.initialised) {
     // Everything that happens between two pumps happens at its own virtual time, in order.
     for (;;) {
       const bool passes = soundThread.started && !soundThread.quit;

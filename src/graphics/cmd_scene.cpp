@@ -5,6 +5,7 @@
 #include "graphics/dirty_rect.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
+#include "graphics/window_layer.h"
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -12,7 +13,6 @@
 #include "script/loader.h"
 #include "script/saturate.h"
 #include "script/variables.h"
-#include "text/message_window.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ int32_t Clamp255(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v,
 // Scene changes take the message window off the screen first (as `erasetextwindow` says); `erasetextwindow 2`
 // keeps it up for the standing-picture commands.
 void EraseWindow(bool forStanding = false) {
-  if (forStanding && messageWindow.keepForStanding) return;
-  EraseMessageWindow();
+  if (forStanding && windowLayer.keepForStanding) return;
+  if (windowLayerHooks.erase != nullptr) windowLayerHooks.erase();
 }
 
 // Numbers outside the tables name no entry: commands on them change nothing.
@@ -349,7 +349,7 @@ void CmdSpreload() {
   int32_t n = ReadNumber();
   Sprite* s = SpriteAt(n);
   // -1 names the message window's frame picture, which the message window reloads itself.
-  if (n == -1) ReloadFramePicture();
+  if (n == -1 && windowLayerHooks.reloadFrame != nullptr) windowLayerHooks.reloadFrame();
   if (s == nullptr || s->tag.empty()) return;
   s->surface.tag[0] = '\0';  // so that the file is read again
   LoadImage(s->surface, s->tag);

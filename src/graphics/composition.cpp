@@ -11,10 +11,12 @@
 #include "graphics/pixel_routines.h"
 #include "graphics/scene.h"
 #include "script/loader.h"
-#include "text/message_window.h"
+#include "graphics/window_layer.h"
 
 Surface screenBuffer;
 CompositionState composition;
+WindowLayer windowLayer;
+WindowLayerHooks windowLayerHooks;
 void (*pluginSpriteDrawHook)(int32_t sprite, Surface& target, const DirtyRect& clip) = nullptr;
 
 namespace {
@@ -173,8 +175,11 @@ void RefreshScreen(const DirtyRect* rect) {
   r.right = std::min(r.right, screenWidth - 1);
   r.bottom = std::min(r.bottom, screenHeight - 1);
   if (!ClipToSurface(screenBuffer, r)) return;
-  MessageWindow& w = messageWindow;
+  ComposeScreen(scene, windowLayer, composition, r);
+}
 
+void ComposeScreen(const SceneState& scene, const WindowLayer& w, const CompositionState& filters,
+                   const DirtyRect& r) {
   bool spritesDrawn = !scene.allSpritesHidden;
   bool standingDrawn = !scene.allSpritesHidden || w.keepStandingOnHide;
   if (!BackgroundHidden(spritesDrawn, standingDrawn)) DrawBackground(r);
@@ -182,18 +187,18 @@ void RefreshScreen(const DirtyRect* rect) {
   if (standingDrawn) DrawStandingPictures(r);
   int32_t frontFrom = std::clamp(scene.humanZ, -1, kSpriteCount - 1);
   if (w.behindSprites) {
-    ApplyScreenFilters(screenBuffer, r, composition.negaMode, composition.monoOn, composition.monoColour);
+    ApplyScreenFilters(screenBuffer, r, filters.negaMode, filters.monoOn, filters.monoColour);
     DrawSprite2Layer(r);
-    if (w.composed) ComposeMessageWindow(&r);
+    if (w.composed && windowLayerHooks.draw != nullptr) windowLayerHooks.draw(r);
     if (spritesDrawn) DrawSpriteRange(r, frontFrom, 0);
   } else {
     if (spritesDrawn) DrawSpriteRange(r, frontFrom, 0);
     DrawSprite2Layer(r);
-    ApplyScreenFilters(screenBuffer, r, composition.negaMode, composition.monoOn, composition.monoColour);
+    ApplyScreenFilters(screenBuffer, r, filters.negaMode, filters.monoOn, filters.monoColour);
   }
   if (!LowSpritesLeftOut()) {
     DrawBars(r);
     DrawNumbers(r);
   }
-  if (!w.behindSprites && w.composed) ComposeMessageWindow(&r);
+  if (!w.behindSprites && w.composed && windowLayerHooks.draw != nullptr) windowLayerHooks.draw(r);
 }

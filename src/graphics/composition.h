@@ -6,6 +6,9 @@
 #include "graphics/dirty_rect.h"
 #include "graphics/surface.h"
 
+struct SceneState;
+struct WindowLayer;
+
 // The composed screen, screenWidth x screenHeight, 24-bit.
 extern Surface screenBuffer;
 
@@ -29,3 +32,7 @@ void CreateScreenSurfaces();
 void ClearScreenSurfaces();
 // Recomposes the rectangle (inclusive) of screenBuffer; nullptr = the whole screen.
 void RefreshScreen(const DirtyRect* rect);
+// The composition itself: the scene, the message window's layer and the screen filters over the area (inclusive,
+// inside screenBuffer).
+void ComposeScreen(const SceneState& scene, const WindowLayer& window, const CompositionState& filters,
+                   const DirtyRect& area);

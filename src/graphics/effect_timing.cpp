@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "graphics/effects.h"
-#include "interaction/pump.h"
+#include "script/engine_hooks.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 

@@ -10,7 +10,7 @@
 #include "graphics/effect_timing.h"
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 #include "script/cursor.h"
 #include "script/error.h"

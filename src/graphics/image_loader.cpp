@@ -12,7 +12,7 @@
 #include "graphics/image_tag.h"
 #include "graphics/spb_decoder.h"
 #include "graphics/text_image.h"
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/files.h"

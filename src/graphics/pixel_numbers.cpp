@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "graphics/pixel_routines.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 
 namespace {
 

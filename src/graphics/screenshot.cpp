@@ -1,9 +1,10 @@
-// Screenshots: the displayed picture (frontBuffer) written as PNG or BMP by the file name's ending.
+// Screenshots: the displayed picture (frontBuffer, a movie's video over it) as PNG or BMP by the name's ending.
 #include "graphics/screenshot.h"
 
 #include <vector>
 
 #include "graphics/effects.h"
+#include "graphics/screen_overlay.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
 #include "script/loader.h"
@@ -40,6 +41,10 @@ bool SaveScreenshot(const std::string& path) {
   // Nothing shown yet: the window is black.
   if (!frontBuffer.HasPicture() && screenWidth > 0 && screenHeight > 0) frontBuffer.Create(screenWidth, screenHeight);
   if (!frontBuffer.HasPicture() || frontBuffer.image.BitCount() != 24) return false;
-  if (EndsWithPng(path)) return WritePng(frontBuffer, path);
-  return WriteFileAtomically(path, frontBuffer.image.EncodeBmp());
+  // A movie's video lies over the game picture.
+  Surface composed;
+  if (screenOverlay.shown) ComposeDisplayedPicture(frontBuffer, composed);
+  Surface& shown = composed.HasPicture() ? composed : frontBuffer;
+  if (EndsWithPng(path)) return WritePng(shown, path);
+  return WriteFileAtomically(path, shown.image.EncodeBmp());
 }

@@ -6,8 +6,8 @@
 
 #include "script/cursor.h"
 #include "script/variables.h"
-#include "text/glyphs.h"
-#include "text/message_window.h"
+#include "graphics/glyphs.h"
+#include "graphics/window_layer.h"
 
 TextPictureFont textPictureFont;
 void (*drawTextPictureGlyphs)(Surface& surface, const TextPictureLayout& layout) = DrawTextPictureGlyphs;
@@ -32,23 +32,24 @@ int32_t ClampSize(int32_t v) { return v < -kMaxImageSide ? -kMaxImageSide : (v >
 
 TextPictureLayout LayoutTextImage(const TextTagParts& tag, std::string_view text) {
   const TextPictureFont& sprite = textPictureFont;
-  const MessageWindow& window = messageWindow;
+  WindowFont window;
+  if (windowLayerHooks.font != nullptr) windowLayerHooks.font(window);
   TextPictureLayout layout;
   layout.tag = &tag;
   layout.text = text;
-  int32_t fontWidth = sprite.set ? sprite.width : window.fontWidth;
-  int32_t fontHeight = sprite.set ? sprite.height : window.fontHeight;
-  int32_t fontAdvance = sprite.set ? sprite.advance : window.cellWidth;
+  int32_t fontWidth = sprite.set ? sprite.width : window.width;
+  int32_t fontHeight = sprite.set ? sprite.height : window.height;
+  int32_t fontAdvance = sprite.set ? sprite.advance : window.advance;
   layout.glyphWidth = ClampSize(tag.hasSize ? tag.charWidth : fontWidth);
   layout.glyphHeight = ClampSize(tag.hasSize ? tag.charHeight : fontHeight);
   layout.advance = tag.hasSize ? layout.glyphWidth + ClampSize(tag.spacing) : ClampSize(fontAdvance);
-  layout.style = tag.hasStyle ? tag.style : window.mojiType;
-  layout.bold = sprite.set ? sprite.bold : window.bold > 0;
-  layout.face = sprite.set && !sprite.face.empty() ? sprite.face : std::string(window.fontName.view());
+  layout.style = tag.hasStyle ? tag.style : window.style;
+  layout.bold = sprite.set ? sprite.bold : window.bold;
+  layout.face = sprite.set && !sprite.face.empty() ? sprite.face : window.face;
   int64_t w = static_cast<int64_t>(text.size()) * layout.advance / 2;
   if (layout.advance < layout.glyphWidth) w += static_cast<int64_t>(layout.glyphWidth) - layout.advance;
   int64_t h = layout.glyphHeight;
-  layout.shadow = sprite.set ? sprite.shadow : window.shadow != 0;
+  layout.shadow = sprite.set ? sprite.shadow : window.shadow;
   if (layout.shadow) {
     if (window.shadeOffsetSet) {
       // With the message window's font only offsets that move the shadow right or down widen the picture.

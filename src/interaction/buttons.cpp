@@ -4,16 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/event_runner.h"
-#include "app/host_state.h"
 #include "graphics/composition.h"
 #include "graphics/dirty_rect.h"
 #include "graphics/effects.h"
 #include "graphics/scene.h"
 #include "interaction/choices.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "interaction/key_reports.h"
-#include "interaction/pump.h"
+#include "script/engine_hooks.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
@@ -296,7 +294,7 @@ void RemovePendingCharacters() {
 // Waits until the key is released (at most limitMs when given) and drops the characters it typed.
 void AwaitKeyRelease(int32_t key, uint32_t limitMs) {
   const uint32_t start = ClockMs();
-  while (IsKeyDown(key) && !interpreter.closing && (limitMs == 0 || ClockMs() - start < limitMs)) {
+  while (IsKeyDown(key) && !WaitMustEnd() && (limitMs == 0 || ClockMs() - start < limitMs)) {
     if (!PumpMessages(0)) PumpMessages(1);
   }
   RemovePendingCharacters();
@@ -338,7 +336,7 @@ int32_t ReportedKey(const ButtonRun& run) {
       return -21 - f;
     }
   }
-  if (host.useEscSpc) {
+  if (waitSettings.useEscSpc) {
     if (!keyReports.spclclk && IsKeyDown(kKeySpace)) {
       AwaitKeyRelease(kKeySpace, 0);
       input.clickFlag = false;
@@ -359,7 +357,7 @@ constexpr int32_t kNoEnd = INT32_MIN;  // never a result: button numbers and end
 int32_t TimeoutResult() {
   SaveGlobalsDuringWait();
   buttons.lastElapsed = buttons.timeout;
-  return host.useWheel ? -5 : -2;
+  return waitSettings.useWheel ? -5 : -2;
 }
 
 // One handled message; kNoEnd when the wait goes on.
@@ -382,9 +380,9 @@ int32_t HandleMessage(ButtonRun& run) {
     ChangeHover(run, HoverAt(run, input.pointerX, input.pointerY));
     return EndWithPage(run, HoveredNumber(run.hover));
   }
-  if (host.useWheel && input.lastMessage == MessageKind::Wheel) return EndWithPage(run, input.lastParam > 0 ? -2 : -3);
+  if (waitSettings.useWheel && input.lastMessage == MessageKind::Wheel) return EndWithPage(run, input.lastParam > 0 ? -2 : -3);
   // Escape is a right click unless useescspc gives it its own value.
-  if (input.cancelFlag || (!host.useEscSpc && IsKeyDown(kKeyEscape))) {
+  if (input.cancelFlag || (!waitSettings.useEscSpc && IsKeyDown(kKeyEscape))) {
     AwaitEscapeRelease();
     input.cancelFlag = false;
     return EndWithPage(run, -1);
@@ -484,7 +482,7 @@ int32_t WaitForButton(ButtonWaitMode mode) {
   for (;;) {
     if (keyReports.skipOff && input.skipMode != skipAtStart) return -60;
     if (keyReports.skipOff && input.autoMode != autoAtStart) return -61;
-    if (SkipEndsTextWait(run) || interpreter.closing) return 0;
+    if (SkipEndsTextWait(run) || WaitMustEnd()) return 0;
     const uint32_t now = ClockMs();
     if (!globalsSaved && now - run.t0 > kSaveGlobalsAfterMs) {
       SaveGlobalsDuringWait();

@@ -3,17 +3,18 @@
 
 #include <algorithm>
 
-#include "app/event_runner.h"
 #include "audio/sound_system.h"
 #include "graphics/composition.h"
 #include "graphics/effects.h"
 #include "graphics/scene.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
+#include "graphics/window_layer.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/waits.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
+#include "script/right_click.h"
 #include "script/loader.h"
 #include "script/saturate.h"
 #include "text/draw_text_item.h"
@@ -99,13 +100,10 @@ PassResult HandleMessage(ChoiceRun& run) {
     // What is shown stays what is chosen: the line drawn inactive is no longer lit until the pointer lights it.
     Redraw(run, run.highlighted, choices.choiceColour);
     run.highlighted = -1;
-    printer.rightClickSubroutineStarted = false;
     RunRightClickAction();
     // A right-click subroutine started here returns to the statement after the choice, not to a click wait.
     ClearRightClickSubroutineMarker();
-    if (printer.rightClickSubroutineStarted || interpreter.resetPending || GameLoadedDuringWait()) {
-      return PassResult::LeftByRightClick;
-    }
+    if (WaitMustEnd()) return PassResult::LeftByRightClick;
     LightLineUnderPointer();
   }
   return PassResult::Continue;
@@ -113,7 +111,7 @@ PassResult HandleMessage(ChoiceRun& run) {
 
 void ShowChoiceWindow() {
   MessageWindow& w = messageWindow;
-  w.composed = true;
+  windowLayer.composed = true;
   if (w.windowShown) RefreshScreenAtOnce();
   else ShowMessageWindow();
 }
@@ -154,7 +152,7 @@ int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedSt
   LightLineUnderPointer();
   run.repeatAt = ClockMs();
   BeginPlayerWait();
-  while (!interpreter.closing) {
+  for (;;) {
     OfferPlayerWait();
     if (PumpMessages(kPassSleepMs)) {
       PassResult result = HandleMessage(run);

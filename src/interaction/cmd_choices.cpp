@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "interaction/choices.h"
+#include "graphics/window_layer.h"
 #include "interaction/command_args.h"
 #include "interaction/wait_hooks.h"
 #include "script/commands.h"
@@ -60,34 +61,20 @@ void EndPageOfChoices() {
   CommitPage();
 }
 
-// True when the command must end here: the window closes, a right-click action took over, or nothing was shown.
-bool ChoiceWasTakenOver(int32_t chosen) {
-  return interpreter.closing || (chosen < 0 && !interpreter.resetPending && !GameLoadedDuringWait());
-}
-
-// A reset or a load during the choice ends the command: the reset is done now, the load acknowledged.
-bool ChoiceEndedByResetOrLoad() {
-  if (interpreter.resetPending) {
-    ResetToStart();
-    return true;
-  }
-  if (GameLoadedDuringWait()) {
-    AcknowledgeGameLoad();
-    return true;
-  }
-  return false;
-}
+// True when the command must end here: a right-click action took over, the wait was left (for a reset or a
+// load, which the interpreter does next), or nothing was shown.
+bool ChoiceWasTakenOver(int32_t chosen) { return chosen < 0 || WaitMustEnd(); }
 
 void RunLabelledChoice(bool asSubroutine) {
   ChoiceList list = ReadChoiceList(true);
   int32_t chosen = ChooseFromList(list);
-  if (ChoiceWasTakenOver(chosen) || ChoiceEndedByResetOrLoad()) return;
+  if (ChoiceWasTakenOver(chosen)) return;
   EndPageOfChoices();
   if (asSubroutine) {
-    if (callStack.depth > 999) ReportError("スタックエラー", "gosub文のせいでスタックが溢れました。");
-    PushCallStack(scriptCursor);
+    CallSubroutine(scriptCursor, list.labels[chosen].view(), "gosub文のせいでスタックが溢れました。");
+  } else {
+    JumpToLabel(list.labels[chosen].view());
   }
-  JumpToLabel(list.labels[chosen].view());
 }
 
 void CmdSelect() { RunLabelledChoice(false); }
@@ -98,9 +85,10 @@ void CmdSelnum() {
   ExpectComma();
   ChoiceList list = ReadChoiceList(false);
   int32_t chosen = ChooseFromList(list);
-  if (ChoiceWasTakenOver(chosen)) return;
+  // Left for a reset or a load, the page of choices still ends before the command does.
+  if (chosen < 0 && !WaitMustEnd()) return;
   EndPageOfChoices();
-  if (ChoiceEndedByResetOrLoad()) return;
+  if (WaitMustEnd()) return;
   variables.numeric[variable] = chosen;  // limits are not applied to the index
 }
 
@@ -110,7 +98,7 @@ void CmdCsel() {
   choices.cselLabels = std::move(list.labels);
   choices.cselCount = static_cast<int32_t>(choices.cselTexts.size());
   interpreter.savePointFlag = false;
-  messageWindow.composed = true;
+  windowLayer.composed = true;
   RefreshScreenAtOnce();
   JumpToLabel("customsel");
 }
@@ -162,7 +150,7 @@ bool IsCselAt(int32_t at) {
 void CmdNextcsel() {
   int32_t variable = ReadNumericVariableArg("エラー", "nextcsel命令の第一パラメータは数字変数です。");
   // A `for` frame on top (a non-positive entry) or a position beyond the script is nowhere to look.
-  const int32_t at = callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : 0;
+  const int32_t at = InnermostReturn();
   bool next = at > 0 && at <= script.length && IsCselAt(SkipToStatement(at));
   StoreQueryResult(variable, next ? 1 : 0);
 }

@@ -1,9 +1,10 @@
 // Commands: click-wait cursors, mouse and key queries, and the key reports of the button wait.
-#include "interaction/click_cursor.h"
+#include "text/click_cursor.h"
 #include "interaction/command_args.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "interaction/key_reports.h"
 #include "interaction/wait_hooks.h"
+#include "script/engine_hooks.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"

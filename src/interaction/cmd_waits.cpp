@@ -1,10 +1,11 @@
 // Commands: click and timed waits, the script timer, skip and automatic modes, read-text skipping, click sounds.
+#include "audio/sound_system.h"
 #include "interaction/command_args.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
-#include "persist/read_flags.h"
+#include "script/read_flags.h"
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -12,25 +13,20 @@
 
 namespace {
 
-// `click` and its relatives: right clicks do nothing during the wait; afterwards a pending reset is done and a
-// load during the wait is acknowledged. False when the wait ended in a reset.
+// `click` and its relatives: right clicks do nothing during the wait. False when the wait was left for a reset or
+// a load, which the interpreter does next.
 bool RunScriptClickWait() {
   int32_t savedMode = input.rightClickMode;
   input.rightClickMode = -2;
   WaitForClick();
   input.rightClickMode = savedMode;
-  AcknowledgeGameLoad();
-  if (!interpreter.resetPending) return true;
-  ResetToStart();
-  return false;
+  return !WaitMustEnd();
 }
 
 void CmdClick() { RunScriptClickWait(); }
 
 void CmdLrclick() {
   resultNumber = WaitForLeftOrRightClick() ? 1 : 0;
-  AcknowledgeGameLoad();
-  if (interpreter.resetPending) ResetToStart();
 }
 
 void CmdClickpos() {
@@ -88,7 +84,7 @@ void CmdKidokumode() { waitSettings.kidokuStops = ReadNumber() != 0; }
 
 void CmdKidokuskip() { EnableReadFlags(script.length); }
 
-void CmdModeWaveDemo() { waitSettings.playWhileSkipping = true; }
+void CmdModeWaveDemo() { soundSettings.playWhileSkipping = true; }
 
 void CmdClickvoice() {
   StringBuffer sound;

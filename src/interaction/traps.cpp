@@ -1,7 +1,7 @@
 // Trap checks made by the interpreter loop before each statement, and the arming of traps.
 #include "interaction/traps.h"
 
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 #include "script/labels.h"
 #include "script/variables.h"

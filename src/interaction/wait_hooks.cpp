@@ -2,14 +2,13 @@
 // subsystem provides the operation named in the comment.
 #include "interaction/wait_hooks.h"
 
-#include "app/menu_bar.h"
 #include "audio/sound_system.h"
 #include "graphics/scene.h"
-#include "graphics/sprite_wait.h"
-#include "interaction/input.h"
+#include "interaction/sprite_wait.h"
+#include "script/input.h"
 #include "platform/window.h"
 #include "script/right_click.h"
-#include "text/lookback_viewer.h"
+#include "interaction/lookback_viewer.h"
 #include "text/printer.h"
 
 void AdvanceWaitAnimations() { AdvanceAnimations(); }
@@ -24,11 +23,8 @@ void RunRightClickAction() {
   if (input.rightClickMode == kRightClickLookback) ShowLookback();
 }
 void OpenLookbackFromWheel() { ShowLookback(); }
-bool GameLoadedDuringWait() { return false; }
-void AcknowledgeGameLoad() {}
 void SaveGlobalsDuringWait() {}            // SaveGlobals
 
-bool IsFullScreen() { return menuBar.fullScreen; }
 
 void MovePointer(int32_t x, int32_t y) {
   input.pointerX = x;

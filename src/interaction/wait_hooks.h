@@ -10,31 +10,19 @@ void AdvanceWaitAnimations();
 // Scene: `spwait`, waiting for the cell animation of a sprite to reach its end.
 void WaitForSpriteAnimation(int32_t sprite);
 
-// Screen: the click-wait cursor picture. Load it from its image tag; save the area under it and draw it when the
-// wait begins; step its cell animation on each pass; restore the area when the wait ends.
-void LoadClickCursorPicture(int32_t number);
-void ShowWaitCursor();
-void StepWaitCursor();
-void HideWaitCursor();
-
 // Sound: the click and page sounds; whether the voice has finished (automatic mode waits for it).
 void PlayWaitSound(std::string_view fileName);
 bool VoiceHasFinished();
 // Text printer: the two-byte units of the display line being printed (automatic mode's per-character delay).
 int32_t DisplayLineUnits();
 
-// System menu: the right-click action of a click wait, and the marker of a right-click subroutine.
+// System menu: the right-click action of a click wait.
 void RunRightClickAction();
-void ClearRightClickSubroutineMarker();
 // Lookback: opened by the wheel turned away from the player during a click wait.
 void OpenLookbackFromWheel();
-// Save slots: a game loaded during a wait ends it; the command that waited acknowledges the load.
-bool GameLoadedDuringWait();
-void AcknowledgeGameLoad();
 // Global variables and read flags are saved once a click wait has lasted over a second.
 void SaveGlobalsDuringWait();
 
 // Window: full-screen state; moving the pointer (headless: the virtual pointer moves and a window's mouse-move
 // message follows).
-bool IsFullScreen();
 void MovePointer(int32_t x, int32_t y);

@@ -1,8 +1,8 @@
 // The wait settings record and the menu's switches of skip and automatic mode.
 #include "interaction/wait_settings.h"
 
-#include "interaction/input.h"
-#include "persist/read_flags.h"
+#include "script/input.h"
+#include "script/read_flags.h"
 #include "script/cursor.h"
 
 WaitSettings waitSettings;
@@ -17,4 +17,10 @@ void SwitchSkipModeOn() {
 
 void SwitchAutoModeOn() {
   if (waitSettings.automodeAllowed) input.autoMode = true;
+}
+
+void NoteStatementRead(int32_t offset) {
+  if (!ReadFlagsEnabled()) return;
+  if (waitSettings.kidokuStops && !IsOffsetRead(offset)) input.skipMode = false;
+  MarkOffsetRead(offset);
 }

@@ -13,8 +13,10 @@ struct WaitSettings {
   int32_t automodeTime = 1000;     // ms before an automatic-mode wait may end; -k: k ms per two-byte unit
   int32_t automodeDialogMin = 0;   // the bounds the automatic-mode speed dialog offers
   int32_t automodeDialogMax = 0;
+  // Define-block switches that make button waits report more input (`ctrlalt` is the input's skipKeyNeedsAlt).
+  bool useWheel = false;
+  bool useEscSpc = false;
   bool kidokuStops = true;         // skipping stops at text never read (the menu's "skip read text only")
-  bool playWhileSkipping = false;  // `mode_wave_demo`
   uint32_t timerBase = 0;          // clock value recorded by `resettimer`
   OwnedString clickSound;          // played when a click wait ends
   OwnedString pageSound;           // played when a page wait ends
@@ -29,3 +31,5 @@ void ResetWaitSettings();
 void SwitchSkipModeOn();
 // The menu's automatic-mode command: honoured only after `automode`.
 void SwitchAutoModeOn();
+// Called for every statement: stops read-only skipping at unread text, then marks the offset read.
+void NoteStatementRead(int32_t offset);

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 
-#include "app/event_runner.h"
-#include "interaction/click_cursor.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
+#include "text/click_cursor.h"
+#include "text/wait_cursor.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
+#include "script/right_click.h"
 
 namespace {
 
@@ -42,13 +43,13 @@ namespace {
 
 bool SkipEndsWait() { return IsSkipKeyDown() || input.skipMode; }
 
-enum class ClickWaitEnd { Ended, Closing, LeftByRightClick };
+enum class ClickWaitEnd { Ended, LeftByRightClick };
 
 // The loop of the click wait; the caller plays the sound and restores the cursor unless the wait was left.
 ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
   const uint32_t t0 = ClockMs();
   bool globalsSaved = false;
-  while (!interpreter.closing) {
+  for (;;) {
     uint32_t now = ClockMs();
     if (!globalsSaved && now - t0 > kSaveGlobalsAfterMs) {
       SaveGlobalsDuringWait();
@@ -73,9 +74,7 @@ ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
           clickCursors.waitCursorKind = 0;
         }
         RunRightClickAction();
-        if (input.rightClickMode == 2 || interpreter.resetPending || GameLoadedDuringWait()) {
-          return ClickWaitEnd::LeftByRightClick;
-        }
+        if (input.rightClickMode == 2 || WaitMustEnd()) return ClickWaitEnd::LeftByRightClick;
       }
       // Only a wheel message of this pass opens the lookback, not one left over from before.
       if (handled && input.lastMessage == MessageKind::Wheel && input.lastParam > 0) OpenLookbackFromWheel();
@@ -83,13 +82,12 @@ ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
     AdvanceWaitAnimations();
     if (cursorShown) StepWaitCursor();
   }
-  return ClickWaitEnd::Closing;
 }
 
 }  // namespace
 
 void AwaitEscapeRelease() {
-  while (IsKeyDown(kKeyEscape) && !interpreter.closing) {
+  while (IsKeyDown(kKeyEscape)) {
     if (!PumpMessages(0)) PumpMessages(1);  // on the virtual clock time must still pass
   }
 }
@@ -107,7 +105,7 @@ void WaitForClick() {
   const bool cursorShown = kind != 0;
   if (cursorShown) ShowWaitCursor();
   BeginPlayerWait();
-  ClickWaitEnd end = interpreter.closing ? ClickWaitEnd::Closing : RunClickWaitLoop(cursorShown);
+  ClickWaitEnd end = WaitMustEnd() ? ClickWaitEnd::LeftByRightClick : RunClickWaitLoop(cursorShown);
   // A right-click action that left the wait (a subroutine, a reset, a load) has redrawn or will redraw the screen.
   if (end != ClickWaitEnd::LeftByRightClick) {
     if (end == ClickWaitEnd::Ended && !SkipEndsWait()) {
@@ -122,7 +120,7 @@ void WaitForClick() {
 void WaitMilliseconds(int32_t ms, bool clickable) {
   RemovePendingClicksAndCharacters();
   const uint32_t deadline = ClockMs() + static_cast<uint32_t>(std::max(ms, 0));
-  if (interpreter.closing) return;
+  if (WaitMustEnd()) return;
   bool enterWasDown = false;
   for (;;) {
     if (PumpMessages(SleepBefore(deadline, kTimedWaitSleepMs))) {
@@ -133,7 +131,7 @@ void WaitMilliseconds(int32_t ms, bool clickable) {
     }
     if (clickable && input.skipMode) return;
     AdvanceWaitAnimations();
-    if (ClockMs() >= deadline || interpreter.closing) return;
+    if (ClockMs() >= deadline || WaitMustEnd()) return;
   }
 }
 
@@ -141,7 +139,7 @@ bool WaitForLeftOrRightClick() {
   input.clickFlag = input.cancelFlag = false;
   BeginPlayerWait();
   bool left = false;
-  while (!interpreter.closing) {
+  while (!WaitMustEnd()) {
     OfferPlayerWait(false);
     if (PumpMessages(kClickWaitSleepMs)) {
       if (input.clickFlag) {
@@ -158,7 +156,7 @@ bool WaitForLeftOrRightClick() {
 
 void WaitUntilClock(uint32_t deadline) {
   PumpMessages(SleepBefore(deadline, kTimedWaitSleepMs));
-  while (static_cast<int32_t>(ClockMs() - deadline) < 0 && !interpreter.closing) {
+  while (static_cast<int32_t>(ClockMs() - deadline) < 0 && !WaitMustEnd()) {
     PumpMessages(SleepBefore(deadline, kClickWaitSleepMs));
     AdvanceWaitAnimations();
   }

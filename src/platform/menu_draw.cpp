@@ -1,27 +1,24 @@
-// Dear ImGui drawing of the menu bar record.
+// Dear ImGui drawing of the menu bar model.
 #include "platform/menu_draw.h"
 
 #include <imgui.h>
 
-#include <vector>
-
-#include "app/menu_bar.h"
-#include "interaction/input.h"
-
 namespace {
 
-void DrawItems(const std::vector<MenuItem>& items) {
+MenuModel (*menuModelSource)() = nullptr;
+
+void DrawItems(const std::vector<MenuItem>& items, int32_t& chosen) {
   for (size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
     // Scripts may give two items the same text; the position keeps their identities apart.
     ImGui::PushID(static_cast<int>(i));
     if (item.submenu) {
       if (ImGui::BeginMenu(item.text.c_str())) {
-        DrawItems(item.items);
+        DrawItems(item.items, chosen);
         ImGui::EndMenu();
       }
     } else if (ImGui::MenuItem(item.text.c_str(), nullptr, item.checked)) {
-      PostWindowMessage({MessageKind::Command, 0, 0, 0, item.command});
+      chosen = item.command;
     }
     ImGui::PopID();
   }
@@ -36,15 +33,25 @@ void CollectTexts(const std::vector<MenuItem>& items, std::string& out) {
 
 }  // namespace
 
-void DrawMenuBar() {
-  if (!ImGui::BeginMainMenuBar()) return;
-  DrawItems(menuBar.bar);
+void SetMenuModelSource(MenuModel (*source)()) { menuModelSource = source; }
+
+MenuModel CurrentMenuModel() { return menuModelSource != nullptr ? menuModelSource() : MenuModel{}; }
+
+int32_t DrawMenuBar() {
+  MenuModel model = CurrentMenuModel();
+  int32_t chosen = kNoCommand;
+  if (model.bar == nullptr || !ImGui::BeginMainMenuBar()) return chosen;
+  DrawItems(*model.bar, chosen);
   ImGui::EndMainMenuBar();
+  return chosen;
 }
 
 std::string MenuBarTexts() {
+  MenuModel model = CurrentMenuModel();
   std::string out;
-  CollectTexts(menuBar.bar, out);
-  for (const std::string& name : menuBar.fontList) out += name;
+  if (model.bar != nullptr) CollectTexts(*model.bar, out);
+  if (model.moreTexts != nullptr) {
+    for (const std::string& name : *model.moreTexts) out += name;
+  }
   return out;
 }

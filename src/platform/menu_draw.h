@@ -1,13 +1,36 @@
-// The menu bar drawn with Dear ImGui from the portable menu record; a chosen item posts its Command message.
+// The menu bar drawn with Dear ImGui from a model the host gives; a chosen item comes back as a Command event.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+inline constexpr int32_t kNoCommand = -1;
+
+struct MenuItem {
+  std::string text;              // UTF-8, as drawn
+  int32_t command = kNoCommand;  // the command identifier; font items use their font list index
+  bool checked = false;
+  bool submenu = false;
+  std::vector<MenuItem> items;   // the submenu's items
+};
+
+// What the window draws as its menu bar, read whenever it draws.
+struct MenuModel {
+  const std::vector<MenuItem>* bar = nullptr;
+  const std::vector<std::string>* moreTexts = nullptr;  // texts the bar may show later (the font list)
+  bool removed = false;   // no bar, and no room kept for it
+  bool detached = false;  // full screen: the bar is off the window for now
+};
+// The host's model; the window asks it each frame.
+void SetMenuModelSource(MenuModel (*source)());
 
 // Height of the drawn bar in window pixels (the font size and frame padding are chosen to give it).
 inline constexpr int kMenuBarPixels = 20;
 inline constexpr float kMenuFontPixels = 12.0f;
 
-// Inside an ImGui frame: draws the bar at the top edge of the window.
-void DrawMenuBar();
+// Inside an ImGui frame: draws the bar at the top edge of the window; the command of a chosen item, or kNoCommand.
+int32_t DrawMenuBar();
+MenuModel CurrentMenuModel();
 // Every text the bar can show (for the font atlas's glyph set), UTF-8, concatenated.
 std::string MenuBarTexts();

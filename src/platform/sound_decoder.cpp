@@ -17,6 +17,7 @@ const CodecEntries kCodecs[] = {
     {OpenOggDecoder, ReadOggFrames, RewindOggDecoder, CloseOggDecoder},
     {OpenMp3Decoder, ReadMp3Frames, RewindMp3Decoder, CloseMp3Decoder},
     {OpenSndfileDecoder, ReadSndfileFrames, RewindSndfileDecoder, CloseSndfileDecoder},
+    {OpenMovieSoundDecoder, ReadMovieSoundFrames, RewindMovieSoundDecoder, CloseMovieSoundDecoder},
 };
 
 const CodecEntries& EntriesOf(const SoundDecoder& d) { return kCodecs[static_cast<int>(d.codec)]; }

@@ -1,12 +1,12 @@
 // Streaming decoders of sound files into interleaved signed 16-bit PCM: Ogg Vorbis, MP3 and the wave formats
-// libsndfile reads (any wave codec, from a file or from bytes in memory).
+// libsndfile reads (any wave codec, from a file or from bytes in memory), and the sound track of a movie.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class SoundCodec : uint8_t { Ogg, Mp3, Sndfile };
+enum class SoundCodec : uint8_t { Ogg, Mp3, Sndfile, Movie };
 
 struct DecodedFormat {
   int channels = 0;
@@ -50,3 +50,9 @@ bool OpenSndfileDecoder(SoundDecoder& d, const std::string& path);  // empty pat
 int ReadSndfileFrames(SoundDecoder& d, int16_t* out, int frames);
 bool RewindSndfileDecoder(SoundDecoder& d);
 void CloseSndfileDecoder(SoundDecoder& d);
+
+// A movie's sound track, given out as 44,100 Hz stereo whatever the file holds.
+bool OpenMovieSoundDecoder(SoundDecoder& d, const std::string& path);
+int ReadMovieSoundFrames(SoundDecoder& d, int16_t* out, int frames);
+bool RewindMovieSoundDecoder(SoundDecoder& d);
+void CloseMovieSoundDecoder(SoundDecoder& d);

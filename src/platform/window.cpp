@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/menu_bar.h"
-#include "interaction/input.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/menu_draw.h"
 
 namespace {
@@ -26,6 +25,9 @@ struct MainWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture = nullptr;
+  SDL_Texture* overlay = nullptr;
+  SDL_Rect overlayPlace{0, 0, 0, 0};  // in game pixels
+  bool overlayShown = false;
   int gameWidth = 0;
   int gameHeight = 0;
   int scale = 1;
@@ -36,15 +38,20 @@ struct MainWindow {
   std::vector<ImWchar> glyphRanges;  // must outlive the font atlas
   std::string menuFontFile;
   std::string atlasTexts;            // the menu texts the atlas was last checked against
+  bool leftButtonDown = false;       // a left press that went to the game, not to the menu
+  std::vector<PlatformEvent> pending;  // reported at the next poll (a menu item can be chosen in any frame)
 };
 MainWindow mainWindow;
 
-bool MenuBarTakesRoom() { return !mainWindow.fullScreen && !menuBar.menuRemoved; }
+bool MenuBarTakesRoom() { return !mainWindow.fullScreen && !CurrentMenuModel().removed; }
 
 bool MenuBarShown() {
-  if (menuBar.menuRemoved) return false;
-  return !mainWindow.fullScreen || !menuBar.menuDetached;
+  MenuModel model = CurrentMenuModel();
+  if (model.removed) return false;
+  return !mainWindow.fullScreen || !model.detached;
 }
+
+void Post(const PlatformEvent& e) { mainWindow.pending.push_back(e); }
 
 void WindowedSize(int& width, int& height) {
   width = mainWindow.gameWidth * mainWindow.scale;
@@ -141,17 +148,35 @@ void RefreshMenuFont() {
   ImGui_ImplSDLRenderer_CreateFontsTexture();
 }
 
+// The overlay's place in the renderer's pixels, scaled and moved like the game picture.
+SDL_Rect OverlayWindowRect() {
+  const SDL_Rect& r = mainWindow.pictureRect;
+  const SDL_Rect& o = mainWindow.overlayPlace;
+  if (mainWindow.gameWidth <= 0 || mainWindow.gameHeight <= 0) return {0, 0, 0, 0};
+  auto mapX = [&](int x) { return r.x + static_cast<int>(int64_t{x} * r.w / mainWindow.gameWidth); };
+  auto mapY = [&](int y) { return r.y + static_cast<int>(int64_t{y} * r.h / mainWindow.gameHeight); };
+  int left = mapX(o.x), top = mapY(o.y);
+  return {left, top, mapX(o.x + o.w) - left, mapY(o.y + o.h) - top};
+}
+
 void DrawFrame() {
   PlacePicture();
   RefreshMenuFont();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  if (MenuBarShown()) DrawMenuBar();
+  if (MenuBarShown()) {
+    int32_t chosen = DrawMenuBar();
+    if (chosen != kNoCommand) Post({PlatformEventKind::Command, 0, 0, 0, chosen});
+  }
   ImGui::Render();
   SDL_SetRenderDrawColor(mainWindow.renderer, 0, 0, 0, 255);
   SDL_RenderClear(mainWindow.renderer);
   if (mainWindow.picture) SDL_RenderCopy(mainWindow.renderer, mainWindow.picture, nullptr, &mainWindow.pictureRect);
+  if (mainWindow.overlay && mainWindow.overlayShown) {
+    SDL_Rect place = OverlayWindowRect();
+    SDL_RenderCopy(mainWindow.renderer, mainWindow.overlay, nullptr, &place);
+  }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(mainWindow.renderer);
   mainWindow.dirty = false;
@@ -192,38 +217,39 @@ int32_t ControlCharacterOf(int32_t key) {
   }
 }
 
-void PostMouse(MessageKind kind, int windowX, int windowY, int32_t param = 0) {
-  WindowMessage m{kind};
+void PostMouse(PlatformEventKind kind, int windowX, int windowY, int32_t param = 0) {
+  PlatformEvent m{kind};
   ToGamePixels(windowX, windowY, m.x, m.y);
   m.param = param;
-  PostWindowMessage(m);
+  Post(m);
 }
 
 void TranslateEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
   const ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
-    case SDL_QUIT: PostWindowMessage({MessageKind::Close}); break;
+    case SDL_QUIT: Post({PlatformEventKind::Close}); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostWindowMessage({MessageKind::Close});
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.windowFocused = true;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.windowFocused = false;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Post({PlatformEventKind::Close});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Post({PlatformEventKind::FocusGained});
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Post({PlatformEventKind::FocusLost});
       mainWindow.dirty = true;
       break;
     case SDL_MOUSEMOTION:
       // Over the bar or an open menu the pointer is the menu's (a window menu's own loop takes it there), so a
       // full-screen bar is not taken away while the player moves into one of its menus.
-      if (!io.WantCaptureMouse) PostMouse(MessageKind::MouseMove, e.motion.x, e.motion.y);
+      if (!io.WantCaptureMouse) PostMouse(PlatformEventKind::MouseMove, e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       // A click on the menu bar or its open menu belongs to the menu; a release still ends a game press.
-      if (io.WantCaptureMouse && (down || !input.leftButtonDown)) break;
+      if (io.WantCaptureMouse && (down || !mainWindow.leftButtonDown)) break;
       if (e.button.button == SDL_BUTTON_LEFT) {
-        PostMouse(down ? MessageKind::LeftDown : MessageKind::LeftUp, e.button.x, e.button.y);
+        mainWindow.leftButtonDown = down;
+        PostMouse(down ? PlatformEventKind::LeftDown : PlatformEventKind::LeftUp, e.button.x, e.button.y);
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        PostMouse(down ? MessageKind::RightDown : MessageKind::RightUp, e.button.x, e.button.y);
+        PostMouse(down ? PlatformEventKind::RightDown : PlatformEventKind::RightUp, e.button.x, e.button.y);
       }
       break;
     }
@@ -232,7 +258,7 @@ void TranslateEvent(const SDL_Event& e) {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
       int32_t step = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-      PostMouse(MessageKind::Wheel, x, y, step * 120);
+      PostMouse(PlatformEventKind::Wheel, x, y, step * 120);
       break;
     }
     case SDL_KEYDOWN:
@@ -240,10 +266,10 @@ void TranslateEvent(const SDL_Event& e) {
       int32_t key = KeyCodeOf(e.key.keysym.sym);
       if (key < 0) break;
       bool down = e.type == SDL_KEYDOWN;
-      PostWindowMessage({down ? MessageKind::KeyDown : MessageKind::KeyUp, 0, 0, key, 0});
+      Post({down ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp, 0, 0, key, 0});
       // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
       bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
-      if (down && !alt && ControlCharacterOf(key)) PostWindowMessage({MessageKind::Char, 0, 0, key, ControlCharacterOf(key)});
+      if (down && !alt && ControlCharacterOf(key)) Post({PlatformEventKind::Char, 0, 0, key, ControlCharacterOf(key)});
       break;
     }
     case SDL_TEXTINPUT: {
@@ -251,7 +277,7 @@ void TranslateEvent(const SDL_Event& e) {
       // Single-byte characters only: the engine's keys are ASCII.
       if (c >= 0x20 && c < 0x7f && e.text.text[1] == '\0' && (SDL_GetModState() & KMOD_ALT) == 0) {
         int32_t key = c >= 'a' && c <= 'z' ? kKeyA + (c - 'a') : (c >= 'A' && c <= 'Z' ? c : 0);
-        PostWindowMessage({MessageKind::Char, 0, 0, key, c});
+        Post({PlatformEventKind::Char, 0, 0, key, c});
       }
       break;
     }
@@ -346,13 +372,14 @@ void CloseMainWindow() {
   }
   if (mainWindow.fullScreen) SDL_SetWindowFullscreen(mainWindow.window, 0);
   if (mainWindow.picture) SDL_DestroyTexture(mainWindow.picture);
+  if (mainWindow.overlay) SDL_DestroyTexture(mainWindow.overlay);
   if (mainWindow.renderer) SDL_DestroyRenderer(mainWindow.renderer);
   SDL_DestroyWindow(mainWindow.window);
   mainWindow = MainWindow{};
   SDL_Quit();
 }
 
-void PollPlatformEvents() {
+void PollPlatformEvents(std::vector<PlatformEvent>& events) {
   if (!mainWindow.window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -361,6 +388,8 @@ void PollPlatformEvents() {
   }
   // The menu bar animates (hover, open menus), so frames keep coming while the engine pumps.
   if (mainWindow.dirty || SDL_GetTicks() - mainWindow.lastFrame >= kFrameIntervalMs) DrawFrame();
+  events.insert(events.end(), mainWindow.pending.begin(), mainWindow.pending.end());
+  mainWindow.pending.clear();
 }
 
 void SetWindowCaption(std::string_view sjis) {
@@ -422,6 +451,32 @@ void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {
   if (SDL_LockTexture(mainWindow.picture, nullptr, &pixels, &pitch) != 0) return;
   ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(mainWindow.picture);
+  mainWindow.dirty = true;
+}
+
+void PresentOverlayPicture(const uint8_t* bgrBottomUp, int width, int height, int x, int y) {
+  if (!mainWindow.renderer || width <= 0 || height <= 0) return;
+  int textureWidth = 0, textureHeight = 0;
+  if (mainWindow.overlay) SDL_QueryTexture(mainWindow.overlay, nullptr, nullptr, &textureWidth, &textureHeight);
+  if (!mainWindow.overlay || textureWidth != width || textureHeight != height) {
+    if (mainWindow.overlay) SDL_DestroyTexture(mainWindow.overlay);
+    mainWindow.overlay = SDL_CreateTexture(mainWindow.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
+    if (!mainWindow.overlay) return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(mainWindow.overlay, nullptr, &pixels, &pitch) != 0) return;
+  ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(mainWindow.overlay);
+  mainWindow.overlayPlace = {x, y, width, height};
+  mainWindow.overlayShown = true;
+  mainWindow.dirty = true;
+}
+
+void HideOverlayPicture() {
+  if (!mainWindow.overlayShown) return;
+  mainWindow.overlayShown = false;
   mainWindow.dirty = true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Opens the window, not shown yet; false when no display can be used. `scale` multiplies the picture size.
 bool OpenMainWindow(int width, int height, int scale);
@@ -13,8 +14,28 @@ bool MainWindowOpen();
 int DisplayBitsPerPixel();
 void ShowMainWindow();
 void CloseMainWindow();
-// Turns SDL events into window messages on the engine's queue and draws a frame when one is due.
-void PollPlatformEvents();
+// What the window reports, in game pixels and the engine's key numbers; the host turns them into window messages.
+enum class PlatformEventKind : uint8_t {
+  MouseMove, LeftDown, LeftUp, RightDown, RightUp,
+  Wheel,    // param: signed step, 120 per notch upward
+  KeyDown,  // key: a KeyCode
+  KeyUp,
+  Char,     // param: the character code
+  Command,  // param: the identifier of the menu item chosen
+  Close,    // the player asks to close the window
+  FocusGained, FocusLost,
+};
+
+struct PlatformEvent {
+  PlatformEventKind kind;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t key = 0;
+  int32_t param = 0;
+};
+
+// Appends the events that arrived since the last call and draws a frame when one is due.
+void PollPlatformEvents(std::vector<PlatformEvent>& events);
 // The caption, Shift-JIS.
 void SetWindowCaption(std::string_view sjis);
 // A new game size: the window is resized for it (with the menu bar unless it is removed) and centred again.
@@ -28,7 +49,11 @@ void WarpPointerToGamePixel(int32_t x, int32_t y);
 void RepaintMainWindow();
 // The picture the window shows: 24-bit, bottom-up, blue-green-red, rows padded to 4 bytes.
 void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height);
-// The conversion behind it: into 32-bit 0x00RRGGBB pixels, top row first, `targetPitch` bytes per row.
+// A picture shown over the game picture at (x, y) in game pixels, in the same format, scaled with it; a movie's
+// video. It must lie inside the game picture.
+void PresentOverlayPicture(const uint8_t* bgrBottomUp, int width, int height, int x, int y);
+void HideOverlayPicture();
+// The conversion behind them: into 32-bit 0x00RRGGBB pixels, top row first, `targetPitch` bytes per row.
 void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch);
 
 // Where the picture goes: the largest rectangle of the game's aspect inside the area below `top`, centred.

@@ -11,7 +11,7 @@
 #include "script/random.h"
 #include "script/variables.h"
 #include "script/version_info.h"
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 namespace {
 

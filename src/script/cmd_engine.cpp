@@ -1,7 +1,4 @@
-// Commands: engine flow (defsub, reset, definereset, end, game).
-#include "app/engine_reset.h"
-#include "app/shutdown.h"
-#include "app/subsystem_hooks.h"
+// Commands: engine flow (defsub, reset, definereset); `end` and `game` are the host's.
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -24,19 +21,8 @@ void CmdReset() { ResetToStart(); }
 
 void CmdDefinereset() { interpreter.restartRequested = true; }
 
-void CmdEnd() {
-  RunPluginEndHooks();
-  EndEngine(0);
-}
-
-void CmdGame() {
-  interpreter.defineEnded = true;
-  StartGameFromDefine();
-}
-
 const CommandEntry kCommands[] = {
     {"defsub", CmdDefsub}, {"reset", CmdReset}, {"definereset", CmdDefinereset},
-    {"end", CmdEnd},       {"game", CmdGame},
 };
 
 }  // namespace

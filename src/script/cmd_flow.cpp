@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "interaction/input.h"
-#include "interaction/wait_hooks.h"
-#include "persist/logs.h"
+#include "script/input.h"
+#include "script/play_logs.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -12,8 +11,8 @@
 #include "script/labels.h"
 #include "script/right_click.h"
 #include "script/variables.h"
-#include "text/printer.h"
-#include "text/shift_jis.h"
+#include "script/engine_hooks.h"
+#include "script/shift_jis.h"
 
 RightClickAction rightClick;
 
@@ -114,7 +113,7 @@ void CmdReturn() {
   }
   if (rightClick.subroutineCallMarked) {
     rightClick.subroutineCallMarked = false;
-    PrintText(rightClick.interruptedWaitWasPage ? "\\" : "@");
+    if (engineHooks.resumeInterruptedWait != nullptr) engineHooks.resumeInterruptedWait(rightClick.interruptedWaitWasPage);
   }
 }
 

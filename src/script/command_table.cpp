@@ -48,26 +48,14 @@ void Insert(const CommandEntry& entry) {
 
 }  // namespace
 
-void BuildCommandTable() {
-  if (builtinTable.built) return;
-  const CommandFamily* families[] = {
-      &engineFlowCommands, &labelCommands,       &variableCommands, &flowCommands,       &arithmeticCommands,
-      &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,       &interactionCommands,
-      &graphicsCommands,   &archiveCommands,     &soundCommands,    &persistCommands,    &systemMenuCommands,
-      &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,      &choiceCommands,
-      &compositionCommands,
-      &effectCommands,
-      &buttonCommands,
-      &lookbackCommands,
-      &cdVolumeCommands,
-  };
-  for (const CommandFamily* family : families) {
-    for (int i = 0; i < family->count; ++i) {
-      if (family->entries[i].handler != nullptr) Insert(family->entries[i]);
-    }
+void AddCommandFamily(const CommandFamily& family) {
+  for (int i = 0; i < family.count; ++i) {
+    if (family.entries[i].handler != nullptr) Insert(family.entries[i]);
   }
   builtinTable.built = true;
 }
+
+bool CommandTableBuilt() { return builtinTable.built; }
 
 CommandHandler FindBuiltinCommand(std::string_view name) { return FindBuiltinCommand(name, HashName(name)); }
 

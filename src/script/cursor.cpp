@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "script/error.h"
 #include "script/variables.h"
 

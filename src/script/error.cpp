@@ -1,21 +1,15 @@
-// ReportError: message with the script file, line and an excerpt; stderr always, a box when there is a window.
+// ReportError: the error with its script position, thrown to the top of the run; the message with the script
+// file, line and an excerpt.
 #include "script/error.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "app/event_runner.h"
-#include "app/run_options.h"
-#include "app/shutdown.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "platform/instance_lock.h"
-#include "platform/window.h"
 #include "script/cursor.h"
 #include "script/loader.h"
-
-void (*reportErrorHook)(std::string_view titleSjis, std::string_view textSjis) = nullptr;
 
 namespace {
 
@@ -62,11 +56,11 @@ std::string Excerpt(int32_t offset) {
 
 }  // namespace
 
-std::string BuildErrorMessage(std::string_view text) {
+std::string BuildErrorMessage(std::string_view text, int32_t offset) {
   std::string message(text);
   message += "\n\n";
   if (script.length > 0 || script.fromTextFiles) {
-    int32_t offset = scriptCursor < 0 ? 0 : (scriptCursor > script.length ? script.length : scriptCursor);
+    offset = offset < 0 ? 0 : (offset > script.length ? script.length : offset);
     message += LocationLine(offset);
     message += Excerpt(offset);
   }
@@ -74,17 +68,7 @@ std::string BuildErrorMessage(std::string_view text) {
 }
 
 void ReportErrorSjis(std::string_view title, std::string_view text) {
-  if (reportErrorHook != nullptr) reportErrorHook(title, text);
-  // The game may be started again while the box is still open.
-  ReleaseInstanceLock();
-  std::string message = BuildErrorMessage(text);
-  std::string titleUtf8 = SjisToUtf8(title);
-  std::string messageUtf8 = SjisToUtf8(message);
-  std::fprintf(stderr, "%s\n%s\n", titleUtf8.c_str(), messageUtf8.c_str());
-  if (!runOptions.headless && !EventRunnerActive()) {
-    ShowPlatformMessageBox(titleUtf8, messageUtf8, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
-  }
-  EndEngine(kExitScriptError);
+  throw ScriptError{std::string(title), std::string(text), scriptCursor};
 }
 
 void ReportError(const char* titleUtf8, const char* textUtf8) {

@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "script/cursor.h"
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 namespace {
 

@@ -12,17 +12,19 @@
 inline constexpr int kCallStackCapacity = 1000;
 inline constexpr int kDisplayLineLimit = 499;
 
+// Why the waits in progress must end and hand control back to the interpreter, which acts on it before the next
+// statement: a reset, a game load, or a right-click subroutine that was entered from inside the wait.
+enum class WaitExit : uint8_t { None, Reset, Load, RightClickSubroutine };
+
 struct InterpreterState {
   bool defineMode = false;
   bool defineEnded = false;       // set by `game`
   bool restartRequested = false;  // set by `definereset`
-  bool closing = false;
-  bool resetRequested = false;    // the menu's reset; done before the next statement
-  bool resetPending = false;      // a reset asked for during a command; done instead of the next command
-  bool textStarted = false;       // a pretextgosub hook has run for the current line
-  int32_t lastTagHook = -1;       // the tag line whose hook ran last (see RunTagLine)
+  // The menu bar's reset: the statement in progress (a wait too) finishes, and the reset is done before the next.
+  bool resetRequested = false;
+  WaitExit waitExit = WaitExit::None;
+  int32_t loadSlotRequested = 0;  // the slot of WaitExit::Load
   bool savePointFlag = false;     // set by ResetToStart, cleared when a pretextgosub hook is entered
-  bool soundThreadStarted = false;
   // User commands declared with defsub, searched before the built-in commands; names map to declaration order.
   std::vector<OwnedString> userCommands;
   std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> userCommandIndex;
@@ -54,6 +56,12 @@ extern int32_t resultNumber;
 extern char resultString[256];
 
 void RunInterpreter(bool defineMode);
+
+// The one question every wait loop asks: must it end now?
+inline bool WaitMustEnd() { return interpreter.waitExit != WaitExit::None; }
+void RequestWaitExit(WaitExit reason);
+// The waits end, and the interpreter loads this slot before its next statement.
+void RequestGameLoad(int32_t slot);
 // Executes one command whose lower-case name has just been read; its arguments follow at the cursor.
 void DispatchCommand(std::string_view name);
 void ResetToStart();
@@ -66,3 +74,10 @@ void ForgetResolvedStatements();
 // Call stack operations; the push reports the caller's own overflow message.
 void PushCallStack(int32_t value);
 int32_t PopCallStack();
+// Enters the subroutine at `label`, to come back to `returnOffset`; with more than 999 frames on the stack it
+// reports the stack error with the caller's text instead.
+void CallSubroutine(int32_t returnOffset, std::string_view label, const char* overflowTextUtf8);
+// The return position of the innermost frame (-1 without one; `for` frames hold positions 0 or below), and
+// moving it on (what `gettag` and `getparam` read is stepped over).
+int32_t InnermostReturn();
+void MoveInnermostReturn(int32_t offset);

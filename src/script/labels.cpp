@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/interpreter.h"

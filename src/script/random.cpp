@@ -1,7 +1,7 @@
 // The random generator's state and its draw.
 #include "script/random.h"
 
-#include "app/subsystem_hooks.h"
+#include "script/random.h"
 
 RandomGenerator randomGenerator;
 

@@ -12,7 +12,7 @@ inline constexpr int32_t kRightClickHideWindow = 0;
 inline constexpr int32_t kRightClickMenu = 1;
 inline constexpr int32_t kRightClickSubroutine = 2;
 
-// The mode itself is input.rightClickMode (interaction/input.h).
+// The mode itself is input.rightClickMode (script/input.h).
 struct RightClickAction {
   OwnedString subroutineLabel;           // `rgosub`, without '*'
   // Set by the system menu when it enters the subroutine from a click wait; every new click wait clears it
@@ -25,3 +25,5 @@ extern RightClickAction rightClick;
 
 // Start of every start-up pass.
 void ResetRightClickAction();
+// Every new click wait and choice: a right-click subroutine entered before returns to where it was called.
+void ClearRightClickSubroutineMarker();

@@ -1,11 +1,11 @@
 // The version strings the version box shows.
 #include "script/version_info.h"
 
-#include "app/subsystem_hooks.h"
+#include "script/version_info.h"
 
 #include <cstring>
 
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 VersionStrings versionStrings;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 inline constexpr int32_t kEngineVersion = 281;
@@ -15,5 +16,7 @@ struct VersionStrings {
 
 extern VersionStrings versionStrings;
 
+// The script's own version strings (`versionstr`); false while the script set none.
+bool ScriptVersionStrings(std::string& first, std::string& second);
 // Replaces both strings (Shift-JIS); each is cut to 255 bytes without splitting a double-byte character.
 void SetVersionStrings(std::string_view first, std::string_view second);

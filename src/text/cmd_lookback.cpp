@@ -3,7 +3,7 @@
 
 #include "graphics/image_loader.h"
 #include "graphics/scene.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -11,9 +11,9 @@
 #include "script/saturate.h"
 #include "script/variables.h"
 #include "text/lookback.h"
-#include "text/lookback_viewer.h"
+#include "text/lookback_layout.h"
 #include "text/message_window.h"
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 namespace {
 

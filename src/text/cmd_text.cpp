@@ -5,6 +5,7 @@
 #include "graphics/composition.h"
 #include "graphics/scene.h"
 #include "graphics/text_image.h"
+#include "graphics/window_layer.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -14,7 +15,7 @@
 #include "text/lookback.h"
 #include "text/message_window.h"
 #include "text/printer.h"
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 namespace {
 
@@ -85,12 +86,12 @@ void CmdSetwindow3() { SetWindow(true); }
 
 void CmdSetwindow2() {
   MessageWindow& w = messageWindow;
-  w.composed = false;
+  windowLayer.composed = false;
   w.windowShown = false;
   DirtyRect frame{w.frameLeft, w.frameTop, w.frameRight, w.frameBottom};
   RefreshScreen(&frame);
   ReadFrameBackground(true);
-  w.composed = true;
+  windowLayer.composed = true;
   RecomposeWindow(0, false);
   w.windowShown = true;
 }
@@ -200,7 +201,7 @@ void CmdTextoff() {
 void CmdTexton() {
   MessageWindow& w = messageWindow;
   SetWindowChipsVisible(true);
-  w.composed = true;
+  windowLayer.composed = true;
   RecomposeWindow(1, true);
 }
 
@@ -209,13 +210,13 @@ void CmdTextclear() {
   CommitPage();
   w.column = w.line = 0;
   bool shown = w.windowShown;
-  bool composed = w.composed;
+  bool composed = windowLayer.composed;
   w.windowShown = false;  // ClearPage's redraw is done here once
   ClearPage();
   w.windowShown = shown;
-  w.composed = composed;
+  windowLayer.composed = composed;
   if (shown) {
-    w.composed = true;
+    windowLayer.composed = true;
     RecomposeWindow(2, false);
     w.windowShown = true;
   }
@@ -243,11 +244,11 @@ void CmdTextshow() {
 void CmdErasetextwindow() {
   int32_t n = ReadNumberArg();
   messageWindow.eraseMode = n == 2 ? 1 : n;
-  messageWindow.keepForStanding = n == 2;
+  windowLayer.keepForStanding = n == 2;
 }
 
-void CmdWindowback() { messageWindow.behindSprites = true; }
-void CmdNoteraseman() { messageWindow.keepStandingOnHide = true; }
+void CmdWindowback() { windowLayer.behindSprites = true; }
+void CmdNoteraseman() { windowLayer.keepStandingOnHide = true; }
 void CmdBtnnowindowerase() { messageWindow.buttonWaitKeepsWindow = true; }
 
 void CmdGetcursorpos() {
@@ -274,7 +275,6 @@ void CmdPuttext() {
   StringBuffer text;
   ReadString(text);
   PrintText(text.view());
-  if (interpreter.resetPending) ResetToStart();
 }
 
 void CmdBr() { LineFeed(); }
@@ -371,7 +371,7 @@ void CmdIspage() {
 
 // Targets are read from the command; the tag is read at the position saved on the call stack.
 void CmdGettag() {
-  int32_t tagPos = callStack.depth > 0 ? callStack.entries[callStack.depth - 1] : -1;
+  int32_t tagPos = InnermostReturn();
   bool hasTag = tagPos >= 0 && tagPos < script.length && ByteAt(tagPos) == '[';
   int32_t pos = hasTag ? tagPos + 1 : -1;
   bool ended = !hasTag;
@@ -412,7 +412,7 @@ void CmdGettag() {
   if (hasTag) {
     while (ByteAt(pos) != ']' && ByteAt(pos) != '\0' && ByteAt(pos) != '\n') ++pos;
     while (ByteAt(pos) == ']') ++pos;
-    callStack.entries[callStack.depth - 1] = pos;
+    MoveInnermostReturn(pos);
   }
 }
 

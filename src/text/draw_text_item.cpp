@@ -6,7 +6,7 @@
 
 #include "graphics/scene.h"
 #include "script/saturate.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 #include "text/message_window.h"
 #include "text/printer.h"
 

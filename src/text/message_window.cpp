@@ -9,6 +9,7 @@
 #include "graphics/image_loader.h"
 #include "graphics/pixel_routines.h"
 #include "graphics/scene.h"
+#include "graphics/window_layer.h"
 #include "platform/codepage.h"
 #include "script/loader.h"
 #include "script/saturate.h"
@@ -107,6 +108,7 @@ void ComposeTextLayer(const DirtyRect& area) {
 
 void ResetMessageWindowForPass() {
   messageWindow = MessageWindow{};
+  windowLayer = WindowLayer{};
   messageWindow.defaultFontName.Assign(Utf8ToSjis("ＭＳ ゴシック"));
   messageWindow.fontName = messageWindow.defaultFontName;
   messageWindow.pageFontName = messageWindow.fontName;
@@ -129,7 +131,7 @@ void ResetMessageWindowForStart() {
   w.textMode = 1;
   w.textHidden = 0;
   w.windowShown = false;
-  w.composed = false;
+  windowLayer.composed = false;
   w.textColour[0] = w.textColour[1] = w.textColour[2] = 255;
   w.pageFontName = w.fontName;
   SizeLayers();
@@ -159,13 +161,13 @@ void ClearPage() {
   RefreshScreen(&grown);
   ShowScreenRect(grown.left, grown.top, grown.right, grown.bottom);
   w.windowShown = true;
-  w.composed = true;
+  windowLayer.composed = true;
 }
 
 void EraseMessageWindow(bool force) {
   MessageWindow& w = messageWindow;
   if (!w.windowShown || (!force && w.eraseMode == 0)) return;
-  w.composed = false;
+  windowLayer.composed = false;
   w.windowShown = false;
   AddDirtyRect(w.frameLeft, w.frameTop, w.frameRight, w.frameBottom);
   DirtyRect area = dirtyRect;
@@ -175,7 +177,7 @@ void EraseMessageWindow(bool force) {
 
 void ShowMessageWindow() {
   MessageWindow& w = messageWindow;
-  w.composed = true;
+  windowLayer.composed = true;
   RefreshScreen(nullptr);
   w.windowShown = true;
   DirtyRect grown{w.frameLeft, w.frameTop, GrownEdge(w.frameRight, 2), GrownEdge(w.frameBottom, 2)};
@@ -271,4 +273,20 @@ void ComposeMessageWindow(const DirtyRect* rect) {
   // While the lookback shows an old page, the page's own text stays out of the picture.
   if (w.textHidden || lookback.showing) return;
   ComposeTextLayer(area);
+}
+
+void DrawWindowLayer(const DirtyRect& area) { ComposeMessageWindow(&area); }
+
+void CurrentWindowFont(WindowFont& font) {
+  const MessageWindow& w = messageWindow;
+  font.width = w.fontWidth;
+  font.height = w.fontHeight;
+  font.advance = w.cellWidth;
+  font.style = w.mojiType;
+  font.bold = w.bold > 0;
+  font.shadow = w.shadow != 0;
+  font.face.assign(w.fontName.view());
+  font.shadeOffsetSet = w.shadeOffsetSet;
+  font.shadeOffsetX = w.shadeOffsetX;
+  font.shadeOffsetY = w.shadeOffsetY;
 }

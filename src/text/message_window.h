@@ -6,6 +6,7 @@
 
 #include "graphics/dirty_rect.h"
 #include "graphics/surface.h"
+#include "graphics/window_layer.h"
 #include "script/owned_string.h"
 
 struct MessageWindow {
@@ -25,11 +26,8 @@ struct MessageWindow {
   int32_t textMode = 1;
   int32_t textHidden = 0;
   bool windowShown = false;
-  bool composed = false;
+  // Whether the window is composed into the screen, and how, is its layer's (windowLayer, graphics/window_layer.h).
   int32_t eraseMode = 1;
-  bool keepForStanding = false;
-  bool behindSprites = false;
-  bool keepStandingOnHide = false;  // `noteraseman`
   bool buttonWaitKeepsWindow = false;  // `btnnowindowerase`
   OwnedString defaultFontName;
   OwnedString fontName;
@@ -79,6 +77,9 @@ void ReloadFramePicture();
 void DrawFrame(const DirtyRect& rect, Surface& target);
 // Background and text of the window into screenBuffer, within rect (nullptr = the whole window).
 void ComposeMessageWindow(const DirtyRect* rect);
+// The window's layer as the composition draws it, and the font text pictures take from the window.
+void DrawWindowLayer(const DirtyRect& area);
+void CurrentWindowFont(WindowFont& font);
 // Recomposes the window rectangle grown by `grow` pixels right and below and shows it, with the window effect or
 // at once.
 void RecomposeWindow(int32_t grow, bool withEffect);

@@ -6,13 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/run_log.h"
 #include "graphics/scene.h"
-#include "interaction/click_cursor.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
-#include "interaction/wait_hooks.h"
-#include "interaction/waits.h"
+#include "text/click_cursor.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "script/cursor.h"
@@ -22,10 +19,10 @@
 #include "script/loader.h"
 #include "script/saturate.h"
 #include "script/variables.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 #include "text/lookback.h"
 #include "text/message_window.h"
-#include "text/shift_jis.h"
+#include "script/shift_jis.h"
 
 TextHooks textHooks;
 PrinterState printer;
@@ -197,7 +194,7 @@ void CharacterDelay(LineState& s, uint32_t t0) {
       if (printer.clickPageSkip) printer.pageSkip = true;
       s.lineInstant = true;
     } else {
-      AdvanceWaitAnimations();  // animated sprites go on while the text is printed
+      AdvanceAnimations();  // animated sprites go on while the text is printed
     }
   }
 }
@@ -433,19 +430,13 @@ WaitResult RunWait(LineState& s, bool page) {
     printer.hookWaitPending = true;
     printer.hookWaitWasPage = page;
     if (!page) printer.clickAtLineEnd = CursorByte() == '\n';
-    if (callStack.depth > 999) ReportError("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
-    PushCallStack(scriptCursor);
+    CallSubroutine(scriptCursor, textHooks.textgosubLabel.view(), "textgosub処理のせいでスタックが溢れました。");
     interpreter.savePointFlag = false;
-    JumpToLabel(textHooks.textgosubLabel.view());
     return WaitResult::ReturnFromPrint;
   }
   PlaceWaitCursor(page ? 2 : 1, SaturateToInt32(s.penX), SaturateToInt32(s.penY));
-  printer.rightClickSubroutineStarted = false;
-  printer.gameLoadedDuringWait = false;
-  WaitForClick();
-  if (printer.rightClickSubroutineStarted || interpreter.resetPending || printer.gameLoadedDuringWait) {
-    return WaitResult::ReturnFromPrint;
-  }
+  if (engineHooks.waitForClick != nullptr) engineHooks.waitForClick();
+  if (WaitMustEnd()) return WaitResult::ReturnFromPrint;
   if (page) {
     CommitPage();
     ClearPage();
@@ -508,7 +499,6 @@ void WrapLine() {
   MessageWindow& w = messageWindow;
   if (w.line < INT32_MAX) ++w.line;
   w.column = 0;
-  textHooks.linesOnPage = w.line;
   if (w.line >= (w.vertical ? w.charsPerLine : w.lineCount) && !printer.replaying) {
     ReportError("エラー", "文字が枠をはみ出してしまいました。");
   }
@@ -539,7 +529,7 @@ void FinishHookWait() {
 }
 
 void PrintText(std::string_view line, const int32_t* scriptOffsets) {
-  if (!printer.replaying) LogDisplayedText(line);
+  if (!printer.replaying && engineHooks.logDisplayedText != nullptr) engineHooks.logDisplayedText(line);
   MessageWindow& w = messageWindow;
 
   std::string buffer(line);  // a private copy: waits may run script code that changes the caller's text
@@ -594,7 +584,7 @@ void PrintText(std::string_view line, const int32_t* scriptOffsets) {
           s.index += 2;
           int32_t n = ReadDigitsAt(s);
           if (next == 's') w.textSpeed = n;
-          else WaitMilliseconds(n, next == 'd');
+          else if (engineHooks.waitMilliseconds != nullptr) engineHooks.waitMilliseconds(n, next == 'd');
         } else {
           ++s.index;
         }

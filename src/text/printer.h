@@ -13,8 +13,9 @@ struct TextHooks {
   bool zenkakko = false;          // 【...】 lines become tag lines
   bool linepage = false;          // every line ends its page
   bool linepage2 = false;         // lines end with @, or \ when the window is full
-  int32_t linesOnPage = 0;
   bool pageHasText = false;       // something was printed on the current page
+  bool textStarted = false;       // a pretextgosub hook has run for the current line
+  int32_t lastTagHook = -1;       // the tag line whose hook ran last (see RunTagLine)
   OwnedString currentTag;         // the tag `gettag` reads
   bool tagPresent = false;
 };
@@ -50,8 +51,6 @@ struct PrinterState {
   bool clickAtLineEnd = false;
   int32_t lineCharCount = 0;
   bool pageWaitOnly = false;  // the menu's page-at-a-time mode: only page waits stop
-  bool rightClickSubroutineStarted = false;  // set by the right-click action during a wait
-  bool gameLoadedDuringWait = false;
   // The lookback lays an old page out again: no logging, no waits or delays, only units, ruby and line feeds.
   bool replaying = false;
   bool replayJustWrapped = false;

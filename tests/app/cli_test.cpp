@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "app/event_file.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "support/game_fixture.h"
 
 namespace {

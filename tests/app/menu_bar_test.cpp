@@ -11,8 +11,8 @@
 #include "app/window_timer.h"
 #include "audio/cd_player.h"
 #include "audio/sound_system.h"
-#include "interaction/input.h"
-#include "interaction/pump.h"
+#include "script/input.h"
+#include "script/engine_hooks.h"
 #include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/commands.h"
@@ -45,7 +45,6 @@ protected:
     printer.pageWaitOnly = false;
     messageQueue.clear();
   }
-  ThrowOnScriptError throwOnError;
 };
 
 TEST_F(MenuBarTest, BuiltInMenuHasEveryItemWithItsDefaultTicks) {
@@ -169,7 +168,8 @@ TEST_F(MenuBarTest, CustomisationErrors) {
     std::string message;
     try {
       for (const auto& [name, arguments] : c.commands) RunCommand(name, arguments);
-    } catch (const ScriptErrorThrown& e) {
+    } catch (const ScriptError& thrown) {
+      ScriptErrorText e = InUtf8(thrown);
       EXPECT_EQ(e.title, "エラー");
       message = e.text;
     }

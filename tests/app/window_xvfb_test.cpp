@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "support/game_fixture.h"
+#include "support/movie_files.h"
 
 extern char** environ;
 
@@ -394,6 +395,48 @@ TEST(WindowUnderXvfb, OneClickOnTheCloseBoxAsksOnce) {
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(CountOf(game.ReadFile(".run/stderr"), "終了確認\n終了しますか？\n"), 1u) << game.ReadFile(".run/stderr");
+}
+
+TEST(WindowUnderXvfb, AMovieIsDrawnInItsRectangleOverTheGamePicture) {
+  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  GameFolder game;
+  VirtualDisplay display(game.Path(".run/xvfb.log"));
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  AviSpec spec;
+  spec.frames = {Solid(0xff0000)};
+  game.WriteFile("m.avi", AviBytes(spec));
+  // The movie loops while the script never waits for the player; the close box ends the run.
+  game.WriteScript("*define\ngame\n*start\nbg white,1\nmovie \"m.avi\",async,loop,pos,100,100,200,100\n"
+                   "*loop\nwait 100\ngoto *loop\n");
+  game.WriteFile(".run/events.txt", "");
+  auto start = std::chrono::steady_clock::now();
+  pid_t engine = StartEngine(game, display);
+  ASSERT_GT(engine, 0);
+  TopWindow window;
+  Picture shot;
+  bool shown = false;
+  int bar = 0;
+  while (!shown && BeforeFirstEvent(start)) {
+    ::usleep(50000);
+    if (!FindEngineWindow(display.name, window)) continue;
+    RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
+            " 2>/dev/null");
+    if (!ReadXwd(game.Path(".run/window.xwd"), shot) || shot.height <= 480) continue;
+    bar = shot.height - 480;
+    shown = shot.At(200, bar + 150) == 0xff0000;
+  }
+  ASSERT_TRUE(shown) << "the movie did not appear; " << shot.width << "x" << shot.height;
+  // Inside the rectangle the video, around it the game picture.
+  EXPECT_EQ(shot.At(100, bar + 100), 0xff0000u);
+  EXPECT_EQ(shot.At(299, bar + 199), 0xff0000u);
+  EXPECT_EQ(shot.At(99, bar + 150), 0xffffffu);
+  EXPECT_EQ(shot.At(300, bar + 150), 0xffffffu);
+  EXPECT_EQ(shot.At(200, bar + 200), 0xffffffu);
+  RawXConnection x(display.name);
+  ASSERT_TRUE(x.SendDeleteWindow(static_cast<uint32_t>(std::stoul(window.id, nullptr, 16))));
+  int status = WaitForExit(engine);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
 }
 
 }  // namespace

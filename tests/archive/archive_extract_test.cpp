@@ -91,12 +91,12 @@ TEST_F(ArchiveTest, LinkPlantedUnderTheMemberNameIsNotFollowed) {
 TEST_F(ArchiveTest, SpbPictureCannotBeExtracted) {
   WriteArchive("arc.qra", {{"pic.bmp", 1, "spbdata", 640 * 480}});
   UseArchives(0, true);
-  ThrowOnScriptError throwing;
   std::string path;
   try {
     ExtractResource("PIC.BMP", path);
     FAIL() << "no error";
-  } catch (const ScriptErrorThrown& e) {
+  } catch (const ScriptError& thrown) {
+    ScriptErrorText e = InUtf8(thrown);
     EXPECT_EQ(e.title, "エラー");
     EXPECT_EQ(e.text, "PIC.BMPが開けませんでした。");
   }
@@ -145,7 +145,6 @@ TEST_F(ArchiveTest, AskingWhetherAResourceExistsLeavesNoCopyAndAcceptsSpbPicture
   game.WriteFile("Loose.txt", "loose");
   RunCommand("arc", "\"pack.dat|qrunarc.dll\"");
   UseArchives(0, true);
-  ThrowOnScriptError throwing;
   for (const char* name : {"CURSOR0.BMP", "a.txt", "B.wav", "loose.TXT"}) EXPECT_TRUE(ResourceExists(name)) << name;
   EXPECT_FALSE(ResourceExists("none.bmp"));
   ASSERT_TRUE(CreateEngineTempDir());
@@ -233,13 +232,13 @@ TEST_F(ArchiveTest, ArchiveModeCommandsSetTheirPrefixes) {
 }
 
 TEST_F(ArchiveTest, RegistrationsAreLoweredAndLimitedToFifty) {
-  ThrowOnScriptError throwing;
   for (const char* command : {"arc", "spi"}) {
     for (int i = 0; i < kPluginRegistrationLimit; ++i) RunCommand(command, "\"Plug" + std::to_string(i) + ".DLL|PNG\"");
     try {
       RunCommand(command, "\"one.dll|more\"");
       FAIL() << command;
-    } catch (const ScriptErrorThrown& e) {
+    } catch (const ScriptError& thrown) {
+      ScriptErrorText e = InUtf8(thrown);
       EXPECT_EQ(e.title, "エラー");
       EXPECT_EQ(e.text, "SPI設定が多すぎます。");
     }

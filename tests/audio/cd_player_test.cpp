@@ -8,7 +8,7 @@
 #include "audio/cd_volume.h"
 #include "audio/sound_system.h"
 #include "platform/clock.h"
-#include "script/commands.h"
+#include "app/command_families.h"
 #include "script/variables.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"
@@ -29,7 +29,6 @@ protected:
     soundSystem.cdFadeOutMs = 0;  // the tests that fade ask for it
   }
   SoundTestEnvironment env;
-  ThrowOnScriptError errors;
 };
 
 TEST(CdTracks, TheFolderDecidesWhichTrackPlays) {
@@ -88,7 +87,8 @@ TEST_F(CdPlayer, AMissingOrUnplayableTrackIsAPlaybackError) {
     try {
       PlayCdTrack(c.track, 1);
       ADD_FAILURE() << c.track << " played";
-    } catch (const ScriptErrorThrown& e) {
+    } catch (const ScriptError& error) {
+      const ScriptErrorText e = InUtf8(error);
       EXPECT_EQ(e.title, "CD-DA再生エラー");
       EXPECT_EQ(e.text, c.text);
     }
@@ -264,7 +264,8 @@ TEST_F(CdPlayer, TheCdVolumeCommandsActOnThePlayersVolume) {
   try {
     RunCommandLine("getcdvol $1");
     ADD_FAILURE() << "getcdvol took a string variable";
-  } catch (const ScriptErrorThrown& e) {
+  } catch (const ScriptError& error) {
+    const ScriptErrorText e = InUtf8(error);
     EXPECT_EQ(e.title, "構文エラー");
     EXPECT_EQ(e.text, "getcdvolの第一引数は数字変数です。");
   }

@@ -51,7 +51,6 @@ TEST(Codecs, UpperCaseOggNameIsParsedAsWaveAndFails) {
   env.folder.WriteFile("TONE.OGG", EncodeOgg(2, 44100, Sine(4410, 2, 44100, 5000)));
   EXPECT_FALSE(LoadChannel(3, "TONE.OGG"));
   // The channel command takes the name (its extension folded) and then plays nothing, without a message.
-  ThrowOnScriptError errors;
   PlayChannel(3, "TONE.OGG", 0);
   EXPECT_FALSE(mixChannels.loaded[3]);
 }

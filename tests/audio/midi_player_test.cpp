@@ -9,7 +9,7 @@
 #include "audio/midi_player.h"
 #include "audio/sound_system.h"
 #include "platform/temp_dir.h"
-#include "script/commands.h"
+#include "app/command_families.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"
 
@@ -27,7 +27,6 @@ protected:
   }
   void Run(const char* name, const std::string& args = "") { RunBuiltinCommand(name, args); }
   SoundTestEnvironment env;
-  ThrowOnScriptError errors;
 };
 
 TEST_F(MidiPlayer, ASequencePlaysOnceAndFallsSilentAfterItsEnd) {
@@ -94,7 +93,8 @@ TEST_F(MidiPlayer, FilesAreFoundAsTheOtherSoundsAndTheExtensionIsTheNamesOwn) {
     try {
       Run("play", c.lines);
       ADD_FAILURE() << c.lines;
-    } catch (const ScriptErrorThrown& e) {
+    } catch (const ScriptError& error) {
+      const ScriptErrorText e = InUtf8(error);
       EXPECT_EQ(e.title, c.title);
       EXPECT_EQ(e.text, c.text);
     }

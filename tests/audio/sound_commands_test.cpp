@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_system.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"
@@ -99,7 +100,6 @@ TEST(SoundCommands, UpperCaseWaveExtensionPlaysOnWaveSlotAndChannels) {
 }
 
 TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
-  ThrowOnScriptError errors;
   BuildCommandTable();
   const struct {
     const char* command;
@@ -113,7 +113,7 @@ TEST(SoundCommands, VolumeOutOfRangeIsStoredBeforeTheReport) {
   };
   for (const auto& c : cases) {
     UseScriptText(c.value);
-    EXPECT_THROW(FindBuiltinCommand(c.command)(), ScriptErrorThrown) << c.command;
+    EXPECT_THROW(FindBuiltinCommand(c.command)(), ScriptError) << c.command;
     EXPECT_EQ(c.stored(), c.expected) << c.command;
   }
   soundSystem.seAttenuation = soundSystem.voiceAttenuation = 0;

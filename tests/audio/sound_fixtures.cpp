@@ -19,7 +19,7 @@
 #include "audio/sound_capture.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "interaction/wait_settings.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
@@ -227,18 +227,16 @@ SoundTestEnvironment::SoundTestEnvironment() {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd)) previousDir = cwd;
   if (chdir(folder.dir().c_str()) != 0) std::abort();
-  runOptions.headless = true;
   if (!IsVirtualClock()) UseVirtualClock(true);  // once: the sound schedule follows the clock
   input = InputState{};
   soundSystem.shuttingDown = false;
   soundSettings = SoundSettings{};
-  waitSettings.playWhileSkipping = false;
+  soundSettings.playWhileSkipping = false;
   cdSettings = CdSettings{};
   cdDevice = CdDevice{};
   cdVolumeControls = CdVolumeControls{};
   FindCdVolumeControls();
   ResetSoundForPass();
-  interpreter.soundThreadStarted = false;
   ResetSoundForStart();
   AdvanceSound();
 }

@@ -67,7 +67,7 @@ int FirstSilenceMs(const std::vector<int16_t>& sound, int fromMs = 0);
 int32_t ExpectedGain(int attenuation);
 
 // A game folder that is the current directory, with the sound system headless on the virtual clock; everything
-// is stopped again at the end. Script errors are thrown as ScriptErrorThrown.
+// is stopped again at the end. Script errors are thrown as ScriptError.
 class SoundTestEnvironment {
 public:
   SoundTestEnvironment();

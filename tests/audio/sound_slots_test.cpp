@@ -9,9 +9,10 @@
 #include "audio/mix_channels.h"
 #include "audio/sound_system.h"
 #include "audio/voice_shortcut.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/temp_dir.h"
 #include "interaction/wait_settings.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "sound_fixtures.h"
 #include "support/script_errors.h"
@@ -29,7 +30,6 @@ protected:
   // Runs one command whose arguments are `args`.
   void Run(const char* name, const std::string& args = "") { RunBuiltinCommand(name, args); }
   SoundTestEnvironment env;
-  ThrowOnScriptError errors;
 };
 
 TEST_F(SoundSlots, EmptyMusicNameStopsWithoutTouchingTheRestoreFlag) {
@@ -170,7 +170,7 @@ TEST_F(SoundSlots, SoundOffAndSkippingPlayNothingButStopTheSlot) {
   input.skipMode = true;
   Run("dwave", "5,\"a.wav\"");
   EXPECT_FALSE(mixChannels.loaded[5]);
-  waitSettings.playWhileSkipping = true;
+  soundSettings.playWhileSkipping = true;
   Run("dwave", "5,\"a.wav\"");
   EXPECT_TRUE(mixChannels.loaded[5]);
 }
@@ -178,7 +178,7 @@ TEST_F(SoundSlots, SoundOffAndSkippingPlayNothingButStopTheSlot) {
 TEST_F(SoundSlots, MissingFilesAreSkippedWhenAsked) {
   soundSettings.ignoreMissingVoices = true;
   Run("dwave", "1,\"none.wav\"");
-  EXPECT_THROW(Run("dwaveload", "1,\"none.wav\""), ScriptErrorThrown);  // only ignoreMissingFiles covers it
+  EXPECT_THROW(Run("dwaveload", "1,\"none.wav\""), ScriptError);  // only ignoreMissingFiles covers it
   soundSettings.ignoreMissingFiles = true;
   Run("dwaveload", "1,\"none.wav\"");
   Run("bgm", "\"none.ogg\"");

@@ -15,7 +15,7 @@
 #include "audio/sound_thread.h"
 #include "audio/voice_shortcut.h"
 #include "audio/sound_system.h"
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
 #include "sound_fixtures.h"
 
@@ -251,7 +251,6 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   env.folder.WriteFile("voice.wav", WaveOfMs(1500));
   ShutdownMixer();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  runOptions.headless = false;
   UseVirtualClock(false);
   ASSERT_TRUE(InitMixer());
   StartSoundThread();
@@ -265,7 +264,6 @@ TEST(SoundDevice, DeviceAndSoundThreadWorkOnRealTime) {
   EXPECT_FALSE(IsChannelPlaying(0));
   soundSystem.duckingEnabled = 0;
   ShutdownMixer();
-  runOptions.headless = true;
   UseVirtualClock(true);
   InitMixer();
   StartSoundThread();
@@ -352,7 +350,7 @@ TEST(SoundDevice, WithoutAnOutputVoicesCountAsEnded) {
   env.folder.WriteFile("voice/hero.mp3", WaveOfMs(500));
   ShutdownMixer();
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  runOptions.headless = false;
+  UseVirtualClock(false);
   ASSERT_FALSE(InitMixer());
   ASSERT_TRUE(PlayVoiceShortcut("vhero"));
   EXPECT_FALSE(IsWavePlaying());
@@ -360,7 +358,7 @@ TEST(SoundDevice, WithoutAnOutputVoicesCountAsEnded) {
   ASSERT_TRUE(PlayVoiceShortcut("mvhero"));
   EXPECT_TRUE(IsVoiceFinished());
   unsetenv("SDL_AUDIODRIVER");
-  runOptions.headless = true;
+  UseVirtualClock(true);
   InitMixer();
   StartSoundThread();
 }

@@ -9,12 +9,13 @@
 #include "support/game_fixture.h"
 #include "graphics/blend_table.h"
 #include "graphics/composition.h"
+#include "graphics/window_layer.h"
 #include "graphics/dirty_rect.h"
 #include "graphics/pixel_numbers.h"
 #include "graphics/pixel_routines.h"
 #include "graphics/scene.h"
 #include "script/loader.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 #include "text/message_window.h"
 
 namespace {
@@ -366,7 +367,7 @@ TEST_F(CompositionSteps, HiddenSpritesAndStandingPicturesUnderAllsphide) {
   };
   for (const Case& c : cases) {
     scene.allSpritesHidden = c.allHidden;
-    messageWindow.keepStandingOnHide = c.keepStanding;
+    windowLayer.keepStandingOnHide = c.keepStanding;
     scene.hiddenFrom = c.hideFrom, scene.hiddenTo = c.hideTo;
     RefreshScreen(nullptr);
     EXPECT_EQ(At(screenBuffer, 0, 0), c.sprite) << c.allHidden << c.keepStanding << c.hideFrom;
@@ -440,7 +441,7 @@ TEST_F(CompositionSteps, GlyphsOnTheScreenWithTheirShadows) {
 TEST_F(CompositionSteps, ComposedWindowTintsThenDrawsTheTextLayer) {
   MessageWindow& w = messageWindow;
   w.shadow = 0;
-  w.composed = true;
+  windowLayer.composed = true;
   w.frameLeft = 0, w.frameTop = 0, w.frameRight = 99, w.frameBottom = 99;
   const uint8_t coverage[1] = {200};
   w.textColour[0] = 0xff, w.textColour[1] = 0x80, w.textColour[2] = 0x00;  // red, green, blue
@@ -476,7 +477,7 @@ TEST_F(CompositionSteps, FramePictureSetsTheWindowAndReloadsFromItsFile) {
   EXPECT_EQ(w.frameBottom, 22);
   game.WriteFile("frame.bmp", FlatBmp(6, 3, 0x0000ff));
   ReloadFramePicture();
-  w.composed = true;
+  windowLayer.composed = true;
   RefreshScreen(nullptr);
   EXPECT_EQ(At(screenBuffer, 10, 20), 0x0000ffu);
   EXPECT_EQ(At(screenBuffer, 15, 22), 0x0000ffu);

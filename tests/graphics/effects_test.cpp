@@ -12,6 +12,7 @@
 #include "graphics/effect_frames.h"
 #include "graphics/effects.h"
 #include "platform/clock.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/loader.h"
@@ -467,7 +468,6 @@ protected:
     for (int y = 0; y < s.image.height; ++y) std::fill_n(s.image.Row(y), s.image.width * 3, value);
   }
   void Command(const std::string& line) { RunCommandLine(line); }
-  ThrowOnScriptError throwing;
 };
 
 TEST_F(EffectsInProcess, OnlyTheRectangleChangesAndTheDirtyRectangleEmpties) {

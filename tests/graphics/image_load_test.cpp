@@ -7,7 +7,7 @@
 #include "archive/archive_set.h"
 #include "graphics/image_loader.h"
 #include "graphics/text_image.h"
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "picture_files.h"
 #include "platform/jpeg_decoder.h"
 #include "script/variables.h"
@@ -61,11 +61,11 @@ protected:
     playLogs.fileLogOn = false;
   }
   // The error a load reports, as UTF-8 title and text; empty when it reports none.
-  ScriptErrorThrown LoadError(Surface& s, const std::string& tag) {
-    ThrowOnScriptError throwing;
+  ScriptErrorText LoadError(Surface& s, const std::string& tag) {
     try {
       LoadImage(s, tag);
-    } catch (const ScriptErrorThrown& e) {
+    } catch (const ScriptError& thrown) {
+      ScriptErrorText e = InUtf8(thrown);
       return e;
     }
     return {};
@@ -185,7 +185,7 @@ TEST_F(ImageLoad, FiltersNeedFullColourPictures) {
   EXPECT_EQ(plain.image.BitCount(), 8) << "BMP files keep their depth";
   for (const char* tag : {"<b100>indexed.bmp", "<rgb1,2,3>indexed.bmp"}) {
     Surface s;
-    ScriptErrorThrown e = LoadError(s, tag);
+    ScriptErrorText e = LoadError(s, tag);
     EXPECT_EQ(e.title, "エラー");
     EXPECT_EQ(e.text, "フルカラー画像以外ではフィルタはかけられません") << tag;
   }
@@ -205,7 +205,7 @@ TEST_F(ImageLoad, MaskTagCombinesColourAndMaskIntoOneAlphaPicture) {
   EXPECT_EQ(Pixel(s, 2, 1), 0x808080u);
   EXPECT_EQ(s.Tag(), "") << "combined pictures are loaded again every time";
   Surface cells;
-  ScriptErrorThrown e = LoadError(cells, ":mm.bmp/2,100,0;c.bmp");
+  ScriptErrorText e = LoadError(cells, ":mm.bmp/2,100,0;c.bmp");
   EXPECT_EQ(e.title, "エラー");
   EXPECT_EQ(e.text, "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。");
 }
@@ -274,7 +274,7 @@ TEST_F(ImageLoad, BrokenAndMissingPicturesReportTheirMessages) {
   for (const FailureCase& c : cases) {
     if (c.file != nullptr) folder.WriteFile(c.file, c.bytes);
     Surface s;
-    ScriptErrorThrown e = LoadError(s, c.tag);
+    ScriptErrorText e = LoadError(s, c.tag);
     EXPECT_EQ(e.title, c.title) << c.tag;
     EXPECT_EQ(e.text, c.text) << c.tag;
   }
@@ -432,7 +432,7 @@ TEST_F(ImageLoad, JpegModeTriesTheJpegOfAMissingBmp) {
   EXPECT_EQ(s.image.width, 8);
   EXPECT_EQ(s.Tag(), ":c;bg.bmp");
   Surface missing;
-  ScriptErrorThrown e = LoadError(missing, ":c;gone.bmp");
+  ScriptErrorText e = LoadError(missing, ":c;gone.bmp");
   EXPECT_EQ(e.title, "ロードエラー(JPEGMODE)");
   EXPECT_EQ(e.text, ":c;gone.bmp");
   Surface upper;
@@ -556,7 +556,7 @@ TEST_F(ImageLoad, ImagePluginsDecodeTheirExtensionAndTheirFailuresAreLoadFailure
   EXPECT_EQ(Pixel(s, 0, 0), 0x010203u);
   EXPECT_EQ(Pixel(s, 2, 1), 0x332240u);
   Surface failed;
-  ScriptErrorThrown e = LoadError(failed, "bad.pic");
+  ScriptErrorText e = LoadError(failed, "bad.pic");
   EXPECT_EQ(e.text, "ロード失敗!");
   archiveSet.imagePlugins[0] = "missing.dll|pic";
   Surface noLibrary;

@@ -135,7 +135,6 @@ class MalformedTags : public testing::TestWithParam<BadTag> {};
 
 TEST_P(MalformedTags, ReportTheirMessage) {
   BadTag c = GetParam();
-  ThrowOnScriptError throwing;
   try {
     ImageTagParts parts;
     ParseImageTag(c.tag, parts);
@@ -144,7 +143,8 @@ TEST_P(MalformedTags, ReportTheirMessage) {
       ParseTextTag(parts.textPart, text);
     }
     ADD_FAILURE() << "no error for " << c.tag;
-  } catch (const ScriptErrorThrown& e) {
+  } catch (const ScriptError& thrown) {
+    ScriptErrorText e = InUtf8(thrown);
     EXPECT_EQ(e.title, c.title) << c.tag;
     EXPECT_EQ(e.text, c.text) << c.tag;
   }

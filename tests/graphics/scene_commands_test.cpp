@@ -8,6 +8,7 @@
 #include "picture_files.h"
 #include "platform/clock.h"
 #include "platform/jpeg_decoder.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/loader.h"
@@ -140,7 +141,6 @@ protected:
 
   GameFolder folder;
   EnterFolder inFolder{folder.dir()};
-  ThrowOnScriptError throwing;
 };
 
 TEST_F(SceneInProcess, StandingPictureStandsOnTheBaselineAroundItsCentre) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/subsystem_hooks.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"
@@ -222,7 +223,6 @@ TEST(Arithmetic, OtherErrors) {
 }
 
 TEST(Version, VersionStringsKeepTwoHundredFiftyFiveBytes) {
-  ThrowOnScriptError throwErrors;
   BuildCommandTable();
   EXPECT_STREQ(versionStrings.first, "Quorin Version 2.81");
   UseScriptText("\"My Game 1.0\",\"by me\"\n");

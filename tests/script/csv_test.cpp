@@ -6,8 +6,9 @@
 #include "archive/archive_fixture.h"
 #include "build_settings.h"
 #include "platform/files.h"
+#include "app/command_families.h"
 #include "script/commands.h"
-#include "script/csv_file.h"
+#include "app/csv_file.h"
 #include "script/variables.h"
 #include "support/game_fixture.h"
 #include "support/script_errors.h"
@@ -166,7 +167,6 @@ TEST(Csv, AFaultyValueWritesNoHalfLine) {
 class CsvArchiveCopy : public ArchiveTest {
 protected:
   void Run(const char* name, const std::string& args) { RunBuiltinCommand(name, args); }
-  ThrowOnScriptError errors;
 };
 
 TEST_F(CsvArchiveCopy, IsDeletedWhenClosed) {
@@ -203,7 +203,7 @@ TEST_F(CsvArchiveCopy, ATwoFileErrorKeepsTheOpenFile) {
   UseArchives(0, true);
   Run("csvopen", "\"x.csv\",\"r\"");
   std::string copy = csvFile.name;
-  EXPECT_THROW(Run("csvopen", "\"x.csv\",\"r\""), ScriptErrorThrown);
+  EXPECT_THROW(Run("csvopen", "\"x.csv\",\"r\""), ScriptError);
   EXPECT_EQ(csvFile.name, copy);
   CloseCsvFile();
   EXPECT_FALSE(FileExists(copy));

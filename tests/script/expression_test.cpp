@@ -30,7 +30,6 @@ protected:
     UseScriptText(text);
     return ReadNumber();
   }
-  ThrowOnScriptError throwErrors;
 };
 
 TEST_F(ExpressionTest, ValuesFollowTwoPrecedenceLevelsLeftToRight) {
@@ -87,7 +86,7 @@ TEST_F(ExpressionTest, ZeroDivisorsAndMalformedExpressionsReportTheirErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    ScriptErrorThrown e = CatchScriptError([&] { Evaluate(c.text); });
+    ScriptErrorText e = CatchScriptError([&] { Evaluate(c.text); });
     EXPECT_EQ(e.title, c.title);
     EXPECT_EQ(e.text, c.error);
   }
@@ -113,7 +112,7 @@ TEST_F(ExpressionTest, ExpressionsOfMoreThan512TokensAreRefused) {
   std::string sum = "1";
   for (int i = 0; i < 255; ++i) sum += "+1";
   EXPECT_EQ(Evaluate((sum + "\n").c_str()), 256);  // 256 operands and 255 operators
-  ScriptErrorThrown e = CatchScriptError([&] { Evaluate(("(" + sum + ")\n").c_str()); });
+  ScriptErrorText e = CatchScriptError([&] { Evaluate(("(" + sum + ")\n").c_str()); });
   EXPECT_EQ(e.title, "エラー");
   EXPECT_EQ(e.text, "式が長すぎます（最大512項）");
 }

@@ -160,7 +160,6 @@ TEST(FileCommands, ReadfileRefusesAFileLargerThanAStringShouldHold) {
 }
 
 TEST(FileCommands, DefineSwitchesKeepTheirValues) {
-  ThrowOnScriptError errors;
   auto run = RunBuiltinCommand;
   ResetDefineSwitches();
   EXPECT_FALSE(defineSwitches.globalOn);

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "interaction/input.h"
+#include "script/input.h"
 #include "platform/clock.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/interpreter.h"
@@ -220,7 +221,6 @@ protected:
     callStack.depth = 0;
     rightClick = RightClickAction{};
   }
-  ThrowOnScriptError throwErrors;
 };
 
 TEST_F(FlowInProcess, GetretCopiesThePluginResults) {

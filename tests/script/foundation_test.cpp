@@ -492,13 +492,13 @@ TEST(Readers, ConditionalItemsFollowTheFileAndLabelLogs) {
 }
 
 TEST(Readers, ColoursInBothCasesAndTheirError) {
-  ThrowOnScriptError guard;
   EXPECT_EQ(ParseColor("75FE1B"), 0x75FE1Bu);
   EXPECT_EQ(ParseColor("75fe1b"), 0x75FE1Bu);
   try {
     ParseColor("75fg1b");
     FAIL() << "no error";
-  } catch (const ScriptErrorThrown& e) {
+  } catch (const ScriptError& thrown) {
+    ScriptErrorText e = InUtf8(thrown);
     EXPECT_EQ(e.title, "構文エラー");
     EXPECT_EQ(e.text, "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
   }
@@ -507,7 +507,6 @@ TEST(Readers, ColoursInBothCasesAndTheirError) {
 // A string variable may hold more than a joined string (readfile fills it from a file); reading it as an item
 // must refuse it rather than copy it into the fixed buffer.
 TEST(Readers, StringVariableTooLongForAnItemIsRefused) {
-  ThrowOnScriptError guard;
   StringBuffer out;
   variables.text[1].Assign(std::string(kJoinedStringLimit, 'y'));
   UseScriptText("$1");
@@ -518,7 +517,8 @@ TEST(Readers, StringVariableTooLongForAnItemIsRefused) {
   try {
     ReadStringItem(out);
     ADD_FAILURE() << "no error";
-  } catch (const ScriptErrorThrown& e) {
+  } catch (const ScriptError& thrown) {
+    ScriptErrorText e = InUtf8(thrown);
     EXPECT_EQ(e.title, "構文エラー");
     EXPECT_EQ(e.text, "文字列が長すぎます。:" + std::string(64, 'y'));
   }
@@ -526,7 +526,6 @@ TEST(Readers, StringVariableTooLongForAnItemIsRefused) {
 }
 
 TEST(Readers, TokensBlanksAndCommas) {
-  ThrowOnScriptError guard;
   UseScriptText("  MoV\t %0 ,5");
   TokenBuffer token;
   EXPECT_EQ(ReadToken(token), '%');

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "persist/logs.h"
+#include "script/play_logs.h"
 #include "script/cursor.h"
 #include "script/labels.h"
 #include "script_cases.h"
@@ -18,7 +18,6 @@ struct OffsetCase {
 };
 
 TEST(LabelIndex, OffsetsPointWhereExecutionContinues) {
-  ThrowOnScriptError throwErrors;
   const OffsetCase cases[] = {
       {"*abc\nnext line\n", "abc", "next line\n"},
       {"*abc mov %0,1\n", "abc", "mov %0,1\n"},
@@ -38,7 +37,6 @@ TEST(LabelIndex, OffsetsPointWhereExecutionContinues) {
 }
 
 TEST(LabelIndex, OnlyALineStartingWithAStarIsALabel) {
-  ThrowOnScriptError throwErrors;
   UseScriptText("mov %0,1:*inline\ntext *intext\n;*comment\n*real\n");
   BuildLabelIndex();
   EXPECT_EQ(FindLabel("inline"), -1);
@@ -102,7 +100,6 @@ TEST(Labels, PassedLabelsAreInTheLabelLog) {
 }
 
 TEST(LabelLog, JumpToLabelRecordsTheLowerCaseName) {
-  ThrowOnScriptError throwErrors;
   UseScriptText("*Alpha\nx\n*beta\ny\n");
   BuildLabelIndex();
   playLogs.labels.clear();
@@ -110,7 +107,7 @@ TEST(LabelLog, JumpToLabelRecordsTheLowerCaseName) {
   EXPECT_EQ(std::string(ScriptText() + scriptCursor), "x\n*beta\ny\n");
   EXPECT_TRUE(LabelLogHolds("alpha"));
   EXPECT_FALSE(LabelLogHolds("beta"));
-  ScriptErrorThrown e = CatchScriptError([] { JumpToLabel("Gamma"); });
+  ScriptErrorText e = CatchScriptError([] { JumpToLabel("Gamma"); });
   EXPECT_EQ(e.title, "ラベルエラー");
   EXPECT_EQ(e.text, "ラベル*Gammaは存在しません");
 }

@@ -28,21 +28,12 @@ void CheckScriptCase(const ScriptCase& c) {
   for (const auto& [name, value] : c.vars) EXPECT_EQ(r.Var(name), value) << name;
 }
 
-ScriptErrorThrown CatchScriptError(const std::function<void()>& f) {
-  // A test may already throw errors; leave its setting as it was.
-  auto* previousHook = reportErrorHook;
-  ScriptErrorThrown caught;
-  bool reported = false;
-  {
-    ThrowOnScriptError throwErrors;
-    try {
-      f();
-    } catch (const ScriptErrorThrown& e) {
-      caught = e;
-      reported = true;
-    }
+ScriptErrorText CatchScriptError(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ScriptError& thrown) {
+    return InUtf8(thrown);
   }
-  reportErrorHook = previousHook;
-  if (!reported) ADD_FAILURE() << "no script error was reported";
-  return caught;
+  ADD_FAILURE() << "no script error was reported";
+  return {};
 }

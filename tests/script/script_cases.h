@@ -23,5 +23,5 @@ void CheckScriptCase(const ScriptCase& c);
 // The same script layout, for tests that inspect more than variables.
 RunResult RunStartBody(const std::string& body, const std::string& define = "", const std::string& events = "");
 
-// In-process: runs f under ThrowOnScriptError and returns the error it reported (a test failure when none).
-ScriptErrorThrown CatchScriptError(const std::function<void()>& f);
+// In-process: runs f and returns the error it reported (a test failure when none).
+ScriptErrorText CatchScriptError(const std::function<void()>& f);

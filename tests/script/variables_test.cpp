@@ -142,7 +142,7 @@ TEST(Variables, ElementOfAnUndeclaredArrayIsAnError) {
   ArrayRef ref;
   ref.arrayNumber = 42;
   for (bool store : {false, true}) {
-    ScriptErrorThrown e = CatchScriptError([&] { store ? SetElement(ref, 1) : (void)GetElement(ref); });
+    ScriptErrorText e = CatchScriptError([&] { store ? SetElement(ref, 1) : (void)GetElement(ref); });
     EXPECT_EQ(e.title, "エラー");
     EXPECT_EQ(e.text, "未宣言の配列変数を使いました。");
   }
@@ -157,7 +157,7 @@ TEST(Variables, ArrayTableRefusesTheFourThousandNinetySeventh) {
     DeclareArray(maxima);
   }
   maxima.arrayNumber = kMaxArrays;
-  ScriptErrorThrown e = CatchScriptError([&] { DeclareArray(maxima); });
+  ScriptErrorText e = CatchScriptError([&] { DeclareArray(maxima); });
   EXPECT_EQ(e.title, "エラー");
   EXPECT_EQ(e.text, "配列変数が多すぎます（最大4096個）");
   EXPECT_EQ(variables.arrays.size(), static_cast<size_t>(kMaxArrays));
@@ -178,7 +178,7 @@ TEST(Variables, ArraysTogetherHoldAtMostTwiceTheLargestArray) {
   }
   maxima.arrayNumber = 3;
   maxima.subscripts[0] = 0;
-  ScriptErrorThrown e = CatchScriptError([&] { DeclareArray(maxima); });
+  ScriptErrorText e = CatchScriptError([&] { DeclareArray(maxima); });
   EXPECT_EQ(e.title, "エラー");
   EXPECT_EQ(e.text, "配列の要素数の合計が多すぎます（最大33554432）");
   EXPECT_EQ(FindArray(3), nullptr);

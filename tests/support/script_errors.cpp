@@ -1,22 +1,16 @@
-// Error hook, script set-up and command runs for in-process tests.
+// Script set-up, command runs and error texts for in-process tests.
 #include "support/script_errors.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
+#include "app/command_families.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/loader.h"
 
-namespace {
-void ThrowError(std::string_view title, std::string_view text) {
-  throw ScriptErrorThrown{SjisToUtf8(title), SjisToUtf8(text)};
-}
-}  // namespace
-
-ThrowOnScriptError::ThrowOnScriptError() { reportErrorHook = ThrowError; }
-ThrowOnScriptError::~ThrowOnScriptError() { reportErrorHook = nullptr; }
+ScriptErrorText InUtf8(const ScriptError& error) { return {SjisToUtf8(error.title), SjisToUtf8(error.text)}; }
 
 void UseScriptText(const std::string& utf8Text) {
   script = ScriptBuffer{};

@@ -1,20 +1,17 @@
-// In-process tests of readers, parsers and commands: errors are thrown instead of ending the process.
+// In-process tests of readers, parsers and commands: script set-up, command runs, and errors in UTF-8.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-struct ScriptErrorThrown {
+#include "script/error.h"
+
+struct ScriptErrorText {
   std::string title;  // UTF-8
   std::string text;   // UTF-8
 };
 
-// While alive, ReportError throws ScriptErrorThrown.
-class ThrowOnScriptError {
-public:
-  ThrowOnScriptError();
-  ~ThrowOnScriptError();
-};
+ScriptErrorText InUtf8(const ScriptError& error);
 
 // Replaces the script buffer with this UTF-8 text (converted to Shift-JIS) and puts the cursor at 0.
 void UseScriptText(const std::string& utf8Text);

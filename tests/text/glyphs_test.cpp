@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "support/game_fixture.h"
-#include "text/glyphs.h"
+#include "graphics/glyphs.h"
 
 namespace {
 

@@ -1,0 +1,8 @@
+// The lookback viewer: committed pages shown again inside the message window, one at a time.
+#pragma once
+
+
+// The four arrow pictures, unless the script gave its own (a missing file becomes a small black picture).
+void LoadDefaultLookbackButtons();
+// Runs the viewer until the player leaves it; does nothing when no page is committed.
+void ShowLookback();

@@ -1,0 +1,25 @@
+// The end of a run: how a run asks to end, its exit statuses, and the time limit.
+#pragma once
+
+#include <cstdint>
+
+// Exit statuses of the command line.
+inline constexpr int kExitGameEnded = 0;
+inline constexpr int kExitScriptError = 1;
+inline constexpr int kExitUsage = 2;
+// Another engine runs, or the display has too few colours.
+inline constexpr int kExitCannotStart = 3;
+inline constexpr int kExitTimeLimit = 4;
+
+// Thrown to the top of the run, which writes what must be kept and exits with `status`.
+struct RunEnded {
+  int status = kExitGameEnded;
+};
+
+[[noreturn]] void EndRun(int status);
+
+// -1: no limit. Set once at start from --time-limit.
+void SetTimeLimit(int64_t limitMs);
+int64_t TimeLimit();
+// Ends the run with status 4 once engine time (or, on the virtual clock, real time) has passed the limit.
+void CheckTimeLimit();
