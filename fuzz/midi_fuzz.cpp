@@ -1,6 +1,7 @@
 // Fuzz target: the MIDI slot's path for a file's bytes: the engine's check and timing, then the synthesizer's own
 // loader and player on what the check lets through, rendered for a while.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   MidiFileInfo info;
   if (!ReadMidiFile(bytes, info)) return 0;
-  if (info.smf.data() < bytes.data() || info.smf.data() + info.smf.size() > bytes.data() + bytes.size()) __builtin_trap();
+  const bool inside = info.smf.data() >= bytes.data() && info.smf.data() + info.smf.size() <= bytes.data() + size;
+  if (!inside) __builtin_trap();
   if (info.endTick < 0 || info.endTick > INT32_MAX || info.lengthUs < 0) __builtin_trap();
   if (!StartMidiSequence(synth, info.smf)) return 0;
   std::vector<int32_t> acc(2 * kBlockFrames);

@@ -1,4 +1,6 @@
 // Commands: the CD volume and the value that restorecdvol puts back.
+#include <cstdint>
+
 #include "audio/cd_volume.h"
 #include "script/commands.h"
 #include "script/cursor.h"

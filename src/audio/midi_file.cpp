@@ -2,6 +2,7 @@
 #include "audio/midi_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -14,19 +15,17 @@ struct TempoChange {
   uint32_t usPerQuarter;
 };
 
+uint32_t ByteAt(std::string_view b, size_t at) { return static_cast<uint8_t>(b[at]); }
+
 uint32_t Be32(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8 | static_cast<uint8_t>(b[at + 3]);
+  return ByteAt(b, at) << 24 | ByteAt(b, at + 1) << 16 | ByteAt(b, at + 2) << 8 | ByteAt(b, at + 3);
 }
 
 uint32_t Le32(std::string_view b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+  return ByteAt(b, at) | ByteAt(b, at + 1) << 8 | ByteAt(b, at + 2) << 16 | ByteAt(b, at + 3) << 24;
 }
 
-uint16_t Be16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) << 8 | static_cast<uint8_t>(b[at + 1]));
-}
+uint16_t Be16(std::string_view b, size_t at) { return static_cast<uint16_t>(ByteAt(b, at) << 8 | ByteAt(b, at + 1)); }
 
 // The payload of the "data" chunk of a RIFF "RMID" file; the bytes unchanged when they are not one.
 bool UnwrapRiff(std::string_view bytes, std::string_view& smf) {
@@ -124,7 +123,7 @@ private:
     if (!Number(length) || length > t.size() - pos) return false;
     if (type == 0x51) {
       if (length != 3) return false;
-      const uint32_t us = static_cast<uint32_t>(Byte(pos)) << 16 | static_cast<uint32_t>(Byte(pos + 1)) << 8 | Byte(pos + 2);
+      const uint32_t us = ByteAt(t, pos) << 16 | ByteAt(t, pos + 1) << 8 | ByteAt(t, pos + 2);
       if (us == 0) return false;
       tempos.push_back({tick, us});
     }
@@ -139,7 +138,8 @@ private:
 };
 
 int64_t TicksToUs(int64_t endTick, std::vector<TempoChange>& tempos, int ticksPerQuarter) {
-  std::stable_sort(tempos.begin(), tempos.end(), [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+  std::stable_sort(tempos.begin(), tempos.end(),
+                   [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
   // Microseconds times ticksPerQuarter, summed exactly; one division at the end.
   int64_t scaled = 0;
   int64_t tick = 0;

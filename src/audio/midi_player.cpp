@@ -77,7 +77,8 @@ void OpenMidiDevice(const std::string& path, int32_t loop) {
   std::string bytes;
   MidiFileInfo info;
   if (!ReadWholeFile(path, bytes) || !ReadMidiFile(bytes, info)) {
-    std::fprintf(stderr, "quorin: %s is not a MIDI file that can be played; the MIDI slot stays silent\n", path.c_str());
+    std::fprintf(stderr, "quorin: %s is not a MIDI file that can be played; the MIDI slot stays silent\n",
+                 path.c_str());
     return;
   }
   // Without an output nothing would pull the sequence, and it would never end.
