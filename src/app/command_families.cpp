@@ -9,7 +9,7 @@ void BuildCommandTable() {
       &interactionCommands, &graphicsCommands,  &archiveCommands,     &soundCommands,    &persistCommands,
       &systemMenuCommands, &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,
       &choiceCommands,     &compositionCommands, &effectCommands,     &buttonCommands,   &lookbackCommands,
-      &movieCommands,
+      &movieCommands,      &cdVolumeCommands,
   };
   for (const CommandFamily* family : families) AddCommandFamily(*family);
 }

@@ -27,6 +27,7 @@ extern const CommandFamily effectCommands;          // graphics/cmd_effects.cpp
 extern const CommandFamily archiveCommands;         // archive/cmd_archive.cpp
 extern const CommandFamily soundCommands;           // audio/cmd_sound.cpp
 extern const CommandFamily movieCommands;           // audio/cmd_movie.cpp
+extern const CommandFamily cdVolumeCommands;        // audio/cmd_cd_volume.cpp
 extern const CommandFamily persistCommands;         // persist/cmd_persist.cpp
 extern const CommandFamily systemMenuCommands;      // sysmenu/cmd_sysmenu.cpp
 extern const CommandFamily pluginCommands;          // plugin/cmd_plugin.cpp

@@ -53,6 +53,7 @@ std::string UsageText() {
          "  --text-log FILE     write every text handed to the text printer, one line each (UTF-8)\n"
          "  --dump-vars FILE    write the non-zero variables when the run ends\n"
          "  --screenshot FILE   save the displayed picture when the run ends (.png or .bmp)\n"
+         "  --audio-out FILE    write the sound the run plays as a wave file (44.1 kHz 16-bit stereo)\n"
          "  --save-dir DIR      where save slots and files kept across runs go\n"
          "  --time-limit MS     end the run after MS milliseconds of engine time (exit status 4)\n"
          "  --fullscreen        start full screen\n"
@@ -117,12 +118,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--events" || arg == "--text-log" || arg == "--dump-vars" || arg == "--screenshot" ||
-               arg == "--save-dir") {
+               arg == "--save-dir" || arg == "--audio-out") {
       if (!takeValue() || value.empty()) return fail(arg + " needs a value");
       if (arg == "--events") o.eventsFile = value;
       else if (arg == "--text-log") o.textLogFile = value;
       else if (arg == "--dump-vars") o.dumpVarsFile = value;
       else if (arg == "--screenshot") o.screenshotFile = value;
+      else if (arg == "--audio-out") o.audioOutFile = value;
       else o.saveDir = value;
     } else if (arg == "--time-limit") {
       int64_t ms;

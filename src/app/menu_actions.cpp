@@ -9,6 +9,7 @@
 #include "app/menu_commands.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_proc.h"
+#include "audio/cd_player.h"
 #include "audio/sound_system.h"
 #include "script/input.h"
 #include "script/engine_hooks.h"
@@ -106,15 +107,15 @@ void MenuSkip() { SwitchSkipModeOn(); }
 void MenuAuto() { SwitchAutoModeOn(); }
 
 void MenuCdOn() {
-  bool wasOff = !menuBar.cdEnabled;
-  menuBar.cdEnabled = true;
+  bool wasOff = !cdSettings.cdEnabled;
+  cdSettings.cdEnabled = 1;
   if (wasOff) ResumeCdTrack();
   TickOneOf(kMenuCdOn, {kMenuCdOn, kMenuCdOff});
 }
 
 void MenuCdOff() {
   StopCdAudio();
-  menuBar.cdEnabled = false;
+  cdSettings.cdEnabled = 0;
   TickOneOf(kMenuCdOff, {kMenuCdOn, kMenuCdOff});
 }
 
@@ -235,7 +236,7 @@ void ApplyMenuAtGameStart() {
     PostCommand(menuBar.fullScreen ? kMenuFull : kMenuWindow);
     PostCommand(soundSettings.soundEnabled ? kMenuWaveOn : kMenuWaveOff);
     PostCommand(waitSettings.kidokuStops ? kMenuKidokuOn : kMenuKidokuOff);
-    PostCommand(menuBar.cdEnabled ? kMenuCdOn : kMenuCdOff);
+    PostCommand(cdSettings.cdEnabled ? kMenuCdOn : kMenuCdOff);
     PostCommand(printer.pageWaitOnly ? kMenuClickPage : kMenuClickDef);
     const int32_t speeds[] = {kMenuTextSlow, kMenuTextMiddle, kMenuTextFast};
     PostCommand(speeds[std::clamp(messageWindow.menuSpeed, 0, 2)]);

@@ -21,9 +21,8 @@ struct MenuBarState {
   bool menuCustom = false;     // `resetmenu` rebuilt the bar
   bool resetmenuThisPass = false;
   bool switchingDisplay = false;
-  // The text speed, page mode and sound switch the menu chooses are the message window's menuSpeed, the
-  // printer's pageWaitOnly and the sound settings' soundEnabled.
-  bool cdEnabled = true;
+  // The text speed, page mode, sound and CD switches the menu chooses are the message window's menuSpeed, the
+  // printer's pageWaitOnly, the sound settings' soundEnabled and the CD settings' cdEnabled.
   std::string menuFontName;    // Shift-JIS
   int32_t tickedFontCommand = 40004;
   // UTF-8 face names; the index is the font item's identifier, and faces seen but not listed are empty.

@@ -13,6 +13,7 @@ struct RunOptions {
   std::string textLogFile;
   std::string dumpVarsFile;
   std::string screenshotFile;
+  std::string audioOutFile;    // the mixed sound of the run, as a wave file
   std::string saveDir;
   int64_t timeLimitMs = -1;    // -1: none
   bool fullscreen = false;

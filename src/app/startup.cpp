@@ -16,6 +16,7 @@
 #include "app/shutdown.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
+#include "audio/sound_capture.h"
 #include "build_settings.h"
 #include "graphics/composition.h"
 #include "script/engine_hooks.h"
@@ -81,6 +82,9 @@ void StartOnce() {
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());
   // (The sound output is the sound subsystem's, opened with its own start.)
+  if (!runOptions.audioOutFile.empty() && !StartSoundCapture(runOptions.audioOutFile)) {
+    std::fprintf(stderr, "quorin: cannot write the sound output %s\n", runOptions.audioOutFile.c_str());
+  }
   InitialiseVolumeMixer();
   ReadConfigFile();
   host.debugMarker = FileExists(build_settings::debugMarker);

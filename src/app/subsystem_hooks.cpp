@@ -2,6 +2,8 @@
 #include "app/subsystem_hooks.h"
 
 #include "app/event_runner.h"
+#include "audio/cd_player.h"
+#include "audio/cd_volume.h"
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
@@ -9,7 +11,7 @@
 #include "platform/codepage.h"
 #include "script/variables.h"
 
-void InitialiseVolumeMixer() {}
+void InitialiseVolumeMixer() { FindCdVolumeControls(); }
 
 void ReadSaveDirectoryFromEnvironment() {}
 // A new pass starts silent: the stop of a reset also ends the loops, and the wave, every channel and a movie that
@@ -19,6 +21,9 @@ void StopAllMediaPlayback() {
   StopWave();
   for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
   ReleaseAllMovies();
+  // The pass's defaults have forgotten the CD track already, so the device is stopped directly.
+  StopCdDevice();
+  CloseCd();
 }
 void ResetSaveLoadCaptions() {}
 void LoadGlobalVariables() { ClearGlobalVariables(); }
@@ -31,8 +36,12 @@ void RunPluginStartHooks() {}
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
-// The sound channels and looping slots are polled by the sound system's own 30 ms tick.
-void PollPlaybackOnTimer() { PollMovieOnTimer(); }
+// The sound channels and looping slots are polled by the sound system's own 30 ms tick; the window's timer
+// delivers the end of a CD track (its completion notice) and the end of a movie.
+void PollPlaybackOnTimer() {
+  HandleCdCompletion();
+  PollMovieOnTimer();
+}
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
@@ -42,8 +51,8 @@ void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}
 void OpenTextSpeedDialog() {}
 void OpenAutoSpeedDialog() {}
-void ResumeCdTrack() {}
-void StopCdAudio() {}
+void ResumeCdTrack() { ResumeCdAfterSwitchingOn(); }
+void StopCdAudio() { StopCdForSwitchingOff(); }
 
 bool AskStringInput(std::string_view, std::string& sjisAnswer) {
   // Until the input dialog exists, scripted runs still answer through the event file's `input` lines.

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/midi_player.h"
 #include "audio/pcm_convert.h"
+#include "audio/sound_capture.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
 #include "audio/wave_file.h"
@@ -131,6 +133,8 @@ void MixBlock(int16_t* out, int frames) {
   MixStreamInto(mixChannels.music, acc, frames);
   MixStreamInto(mixChannels.wave, acc, frames);
   MixStreamInto(mixChannels.movie, acc, frames);
+  MixStreamInto(mixChannels.cd, acc, frames);
+  MixMidiInto(acc, frames);
   for (int i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
 }
 
@@ -138,12 +142,11 @@ void MixBlock(int16_t* out, int frames) {
 
 void MixSound(int16_t* out, int frames) {
   std::lock_guard<std::mutex> guard(mixChannels.lock);
-  while (frames > 0) {
-    int n = std::min(frames, kMixBlock);
-    MixBlock(out, n);
-    out += 2 * n;
-    frames -= n;
+  for (int done = 0; done < frames; done += kMixBlock) {
+    int n = std::min(frames - done, kMixBlock);
+    MixBlock(out + 2 * done, n);
   }
+  CaptureMixedSound(out, frames);
 }
 
 bool InitMixer() {
@@ -287,17 +290,20 @@ void ShutdownMixer() {
   SoundDecoder* music = nullptr;
   SoundDecoder* wave = nullptr;
   SoundDecoder* movie = nullptr;
+  SoundDecoder* cd = nullptr;
   {
     std::lock_guard<std::mutex> guard(mixChannels.lock);
     for (int ch = 0; ch < kMixChannelCount; ++ch) ReleaseChannel(ch);
     music = DetachStream(mixChannels.music);
     wave = DetachStream(mixChannels.wave);
     movie = DetachStream(mixChannels.movie);
+    cd = DetachStream(mixChannels.cd);
     mixChannels.initialised = false;
   }
   CloseSoundDecoder(music);
   CloseSoundDecoder(wave);
   CloseSoundDecoder(movie);
+  CloseSoundDecoder(cd);
 }
 
 namespace {
@@ -305,9 +311,10 @@ SoundStream& StreamOf(StreamSlot slot) {
   switch (slot) {
     case StreamSlot::Music: return mixChannels.music;
     case StreamSlot::Wave: return mixChannels.wave;
-    case StreamSlot::Movie: break;
+    case StreamSlot::Movie: return mixChannels.movie;
+    case StreamSlot::Cd: break;
   }
-  return mixChannels.movie;
+  return mixChannels.cd;
 }
 }  // namespace
 
@@ -341,6 +348,11 @@ void CloseSlotStream(StreamSlot slot) {
 void SetSlotStreamVolume(StreamSlot slot, int32_t attenuation) {
   std::lock_guard<std::mutex> guard(mixChannels.lock);
   StreamOf(slot).gain = GainForAttenuation(attenuation);
+}
+
+void SetSlotStreamGain(StreamSlot slot, int32_t gain) {
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  StreamOf(slot).gain = gain;
 }
 
 bool SlotStreamRunning(StreamSlot slot) {

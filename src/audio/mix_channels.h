@@ -37,6 +37,7 @@ struct MixChannels {
   SoundStream music;
   SoundStream wave;
   SoundStream movie;
+  SoundStream cd;  // the CD player's track
   // Guards every field above against the device thread and the sound thread.
   std::mutex lock;
 };
@@ -72,11 +73,13 @@ void CancelFollowOn(int ch);
 bool HandOverLoopMusic();
 
 // The streamed slots.
-enum class StreamSlot : uint8_t { Music, Wave, Movie };
+enum class StreamSlot : uint8_t { Music, Wave, Movie, Cd };
 // Opens the file on the slot's stream and starts it; false when no decoder reads it or there is no output.
 bool OpenSlotStream(StreamSlot slot, const std::string& path);
 void CloseSlotStream(StreamSlot slot);
 void SetSlotStreamVolume(StreamSlot slot, int32_t attenuation);
+// The stream's gain itself (Q15), for a volume that is not an attenuation.
+void SetSlotStreamGain(StreamSlot slot, int32_t gain);
 bool SlotStreamRunning(StreamSlot slot);
 bool SlotStreamFinished(StreamSlot slot);
 void RestartSlotStream(StreamSlot slot);

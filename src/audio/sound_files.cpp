@@ -58,7 +58,9 @@ bool ResolveSoundFile(std::string_view name, PathForm form, bool quiet, SlotFile
 }
 
 bool ConvertWithPlugin(SlotKind kind, std::string_view name, bool quiet, SlotFile& file) {
-  const std::string ext = ExtensionOf(file.path, kind != SlotKind::Midi);
+  // The name as the script wrote it, not the file it was found as: a lookup that ignores case must not change
+  // which extensions the MIDI slot's case-sensitive test accepts.
+  const std::string ext = ExtensionOf(std::string(name), kind != SlotKind::Midi);
   if (AcceptedAsIs(kind, ext)) return true;
   for (int i = 0; i < soundSystem.soundPressCount; ++i) {
     std::string_view entry = soundSystem.soundPressPlugins[i].view();

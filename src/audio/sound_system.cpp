@@ -1,8 +1,11 @@
-// The sound slots: wave slot, mixing channels, CD and MIDI state, the stop-all path, the 30 ms tick and resets.
+// The sound slots: wave slot, mixing channels, the stop-all path, the 30 ms tick and resets.
 #include "audio/sound_system.h"
 
+#include "audio/cd_player.h"
+#include "audio/midi_player.h"
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
+#include "audio/sound_capture.h"
 #include "audio/sound_files.h"
 #include "audio/sound_thread.h"
 #include "script/cursor.h"
@@ -85,36 +88,6 @@ void PlaySystemSound(std::string_view name, int32_t loop) {
   else PlayWave(name, loop);
 }
 
-// The CD and MIDI devices are not driven yet: the slots keep their state only.
-void PlayCdTrack(int32_t track, int32_t loop) {
-  if (track == 0) {
-    StopCd();
-    return;
-  }
-  if (track == soundSystem.cdTrack) return;
-  StopCd();
-  soundSystem.cdTrack = track;
-  soundSystem.cdLoop = loop;
-}
-
-void StopCd() {
-  if (soundSystem.cdTrack == -1) return;
-  soundSystem.cdTrack = -1;
-}
-
-void PlayMidi(std::string_view name, int32_t loop) {
-  StopMidi();
-  soundSystem.midiLoop = 0;
-  if (name.empty()) return;
-  soundSystem.midiName.assign(name);
-  soundSystem.midiLoop = loop;
-}
-
-void StopMidi() {
-  ReleaseSlotFile(soundSystem.midiFile);
-  soundSystem.midiName.clear();
-}
-
 void StopAllSound(bool includeEffects) {
   const bool waveWasLooping = soundSystem.waveLoop != 0;
   StopLoopMusic();
@@ -131,6 +104,8 @@ void StopAllSound(bool includeEffects) {
 
 void SoundTick() {
   ReleaseFinishedChannels(48);
+  CdLoopTick();
+  MidiLoopTick();
   // Music that ends while it is being faded out is on its way out: starting it again would nest a second
   // fade (its fade-in) inside the first.
   if (soundSystem.musicLoop && soundSystem.musicGraphActive && !soundSystem.musicFadeRunning &&
@@ -169,6 +144,7 @@ void ResetSoundForPass() {
   soundSystem.hideMusicSlider = false;
   for (OwnedString& entry : soundSystem.soundPressPlugins) entry = OwnedString();
   soundSystem.soundPressCount = 0;
+  ResetCdForPass();
   InitMixer();
 }
 
@@ -179,6 +155,7 @@ void ResetSoundForStart() {
   StopAllSound(true);
   soundSystem.fadeOutMs = fadeOut;
   soundSystem.cdFadeOutMs = cdFadeOut;
+  CloseCd();
   soundSystem.cdTrack = -1;
   soundSystem.musicName.clear();
   soundSystem.waveName.clear();
@@ -192,5 +169,8 @@ void ShutdownSound() {
   StopAllSound(true);
   StopWave();
   ReleaseAllMovies();
+  CloseCd();
   ShutdownMixer();
+  ShutdownMidi();
+  EndSoundCapture();
 }

@@ -162,3 +162,11 @@ void AdvanceSound() {
     RunTick();
   }
 }
+
+void SleepKeepingSound(uint32_t ms) {
+  SleepMs(ms);
+  const bool tickWasRunning = soundThread.tickRunning;
+  soundThread.tickRunning = true;
+  AdvanceSound();
+  soundThread.tickRunning = tickWasRunning;
+}

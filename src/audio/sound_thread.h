@@ -30,3 +30,6 @@ void StopSoundThread();
 // Called by the message pump after its sleep: in headless runs mixes the time that passed and runs the thread's
 // passes at their times; in every run, the 30 ms tick when it is due.
 void AdvanceSound();
+// A sleep of the script thread that handles no window messages (the CD fade): in headless runs the mixer and the
+// thread's passes still follow the virtual clock, but the 30 ms tick waits for the next pump.
+void SleepKeepingSound(uint32_t ms);

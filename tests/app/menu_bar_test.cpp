@@ -9,6 +9,7 @@
 #include "app/menu_commands.h"
 #include "app/window_proc.h"
 #include "app/window_timer.h"
+#include "audio/cd_player.h"
 #include "audio/sound_system.h"
 #include "script/input.h"
 #include "script/engine_hooks.h"
@@ -190,10 +191,10 @@ TEST_F(MenuBarTest, MenuCommandsChangeSettingsAndTicks) {
   EXPECT_TRUE(FindMenuCommand(kMenuWaveOff)->checked);
   EXPECT_FALSE(FindMenuCommand(kMenuWaveOn)->checked);
   SendCommand(kMenuCdOff);
-  EXPECT_FALSE(menuBar.cdEnabled);
+  EXPECT_EQ(cdSettings.cdEnabled, 0);
   EXPECT_TRUE(FindMenuCommand(kMenuCdOff)->checked);
   SendCommand(kMenuCdOn);
-  EXPECT_TRUE(menuBar.cdEnabled);
+  EXPECT_EQ(cdSettings.cdEnabled, 1);
   EXPECT_FALSE(FindMenuCommand(kMenuCdOff)->checked);
 }
 

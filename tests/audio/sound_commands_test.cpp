@@ -184,6 +184,9 @@ TEST(SoundCommands, EverySlotPlaysGeneratedWavesAndStopsCleanly) {
   game.WriteFile("a.wav", WaveOfMs(200));
   game.WriteFile("b.wav", WaveOfMs(100));
   game.WriteFile("voice/hero.wav", WaveOfMs(100));
+  game.WriteFile("x.mid", PianoNoteMidi(100, 300));
+  WriteCdTrack(game, 1, 100, 1000);
+  WriteCdTrack(game, 2, 100, 1000);
   game.WriteScript(Script(
       "bgmfadeout 200\nbgmfadein 100\nbgm \"a.wav\"\nloopbgm \"a.wav\",\"b.wav\"\nwave \"b.wav\"\nwaveloop \"b.wav\"\n"
       "dwave 1,\"a.wav\"\ndwaveloop 2,\"b.wav\"\ndwaveload 3,\"a.wav\"\ndwaveplay 3\ndwaveplayloop 3\n"

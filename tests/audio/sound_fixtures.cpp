@@ -1,16 +1,22 @@
 // Wave and Ogg fixtures, and the in-process sound environment.
 #include "sound_fixtures.h"
 
+#include <sndfile.h>
 #include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/run_options.h"
+#include "audio/cd_player.h"
+#include "audio/cd_volume.h"
+#include "audio/midi_player.h"
 #include "audio/mix_channels.h"
+#include "audio/sound_capture.h"
 #include "audio/sound_system.h"
 #include "audio/sound_thread.h"
 #include "script/input.h"
@@ -50,6 +56,100 @@ std::string ConstantWave(int frames, int16_t value) {
   WaveSpec spec;
   spec.data = Pcm16(std::vector<int16_t>(2 * static_cast<size_t>(frames), value));
   return WaveBytes(spec);
+}
+
+std::string Be16(uint16_t v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
+std::string Be32(uint32_t v) { return Be16(static_cast<uint16_t>(v >> 16)) + Be16(static_cast<uint16_t>(v & 0xFFFF)); }
+
+std::string MidiNumber(uint32_t v) {
+  std::string out(1, static_cast<char>(v & 0x7F));
+  while (v >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (v & 0x7F)));
+  return out;
+}
+
+std::string MidiTrack(const std::vector<MidiEvent>& events, int64_t endDelta) {
+  std::string body;
+  for (const MidiEvent& e : events) body += MidiNumber(e.delta) + e.bytes;
+  if (endDelta >= 0) body += MidiNumber(static_cast<uint32_t>(endDelta)) + std::string("\xFF\x2F\x00", 3);
+  return "MTrk" + Be32(static_cast<uint32_t>(body.size())) + body;
+}
+
+std::string MidiFile(const std::vector<std::string>& tracks, uint16_t format, uint16_t ticksPerQuarter) {
+  std::string out = "MThd" + Be32(6) + Be16(format) + Be16(static_cast<uint16_t>(tracks.size())) + Be16(ticksPerQuarter);
+  for (const std::string& t : tracks) out += t;
+  return out;
+}
+
+std::string PianoNoteMidi(int noteMs, int lengthMs) {
+  // At 480 ticks a quarter and 120 beats a minute a tick is 1/960 s.
+  const uint32_t noteTicks = static_cast<uint32_t>(noteMs * 96 / 100);
+  const uint32_t endTicks = static_cast<uint32_t>(lengthMs * 96 / 100);
+  return MidiFile({MidiTrack({{0, std::string("\xC0\x00", 2)},
+                              {0, std::string("\x90\x3C\x64", 3)},
+                              {noteTicks, std::string("\x80\x3C\x40", 3)}},
+                             endTicks - noteTicks)},
+                  0);
+}
+
+void WriteCdTrack(const GameFolder& folder, int track, int ms, int16_t value, const std::string& ext) {
+  char name[32];
+  std::snprintf(name, sizeof name, "cd/track%02d.%s", track, ext.c_str());
+  const int frames = ms * 441 / 10;
+  if (ext != "flac") {
+    folder.WriteFile(name, ConstantWave(frames, value));
+    return;
+  }
+  folder.WriteFile(name, "");
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(folder.Path(name).c_str(), SFM_WRITE, &info);
+  if (!f) std::abort();
+  std::vector<int16_t> samples(2 * static_cast<size_t>(frames), value);
+  sf_writef_short(f, samples.data(), frames);
+  sf_close(f);
+}
+
+std::vector<int16_t> ReadCapturedSound(const std::string& path) {
+  std::vector<int16_t> samples;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return samples;
+  std::fseek(f, 44, SEEK_SET);  // the recording's header is the canonical one
+  int16_t block[4096];
+  size_t n;
+  while ((n = std::fread(block, sizeof(int16_t), 4096, f)) > 0) samples.insert(samples.end(), block, block + n);
+  std::fclose(f);
+  return samples;
+}
+
+int PeakBetween(const std::vector<int16_t>& sound, int fromMs, int toMs) {
+  const size_t from = std::min(sound.size(), static_cast<size_t>(std::max(fromMs, 0)) * 441 / 10 * 2);
+  const size_t to = std::min(sound.size(), static_cast<size_t>(std::max(toMs, 0)) * 441 / 10 * 2);
+  int peak = 0;
+  for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(sound[i])));
+  return peak;
+}
+
+int SteadyLevelBetween(const std::vector<int16_t>& sound, int fromMs, int toMs) {
+  int level = PeakBetween(sound, fromMs, fromMs + 1);
+  for (int ms = fromMs + 1; ms < toMs; ++ms) level = std::min(level, PeakBetween(sound, ms, ms + 1));
+  return level;
+}
+
+int FirstSoundMs(const std::vector<int16_t>& sound, int fromMs) {
+  for (size_t i = static_cast<size_t>(std::max(fromMs, 0)) * 441 / 10 * 2; i < sound.size(); ++i) {
+    if (sound[i] != 0) return static_cast<int>(i / 2 * 10 / 441);
+  }
+  return -1;
+}
+
+int FirstSilenceMs(const std::vector<int16_t>& sound, int fromMs) {
+  const int totalMs = static_cast<int>(sound.size() / 2 * 10 / 441);
+  for (int ms = std::max(fromMs, 0); ms < totalMs; ++ms) {
+    if (PeakBetween(sound, ms, ms + 1) == 0) return ms;
+  }
+  return -1;
 }
 
 int32_t ExpectedGain(int attenuation) {
@@ -132,6 +232,10 @@ SoundTestEnvironment::SoundTestEnvironment() {
   soundSystem.shuttingDown = false;
   soundSettings = SoundSettings{};
   soundSettings.playWhileSkipping = false;
+  cdSettings = CdSettings{};
+  cdDevice = CdDevice{};
+  cdVolumeControls = CdVolumeControls{};
+  FindCdVolumeControls();
   ResetSoundForPass();
   ResetSoundForStart();
   AdvanceSound();
@@ -141,9 +245,18 @@ SoundTestEnvironment::~SoundTestEnvironment() {
   soundSystem.fadeOutMs = 0;
   soundSystem.duckingEnabled = 0;
   soundSystem.mp3VoiceMode = false;
+  soundSystem.cdFadeOutMs = 0;
   StopAllSound(true);
   StopWave();
   for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
+  CloseCd();
+  SetCdVolume(kCdVolumeMaximum);
+  {
+    // The tail of a stopped sequence would sound into the next test.
+    std::lock_guard<std::mutex> guard(mixChannels.lock);
+    midiDevice.rendering = false;
+  }
+  EndSoundCapture();
   soundSystem.musicName.clear();
   input = InputState{};
   if (!previousDir.empty() && chdir(previousDir.c_str()) != 0) std::abort();
@@ -155,4 +268,11 @@ void SoundTestEnvironment::Advance(uint32_t ms) {
     SleepMs(std::min<uint32_t>(5, ms - done));
     AdvanceSound();
   }
+}
+
+void SoundTestEnvironment::StartRecording() { StartSoundCapture(folder.Path("recording.wav")); }
+
+std::vector<int16_t> SoundTestEnvironment::TakeRecording() {
+  EndSoundCapture();
+  return ReadCapturedSound(folder.Path("recording.wav"));
 }

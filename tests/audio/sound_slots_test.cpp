@@ -58,6 +58,7 @@ TEST_F(SoundSlots, EmptyIntroductionOnlyStopsTheLoopMusic) {
 }
 
 TEST_F(SoundSlots, CdTrackRules) {
+  for (int track = 1; track <= 5; ++track) WriteCdTrack(env.folder, track, 1000, 1000);
   Run("play", "\"*3\"");
   EXPECT_EQ(soundSystem.cdTrack, 3);
   EXPECT_EQ(soundSystem.cdLoop, 1);
