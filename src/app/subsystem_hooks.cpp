@@ -7,6 +7,7 @@
 #include "audio/sound_system.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
+#include "plugin/layers.h"
 #include "script/variables.h"
 
 void InitialiseVolumeMixer() {}
@@ -27,7 +28,7 @@ void LoadPlayLogs() {}
 void LoadDefaultLookbackArrows() {}
 void LoadEnvironmentSettings() {}
 
-void RunPluginStartHooks() {}
+void RunPluginStartHooks() { InitializeLayers(); }
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
@@ -36,7 +37,7 @@ void PollPlaybackOnTimer() { PollMovieOnTimer(); }
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
-void RunPluginEndHooks() {}
+void RunPluginEndHooks() { FinalizeLayers(); }
 
 void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}
