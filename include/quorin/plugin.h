@@ -13,8 +13,13 @@
  *     cc -shared -fPIC -I<prefix>/include -o myplugin.so myplugin.c
  *
  * Threads: every function below may be called only on the engine's thread, from inside a call the engine made into
- * the plug-in (an entry below). A call from any other thread, or after the engine has finished its run, does
- * nothing and returns 0 (or NULL).
+ * the plug-in (an entry below). A call from any other thread, or after the engine has finished its run (once the
+ * layers' Finalize entries have been called), does nothing and returns 0 or NULL (QuorDoEvents: non-zero).
+ *
+ * Errors: an exported function never unwinds into the plug-in. When the engine meets an error inside one (the
+ * player closed the window during QuorDoEvents, the time limit of a test run was reached, a script error was
+ * raised by a menu action), the function returns as if it had nothing to do (QuorDoEvents returns non-zero), every
+ * further call does nothing, and the error ends the run as soon as the plug-in returns to the engine.
  *
  * Text is Shift-JIS, NUL-terminated.
  */
@@ -187,6 +192,29 @@ typedef int (*QuorLayerMessageEntry)(char* message, int32_t* resultNumber, char*
  * extension into a WAV file (a MIDI file for the MIDI slot) at outputPath. The result is not used. */
 #define QUOR_ENTRY_SOUND_PRESS "expand"
 typedef int (*QuorSoundPressEntry)(const char* inputPath, const char* outputPath);
+
+/* Effect plug-in, effect type 99 with "library/parameters": draws the transition of rect (inclusive) from the
+ * display buffer's picture to the scene buffer's itself, in about duration ms, and returns; the engine then shows
+ * rect as the scene buffer holds it. window and display are the display buffer's context (this platform's window
+ * shows the display buffer), scene the scene buffer's; the pixel pointers are theirs. */
+#define QUOR_ENTRY_EFFECT "Effect"
+typedef void (*QuorEffectEntry)(QuorDrawingContext* window, QuorDrawingContext* display, QuorDrawingContext* scene,
+                                unsigned char* displayPixels, unsigned char* scenePixels, const QuorRect* rect,
+                                const char* parameters, int32_t duration);
+
+/* Image plug-ins (`spi "library|extension"`) and archive plug-ins (`arc "archive|library"`) keep the entries of
+ * the common picture and archive plug-in interface, every number 32-bit:
+ *   GetPicture(input, length, flags, &info, &pixels, progress, data): input is a file name (flags 0) or length bytes
+ *     in memory (flags 1); info and pixels receive malloc()ed blocks (a 40-byte BMP information header and its
+ *     colour table, and the rows in BMP order) that the engine frees; 0 is success.
+ *   GetFileInfo(archive, 0, member, 128, info): 0 and a non-zero position (u32 at byte 8 of info) when found.
+ *   GetFile(archive, position, directory, 0, NULL, 0): writes the member into the directory; 0 is success. */
+typedef int32_t (*QuorGetPictureEntry)(const char* input, int32_t length, uint32_t flags, void** info, void** pixels,
+                                       void* progress, int32_t data);
+typedef int32_t (*QuorGetFileInfoEntry)(const char* archive, int32_t length, const char* member, uint32_t flags,
+                                        void* info);
+typedef int32_t (*QuorGetFileEntry)(const char* archive, int32_t position, const char* directory, uint32_t flags,
+                                    void* progress, int32_t data);
 
 #ifdef __cplusplus
 }
