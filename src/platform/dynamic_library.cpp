@@ -89,7 +89,9 @@ LibraryHandle OpenLibraryFile(std::string_view name, std::string& reason) {
 LibraryHandle LoadLibraryByName(std::string_view name) {
   std::string reason;
   LibraryHandle handle = nullptr;
-  if (!NameStaysInFolder(CreatedFileName(name))) {
+  if (name.empty()) {
+    reason = "no library name";
+  } else if (!NameStaysInFolder(CreatedFileName(name))) {
     reason = "the name leaves the game folder";
   } else {
     if (EndsWithDll(name)) {

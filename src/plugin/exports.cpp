@@ -24,8 +24,9 @@ namespace {
 // The engine's one script thread is the thread that starts the process.
 const std::thread::id scriptThread = std::this_thread::get_id();
 
+// The thread is asked first: the engine's state may only be read on its own thread.
 bool Refused() {
-  return plugins.exportsClosed || PluginErrorHeld() || std::this_thread::get_id() != scriptThread;
+  return std::this_thread::get_id() != scriptThread || plugins.exportsClosed || PluginErrorHeld();
 }
 
 // Runs an export's body; what it throws is held while a plug-in called it (and passes on to an engine caller).
@@ -79,7 +80,7 @@ void QuorRefreshWindow(void) {
 }
 
 int QuorDoEvents(void) {
-  if (plugins.shuttingDown) return 1;
+  if (std::this_thread::get_id() != scriptThread || plugins.shuttingDown) return 1;
   // After an error or the end of the run the answer is the same: stop.
   return Guarded(1, [] {
     PumpMessages(2);
