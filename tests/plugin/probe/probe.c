@@ -143,7 +143,8 @@ static int Step(char* step, char* out, size_t size) {
     int32_t index = -7;
     QuorGetFontType(name, &index);
     size_t written = strlen(name);
-    snprintf(out, size, "%s,%d,%d", name, (int)index, name[QUOR_FONT_NAME_SIZE] == 'z' && written < QUOR_FONT_NAME_SIZE);
+    int kept = name[QUOR_FONT_NAME_SIZE] == 'z' && written < QUOR_FONT_NAME_SIZE;
+    snprintf(out, size, "%s,%d,%d", name, (int)index, kept);
   } else if (strcmp(word, "bgto") == 0 || strcmp(word, "spto") == 0) {
     int sprite = word[0] == 's' ? n[0] : -1;
     char which[8] = "";
@@ -175,8 +176,10 @@ static int Step(char* step, char* out, size_t size) {
     QuorDib dib = {-1, -1, -1, NULL};
     AllocDIB(&dib, text);
     char first[8] = "none";
-    if (dib.bits != NULL && dib.colours == 0) Hex(first, sizeof first, dib.bits + (size_t)((dib.width * 3 + 3) & ~3) * (size_t)(dib.height - 1));
-    else if (dib.bits != NULL) snprintf(first, sizeof first, "i%d", dib.bits[(size_t)((dib.width + 3) & ~3) * (size_t)(dib.height - 1)]);
+    /* The top row is the last in memory. */
+    size_t top = (size_t)(dib.height - 1) * (size_t)((dib.width * (dib.colours == 0 ? 3 : 1) + 3) & ~3);
+    if (dib.bits != NULL && dib.colours == 0) Hex(first, sizeof first, dib.bits + top);
+    else if (dib.bits != NULL) snprintf(first, sizeof first, "i%d", dib.bits[top]);
     snprintf(out, size, "%d,%d,%d,%s", (int)dib.width, (int)dib.height, (int)dib.colours, first);
     FreeDIB(&dib);
     FreeDIB(&dib); /* the record is unchanged: a second release must be harmless */
