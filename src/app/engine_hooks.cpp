@@ -13,6 +13,7 @@
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
 #include "persist/save_point.h"
+#include "plugin/plugin_state.h"
 #include "script/cursor.h"
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
@@ -59,4 +60,6 @@ void InstallEngineHooks() {
   windowLayerHooks.erase = EraseWindowForSceneChange;
   windowLayerHooks.font = CurrentWindowFont;
   windowLayerHooks.reloadFrame = ReloadFramePicture;
+  InstallPluginHooks();
+  pluginHostHooks.fontListIndex = FindFontInList;
 }

@@ -9,6 +9,7 @@
 #include "audio/sound_system.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
+#include "plugin/layers.h"
 #include "script/variables.h"
 
 void InitialiseVolumeMixer() { FindCdVolumeControls(); }
@@ -32,7 +33,7 @@ void LoadPlayLogs() {}
 void LoadDefaultLookbackArrows() {}
 void LoadEnvironmentSettings() {}
 
-void RunPluginStartHooks() {}
+void RunPluginStartHooks() { InitializeLayers(); }
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
@@ -45,7 +46,7 @@ void PollPlaybackOnTimer() {
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
-void RunPluginEndHooks() {}
+void RunPluginEndHooks() { FinalizeLayers(); }
 
 void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}

@@ -90,6 +90,9 @@ bool AdvanceCell(Surface& s, uint32_t now);
 int32_t CellDisplayTime(const Surface& s);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
 bool AdvanceAnimations();
+// The animation step of plug-in sprite n (a tag "*m") at the clock time now; true when the whole screen must be
+// composed again. Filled in by the plug-in interface; while null such sprites do not animate.
+extern bool (*pluginSpriteTimerHook)(int32_t sprite, uint32_t now);
 
 // Shows or hides every sprite of the window-chip list (`windowchip`) with the message window; each one in use is
 // dirtied.
