@@ -1,0 +1,367 @@
+// Sprite rows with AVX2: 32 pixels (96 bytes, three vectors) a step. A pixel's one weight byte is spread over its
+// three bytes with in-lane shuffles; products are taken in 16-bit words, the even bytes and the odd bytes apart.
+#include "graphics/pixel_rows_avx2.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+#define QUORIN_AVX2 __attribute__((target("avx2")))
+#define QUORIN_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// The three vectors of a block are worked in line, so that their registers never go through memory.
+#define QUORIN_EACH_VECTOR _Pragma("GCC unroll 3")
+
+namespace {
+
+constexpr int32_t kBlockPixels = 32;
+constexpr int32_t kBlockBytes = 3 * kBlockPixels;
+
+QUORIN_AVX2 inline __m256i Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+QUORIN_AVX2 inline void Store(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Each 16-bit word (at most 65,535) divided by 255 and rounded down: (x x 0x8081) >> 23 is exact over that range.
+QUORIN_AVX2 inline __m256i Div255(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+QUORIN_AVX2 inline __m256i MulDiv255Words(__m256i a, __m256i b) { return Div255(_mm256_mullo_epi16(a, b)); }
+
+// The even bytes and the odd bytes of a vector, each as 16-bit words.
+struct Halves {
+  __m256i even, odd;
+};
+QUORIN_AVX2 inline Halves Split(__m256i v) {
+  return {_mm256_and_si256(v, _mm256_set1_epi16(0x00ff)), _mm256_srli_epi16(v, 8)};
+}
+// Words of at most 255 back into bytes.
+QUORIN_AVX2 inline __m256i Join(__m256i even, __m256i odd) { return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)); }
+
+// s x w / 255 + d x (255 - w) / 255 for 32 bytes, the weights given as words.
+QUORIN_AVX2 inline __m256i Blend(__m256i s, __m256i d, Halves w) {
+  const __m256i full = _mm256_set1_epi16(255);
+  Halves hs = Split(s), hd = Split(d);
+  __m256i even = _mm256_add_epi16(MulDiv255Words(hs.even, w.even),
+                                  MulDiv255Words(hd.even, _mm256_sub_epi16(full, w.even)));
+  __m256i odd = _mm256_add_epi16(MulDiv255Words(hs.odd, w.odd), MulDiv255Words(hd.odd, _mm256_sub_epi16(full, w.odd)));
+  return Join(even, odd);
+}
+
+// One weight for every byte, and 255 minus it, as words.
+struct ConstantWeight {
+  __m256i weight, rest;
+};
+QUORIN_AVX2 inline ConstantWeight MakeConstantWeight(uint32_t a) {
+  return {_mm256_set1_epi16(static_cast<short>(a)), _mm256_set1_epi16(static_cast<short>(255 - a))};
+}
+QUORIN_AVX2 inline __m256i BlendConstant(__m256i s, __m256i d, const ConstantWeight& w) {
+  Halves hs = Split(s), hd = Split(d);
+  __m256i even = _mm256_add_epi16(MulDiv255Words(hs.even, w.weight), MulDiv255Words(hd.even, w.rest));
+  __m256i odd = _mm256_add_epi16(MulDiv255Words(hs.odd, w.weight), MulDiv255Words(hd.odd, w.rest));
+  return Join(even, odd);
+}
+
+// The alpha blend of 32 bytes whose masks m lie strictly between 0 and 255, given as words m x 257 for the even
+// and the odd bytes. With w = 255 - m, s x w / 255 rounded down is the high word of s x (257 w + 1), which is
+// exact for w up to 254; 257 w + 1 is -257 m in 16 bits. The other product takes 257 m + 1 the same way.
+QUORIN_AVX2 inline __m256i BlendInner(__m256i s, __m256i d, __m256i evenMask, __m256i oddMask) {
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  Halves hs = Split(s), hd = Split(d);
+  __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(hs.even, _mm256_sub_epi16(zero, evenMask)),
+                                  _mm256_mulhi_epu16(hd.even, _mm256_add_epi16(evenMask, one)));
+  __m256i odd = _mm256_add_epi16(_mm256_mulhi_epu16(hs.odd, _mm256_sub_epi16(zero, oddMask)),
+                                 _mm256_mulhi_epu16(hd.odd, _mm256_add_epi16(oddMask, one)));
+  return Join(even, odd);
+}
+
+// A per-byte pattern of period three (byte j of the block is bytes[j % 3]) as the block's three vectors.
+struct Pattern {
+  __m256i v[3];
+};
+constexpr uint8_t kPhase[kBlockBytes] = {
+    0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1,
+    2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0,
+    1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2,
+};
+QUORIN_AVX2 inline Pattern MakePattern(const uint8_t bytes[3]) {
+  __m256i three = _mm256_set1_epi32(static_cast<int>(bytes[0] | bytes[1] << 8 | bytes[2] << 16));
+  return {{_mm256_shuffle_epi8(three, Load(kPhase)), _mm256_shuffle_epi8(three, Load(kPhase + 32)),
+           _mm256_shuffle_epi8(three, Load(kPhase + 64))}};
+}
+
+// Byte j of a 16-byte lane takes the first byte of its pixel. The lane's load starts at that pixel's first byte,
+// which lies 0, 1 or 2 bytes before the lane as the lane starts 0, 1 or 2 bytes into a pixel.
+constexpr uint8_t kSpread[3][16] = {
+    {0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15},
+    {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15},
+    {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15},
+};
+
+// The shuffles of the block's three vectors, whose lanes start at bytes 0, 16 | 32, 48 | 64, 80, that is 0, 1 |
+// 2, 0 | 1, 2 bytes into a pixel. The even and odd forms put the mask byte of a word's even or odd byte into both
+// of the word's bytes, which makes the word the mask x 257.
+struct SpreadTables {
+  uint8_t even[3][32], odd[3][32];
+};
+constexpr SpreadTables MakeSpreadTables() {
+  constexpr int kLanePhases[3][2] = {{0, 1}, {2, 0}, {1, 2}};
+  SpreadTables t{};
+  QUORIN_EACH_VECTOR
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < 32; ++i) {
+      const uint8_t* lane = kSpread[kLanePhases[k][i / 16]];
+      t.even[k][i] = lane[(i % 16) & ~1];
+      t.odd[k][i] = lane[(i % 16) | 1];
+    }
+  }
+  return t;
+}
+constexpr SpreadTables kSpreadTables = MakeSpreadTables();
+
+struct Spreader {
+  __m256i even[3], odd[3];
+};
+QUORIN_AVX2 inline Spreader MakeSpreader() {
+  const SpreadTables& t = kSpreadTables;
+  return {{Load(t.even[0]), Load(t.even[1]), Load(t.even[2])}, {Load(t.odd[0]), Load(t.odd[1]), Load(t.odd[2])}};
+}
+
+QUORIN_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
+  __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// The mask bytes under the block's 32 pixels as loaded for the shuffles; every load stays within the block's
+// 96 bytes.
+struct MaskLanes {
+  __m256i v[3];
+};
+QUORIN_AVX2 inline MaskLanes LoadMask(const uint8_t* m) {
+  return {{LoadLanes(m, m + 15), LoadLanes(m + 30, m + 48), LoadLanes(m + 63, m + 78)}};
+}
+
+// 0xff in byte i where bit i of bits is set.
+QUORIN_AVX2 inline __m256i ByteMask(uint32_t bits) {
+  const __m256i toBytes = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
+                                           3, 3, 3, 3, 3, 3);
+  const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+  __m256i v = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), toBytes);
+  return _mm256_cmpeq_epi8(_mm256_and_si256(v, bit), bit);
+}
+
+// Runs a block routine (a call of block(d, s, m) on 32 pixels, each output pixel made from the same pixel of the
+// inputs alone) over a row. A row not made of whole blocks ends with a block that overlaps the one before: it is
+// worked out first, from the bytes of d as they were, and stored last. Rows shorter than a block go through copies.
+template <typename Block>
+QUORIN_AVX2 inline void ForEachBlock(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels,
+                                     const Block& block) {
+  auto at = [](auto* p, int32_t pixel) { return p != nullptr ? p + pixel * 3 : nullptr; };
+  if (pixels < kBlockPixels) {
+    size_t bytes = static_cast<size_t>(pixels) * 3;
+    uint8_t rowD[kBlockBytes] = {}, rowS[kBlockBytes] = {}, rowM[kBlockBytes] = {};
+    std::memcpy(rowD, d, bytes);
+    if (s != nullptr) std::memcpy(rowS, s, bytes);
+    if (m != nullptr) std::memcpy(rowM, m, bytes);
+    block(rowD, rowS, rowM);
+    std::memcpy(d, rowD, bytes);
+    return;
+  }
+  int32_t whole = pixels / kBlockPixels * kBlockPixels;
+  int32_t last = pixels - kBlockPixels;
+  uint8_t lastD[kBlockBytes];
+  if (whole != pixels) {
+    std::memcpy(lastD, d + last * 3, kBlockBytes);
+    block(lastD, at(s, last), at(m, last));
+  }
+  for (int32_t i = 0; i < whole; i += kBlockPixels) block(d + i * 3, at(s, i), at(m, i));
+  if (whole != pixels) std::memcpy(d + last * 3, lastD, kBlockBytes);
+}
+
+// The same over every row of the rectangle; the mask, when there is one, lies maskOffset bytes after the source.
+template <typename Block>
+QUORIN_AVX2 inline void ForEachRow(const PixelRect& r, ptrdiff_t maskOffset, bool masked, const Block& block) {
+  uint8_t* d = r.d;
+  const uint8_t* s = r.s;
+  size_t rowBytes = static_cast<size_t>(r.pixels) * 3;
+  for (int32_t row = 0; row < r.rows; ++row, d += r.dStep, s += r.sStep) {
+    if (row + 2 < r.rows && s != nullptr) {
+      const uint8_t* ahead = s + 2 * r.sStep;
+      for (size_t i = 0; i < rowBytes; i += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(ahead + i), _MM_HINT_T0);
+        if (masked) _mm_prefetch(reinterpret_cast<const char*>(ahead + maskOffset + i), _MM_HINT_T0);
+      }
+    }
+    ForEachBlock(d, s, masked ? s + maskOffset : nullptr, r.pixels, block);
+  }
+}
+
+struct ConstantBlock {
+  ConstantWeight weight;
+
+  QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t*) const {
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) Store(d + 32 * k, BlendConstant(Load(s + 32 * k), Load(d + 32 * k), weight));
+  }
+};
+
+struct KeyedBlock {
+  Pattern keys;
+  ConstantWeight weight;
+  bool full;
+
+  QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t*) const {
+    __m256i v[3] = {Load(s), Load(s + 32), Load(s + 64)};
+    // Byte-equality bits of the 96 bytes, pixels 0-15 in low and 16-31 in high (48 bits each); a pixel is key
+    // where its three bits are all set.
+    uint64_t e0 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v[0], keys.v[0])));
+    uint64_t e1 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v[1], keys.v[1])));
+    uint64_t e2 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v[2], keys.v[2])));
+    uint64_t keyLow = 0, keyHigh = 0;
+    if ((e0 | e1 | e2) != 0) {
+      uint64_t low = e0 | (e1 & 0xffff) << 32, high = (e1 >> 16) | e2 << 16;
+      constexpr uint64_t kFirstBytes = 0x249249249249;
+      keyLow = low & (low >> 1) & (low >> 2) & kFirstBytes;
+      keyHigh = high & (high >> 1) & (high >> 2) & kFirstBytes;
+      if ((keyLow & keyHigh) == kFirstBytes) return;  // every pixel is the key
+    }
+    bool noKey = (keyLow | keyHigh) == 0;
+    if (noKey && full) {
+      QUORIN_EACH_VECTOR
+      for (int k = 0; k < 3; ++k) Store(d + 32 * k, v[k]);
+      return;
+    }
+    __m256i under[3], out[3];
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) {
+      under[k] = Load(d + 32 * k);
+      out[k] = full ? v[k] : BlendConstant(v[k], under[k], weight);
+    }
+    if (!noKey) {
+      uint64_t bytesLow = keyLow | keyLow << 1 | keyLow << 2, bytesHigh = keyHigh | keyHigh << 1 | keyHigh << 2;
+      uint32_t masks[3] = {static_cast<uint32_t>(bytesLow),
+                           static_cast<uint32_t>(bytesLow >> 32) | static_cast<uint32_t>(bytesHigh << 16),
+                           static_cast<uint32_t>(bytesHigh >> 16)};
+      QUORIN_EACH_VECTOR
+      for (int k = 0; k < 3; ++k) out[k] = _mm256_blendv_epi8(out[k], under[k], ByteMask(masks[k]));
+    }
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) Store(d + 32 * k, out[k]);
+  }
+};
+
+struct AlphaBlock {
+  Spreader spreader;
+  __m256i opacity;
+  bool full;
+
+  QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t* m) const {
+    const __m256i ones = _mm256_set1_epi8(-1);
+    MaskLanes lanes = LoadMask(m);
+    // The even words alone hold every pixel's mask: of a pixel's three bytes one is even.
+    __m256i even[3];
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) even[k] = _mm256_shuffle_epi8(lanes.v[k], spreader.even[k]);
+    __m256i all = _mm256_and_si256(_mm256_and_si256(even[0], even[1]), even[2]);
+    if (_mm256_testc_si256(all, ones)) return;  // mask 255 everywhere: weight 0
+    __m256i any = _mm256_or_si256(_mm256_or_si256(even[0], even[1]), even[2]);
+    if (full && _mm256_testz_si256(any, any)) {  // mask 0 everywhere: weight 255, the source as it is
+      QUORIN_EACH_VECTOR
+      for (int k = 0; k < 3; ++k) Store(d + 32 * k, Load(s + 32 * k));
+      return;
+    }
+    __m256i odd[3];
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) odd[k] = _mm256_shuffle_epi8(lanes.v[k], spreader.odd[k]);
+    // Mask bytes plus one are 0 for 255 and 1 for 0; without either, the products go the short way.
+    const __m256i one = _mm256_set1_epi8(1);
+    __m256i least = _mm256_min_epu8(_mm256_min_epu8(_mm256_add_epi8(even[0], one), _mm256_add_epi8(even[1], one)),
+                                    _mm256_add_epi8(even[2], one));
+    __m256i below = _mm256_subs_epu8(_mm256_set1_epi8(2), least);
+    if (full && _mm256_testz_si256(below, below)) {
+      QUORIN_EACH_VECTOR
+      for (int k = 0; k < 3; ++k) Store(d + 32 * k, BlendInner(Load(s + 32 * k), Load(d + 32 * k), even[k], odd[k]));
+      return;
+    }
+    const __m256i low = _mm256_set1_epi16(0x00ff);
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) {
+      Halves w = {_mm256_sub_epi16(low, _mm256_and_si256(even[k], low)),
+                  _mm256_sub_epi16(low, _mm256_and_si256(odd[k], low))};  // 255 - m
+      if (!full) w = {MulDiv255Words(w.even, opacity), MulDiv255Words(w.odd, opacity)};
+      Store(d + 32 * k, Blend(Load(s + 32 * k), Load(d + 32 * k), w));
+    }
+  }
+};
+
+struct AlphaTextBlock {
+  Spreader spreader;
+  __m256i opacity;
+
+  QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t* m) const {
+    const __m256i full = _mm256_set1_epi16(255);
+    MaskLanes lanes = LoadMask(m);
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) {
+      Halves hm = {_mm256_and_si256(_mm256_shuffle_epi8(lanes.v[k], spreader.even[k]), full),
+                   _mm256_and_si256(_mm256_shuffle_epi8(lanes.v[k], spreader.odd[k]), full)};
+      Halves hs = Split(Load(s + 32 * k)), hd = Split(Load(d + 32 * k));
+      __m256i even = _mm256_add_epi16(MulDiv255Words(hd.even, hm.even), MulDiv255Words(hs.even, opacity));
+      __m256i odd = _mm256_add_epi16(MulDiv255Words(hd.odd, hm.odd), MulDiv255Words(hs.odd, opacity));
+      Store(d + 32 * k, Join(_mm256_min_epu16(even, full), _mm256_min_epu16(odd, full)));
+    }
+  }
+};
+
+struct TintBlock {
+  Halves channel[3];
+
+  QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t*, const uint8_t*) const {
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) {
+      Halves hd = Split(Load(d + 32 * k));
+      Store(d + 32 * k, Join(MulDiv255Words(hd.even, channel[k].even), MulDiv255Words(hd.odd, channel[k].odd)));
+    }
+  }
+};
+
+}  // namespace
+
+bool PixelRowsAvx2Available() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+QUORIN_AVX2 void BlendConstantAvx2(const PixelRect& r, uint32_t a) {
+  ForEachRow(r, 0, false, ConstantBlock{MakeConstantWeight(a)});
+}
+
+QUORIN_AVX2 void KeyedAvx2(const PixelRect& r, const uint8_t key[3], uint32_t a) {
+  ForEachRow(r, 0, false, KeyedBlock{MakePattern(key), MakeConstantWeight(a), a == 255});
+}
+
+QUORIN_AVX2 void AlphaAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a) {
+  ForEachRow(r, maskOffset, true, AlphaBlock{MakeSpreader(), _mm256_set1_epi16(static_cast<short>(a)), a == 255});
+}
+
+QUORIN_AVX2 void AlphaTextAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a) {
+  ForEachRow(r, maskOffset, true, AlphaTextBlock{MakeSpreader(), _mm256_set1_epi16(static_cast<short>(a))});
+}
+
+QUORIN_AVX2 void TintAvx2(const PixelRect& r, const uint8_t rgb[3]) {
+  const Pattern colour = MakePattern(rgb);
+  PixelRect tint = r;
+  tint.s = nullptr, tint.sStep = 0;
+  ForEachRow(tint, 0, false, TintBlock{{Split(colour.v[0]), Split(colour.v[1]), Split(colour.v[2])}});
+}
+
+#else
+
+bool PixelRowsAvx2Available() { return false; }
+void BlendConstantAvx2(const PixelRect&, uint32_t) {}
+void KeyedAvx2(const PixelRect&, const uint8_t*, uint32_t) {}
+void AlphaAvx2(const PixelRect&, ptrdiff_t, uint32_t) {}
+void AlphaTextAvx2(const PixelRect&, ptrdiff_t, uint32_t) {}
+void TintAvx2(const PixelRect&, const uint8_t*) {}
+
+#endif
