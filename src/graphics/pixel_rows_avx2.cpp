@@ -101,7 +101,7 @@ constexpr uint8_t kSpread[3][16] = {
 // 2, 0 | 1, 2 bytes into a pixel. The even and odd forms put the mask byte of a word's even or odd byte into both
 // of the word's bytes, which makes the word the mask x 257.
 struct SpreadTables {
-  uint8_t even[3][32], odd[3][32];
+  uint8_t bytes[3][32], even[3][32], odd[3][32];
 };
 constexpr SpreadTables MakeSpreadTables() {
   constexpr int kLanePhases[3][2] = {{0, 1}, {2, 0}, {1, 2}};
@@ -110,6 +110,7 @@ constexpr SpreadTables MakeSpreadTables() {
   for (int k = 0; k < 3; ++k) {
     for (int i = 0; i < 32; ++i) {
       const uint8_t* lane = kSpread[kLanePhases[k][i / 16]];
+      t.bytes[k][i] = lane[i % 16];
       t.even[k][i] = lane[(i % 16) & ~1];
       t.odd[k][i] = lane[(i % 16) | 1];
     }
@@ -119,11 +120,13 @@ constexpr SpreadTables MakeSpreadTables() {
 constexpr SpreadTables kSpreadTables = MakeSpreadTables();
 
 struct Spreader {
-  __m256i even[3], odd[3];
+  __m256i bytes[3], even[3], odd[3];
 };
 QUORIN_AVX2 inline Spreader MakeSpreader() {
   const SpreadTables& t = kSpreadTables;
-  return {{Load(t.even[0]), Load(t.even[1]), Load(t.even[2])}, {Load(t.odd[0]), Load(t.odd[1]), Load(t.odd[2])}};
+  return {{Load(t.bytes[0]), Load(t.bytes[1]), Load(t.bytes[2])},
+          {Load(t.even[0]), Load(t.even[1]), Load(t.even[2])},
+          {Load(t.odd[0]), Load(t.odd[1]), Load(t.odd[2])}};
 }
 
 QUORIN_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
@@ -169,6 +172,11 @@ QUORIN_AVX2 inline void ForEachBlock(uint8_t* d, const uint8_t* s, const uint8_t
   }
   int32_t whole = pixels / kBlockPixels * kBlockPixels;
   int32_t last = pixels - kBlockPixels;
+  if (block.repeatable) {  // working a pixel twice gives what once does: the last block is simply worked again
+    for (int32_t i = 0; i < whole; i += kBlockPixels) block(d + i * 3, at(s, i), at(m, i));
+    if (whole != pixels) block(d + last * 3, at(s, last), at(m, last));
+    return;
+  }
   uint8_t lastD[kBlockBytes];
   if (whole != pixels) {
     std::memcpy(lastD, d + last * 3, kBlockBytes);
@@ -198,6 +206,7 @@ QUORIN_AVX2 inline void ForEachRow(const PixelRect& r, ptrdiff_t maskOffset, boo
 
 struct ConstantBlock {
   ConstantWeight weight;
+  static constexpr bool repeatable = false;
 
   QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t*) const {
     QUORIN_EACH_VECTOR
@@ -209,6 +218,7 @@ struct KeyedBlock {
   Pattern keys;
   ConstantWeight weight;
   bool full;
+  bool repeatable;  // copying the kept pixels again changes nothing; blending them again would
 
   QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t*) const {
     __m256i v[3] = {Load(s), Load(s + 32), Load(s + 64)};
@@ -254,6 +264,7 @@ struct AlphaBlock {
   Spreader spreader;
   __m256i opacity;
   bool full;
+  static constexpr bool repeatable = false;
 
   QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t* m) const {
     const __m256i ones = _mm256_set1_epi8(-1);
@@ -273,14 +284,19 @@ struct AlphaBlock {
     __m256i odd[3];
     QUORIN_EACH_VECTOR
     for (int k = 0; k < 3; ++k) odd[k] = _mm256_shuffle_epi8(lanes.v[k], spreader.odd[k]);
-    // Mask bytes plus one are 0 for 255 and 1 for 0; without either, the products go the short way.
-    const __m256i one = _mm256_set1_epi8(1);
-    __m256i least = _mm256_min_epu8(_mm256_min_epu8(_mm256_add_epi8(even[0], one), _mm256_add_epi8(even[1], one)),
-                                    _mm256_add_epi8(even[2], one));
-    __m256i below = _mm256_subs_epu8(_mm256_set1_epi8(2), least);
-    if (full && _mm256_testz_si256(below, below)) {
+    if (full) {
+      // Masks of 0 and 255 take the products' weights out of 16 bits, which leaves 0 there: the source or the
+      // destination byte goes in its place.
+      const __m256i zero = _mm256_setzero_si256();
       QUORIN_EACH_VECTOR
-      for (int k = 0; k < 3; ++k) Store(d + 32 * k, BlendInner(Load(s + 32 * k), Load(d + 32 * k), even[k], odd[k]));
+      for (int k = 0; k < 3; ++k) {
+        __m256i sv = Load(s + 32 * k), dv = Load(d + 32 * k);
+        __m256i mask = _mm256_shuffle_epi8(lanes.v[k], spreader.bytes[k]);
+        __m256i out = BlendInner(sv, dv, even[k], odd[k]);
+        out = _mm256_or_si256(out, _mm256_and_si256(sv, _mm256_cmpeq_epi8(mask, zero)));
+        out = _mm256_or_si256(out, _mm256_and_si256(dv, _mm256_cmpeq_epi8(mask, ones)));
+        Store(d + 32 * k, out);
+      }
       return;
     }
     const __m256i low = _mm256_set1_epi16(0x00ff);
@@ -297,6 +313,7 @@ struct AlphaBlock {
 struct AlphaTextBlock {
   Spreader spreader;
   __m256i opacity;
+  static constexpr bool repeatable = false;
 
   QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t* s, const uint8_t* m) const {
     const __m256i full = _mm256_set1_epi16(255);
@@ -315,6 +332,7 @@ struct AlphaTextBlock {
 
 struct TintBlock {
   Halves channel[3];
+  static constexpr bool repeatable = false;
 
   QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t*, const uint8_t*) const {
     QUORIN_EACH_VECTOR
@@ -337,7 +355,7 @@ QUORIN_AVX2 void BlendConstantAvx2(const PixelRect& r, uint32_t a) {
 }
 
 QUORIN_AVX2 void KeyedAvx2(const PixelRect& r, const uint8_t key[3], uint32_t a) {
-  ForEachRow(r, 0, false, KeyedBlock{MakePattern(key), MakeConstantWeight(a), a == 255});
+  ForEachRow(r, 0, false, KeyedBlock{MakePattern(key), MakeConstantWeight(a), a == 255, a == 255});
 }
 
 QUORIN_AVX2 void AlphaAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a) {
