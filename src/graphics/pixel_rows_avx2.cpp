@@ -193,9 +193,11 @@ QUORIN_AVX2 inline void ForEachRow(const PixelRect& r, ptrdiff_t maskOffset, boo
   const uint8_t* s = r.s;
   size_t rowBytes = static_cast<size_t>(r.pixels) * 3;
   for (int32_t row = 0; row < r.rows; ++row, d += r.dStep, s += r.sStep) {
+    // Pictures come from memory the caches may not hold: the row after next is asked for, every other line (the
+    // processor brings a line's pair along).
     if (row + 2 < r.rows && s != nullptr) {
       const uint8_t* ahead = s + 2 * r.sStep;
-      for (size_t i = 0; i < rowBytes; i += 64) {
+      for (size_t i = 0; i < rowBytes; i += 128) {
         _mm_prefetch(reinterpret_cast<const char*>(ahead + i), _MM_HINT_T0);
         if (masked) _mm_prefetch(reinterpret_cast<const char*>(ahead + maskOffset + i), _MM_HINT_T0);
       }
