@@ -61,9 +61,10 @@ QUORIN_AVX2 inline __m256i BlendConstant(__m256i s, __m256i d, const ConstantWei
   return Join(even, odd);
 }
 
-// The alpha blend of 32 bytes whose masks m lie strictly between 0 and 255, given as words m x 257 for the even
-// and the odd bytes. With w = 255 - m, s x w / 255 rounded down is the high word of s x (257 w + 1), which is
-// exact for w up to 254; 257 w + 1 is -257 m in 16 bits. The other product takes 257 m + 1 the same way.
+// The alpha blend of 32 bytes at full opacity, the masks m given as words m x 257 for the even and the odd bytes.
+// With w = 255 - m, s x w / 255 rounded down is the high word of s x (257 w + 1), exact for w up to 254, and
+// 257 w + 1 is -257 m in 16 bits; d x m / 255 takes 257 m + 1 the same way. A mask of 0 or 255 puts one of the two
+// out of 16 bits and gives 0 for the byte.
 QUORIN_AVX2 inline __m256i BlendInner(__m256i s, __m256i d, __m256i evenMask, __m256i oddMask) {
   const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
   Halves hs = Split(s), hd = Split(d);
@@ -106,7 +107,6 @@ struct SpreadTables {
 constexpr SpreadTables MakeSpreadTables() {
   constexpr int kLanePhases[3][2] = {{0, 1}, {2, 0}, {1, 2}};
   SpreadTables t{};
-  QUORIN_EACH_VECTOR
   for (int k = 0; k < 3; ++k) {
     for (int i = 0; i < 32; ++i) {
       const uint8_t* lane = kSpread[kLanePhases[k][i / 16]];
@@ -154,55 +154,56 @@ QUORIN_AVX2 inline __m256i ByteMask(uint32_t bits) {
 }
 
 // Runs a block routine (a call of block(d, s, m) on 32 pixels, each output pixel made from the same pixel of the
-// inputs alone) over a row. A row not made of whole blocks ends with a block that overlaps the one before: it is
-// worked out first, from the bytes of d as they were, and stored last. Rows shorter than a block go through copies.
+// inputs alone) over a row. A row not made of whole blocks ends with a block that overlaps the one before: unless
+// working a pixel twice gives what once does, it is worked out first, from the bytes of d as they were, and stored
+// last. Rows shorter than a block go through copies. A routine without a source or a mask is given another row of
+// the same length in its place, which it does not read.
 template <typename Block>
 QUORIN_AVX2 inline void ForEachBlock(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels,
                                      const Block& block) {
-  auto at = [](auto* p, int32_t pixel) { return p != nullptr ? p + pixel * 3 : nullptr; };
   if (pixels < kBlockPixels) {
     size_t bytes = static_cast<size_t>(pixels) * 3;
     uint8_t rowD[kBlockBytes] = {}, rowS[kBlockBytes] = {}, rowM[kBlockBytes] = {};
     std::memcpy(rowD, d, bytes);
-    if (s != nullptr) std::memcpy(rowS, s, bytes);
-    if (m != nullptr) std::memcpy(rowM, m, bytes);
+    std::memcpy(rowS, s, bytes);
+    std::memcpy(rowM, m, bytes);
     block(rowD, rowS, rowM);
     std::memcpy(d, rowD, bytes);
     return;
   }
   int32_t whole = pixels / kBlockPixels * kBlockPixels;
-  int32_t last = pixels - kBlockPixels;
-  if (block.repeatable) {  // working a pixel twice gives what once does: the last block is simply worked again
-    for (int32_t i = 0; i < whole; i += kBlockPixels) block(d + i * 3, at(s, i), at(m, i));
-    if (whole != pixels) block(d + last * 3, at(s, last), at(m, last));
+  int32_t last = (pixels - kBlockPixels) * 3;
+  if (block.repeatable) {
+    for (int32_t i = 0; i < whole * 3; i += kBlockBytes) block(d + i, s + i, m + i);
+    if (whole != pixels) block(d + last, s + last, m + last);
     return;
   }
   uint8_t lastD[kBlockBytes];
   if (whole != pixels) {
-    std::memcpy(lastD, d + last * 3, kBlockBytes);
-    block(lastD, at(s, last), at(m, last));
+    std::memcpy(lastD, d + last, kBlockBytes);
+    block(lastD, s + last, m + last);
   }
-  for (int32_t i = 0; i < whole; i += kBlockPixels) block(d + i * 3, at(s, i), at(m, i));
-  if (whole != pixels) std::memcpy(d + last * 3, lastD, kBlockBytes);
+  for (int32_t i = 0; i < whole * 3; i += kBlockBytes) block(d + i, s + i, m + i);
+  if (whole != pixels) std::memcpy(d + last, lastD, kBlockBytes);
 }
 
 // The same over every row of the rectangle; the mask, when there is one, lies maskOffset bytes after the source.
 template <typename Block>
-QUORIN_AVX2 inline void ForEachRow(const PixelRect& r, ptrdiff_t maskOffset, bool masked, const Block& block) {
+QUORIN_AVX2 inline void ForEachRow(const PixelRect& r, ptrdiff_t maskOffset, const Block& block) {
   uint8_t* d = r.d;
   const uint8_t* s = r.s;
   size_t rowBytes = static_cast<size_t>(r.pixels) * 3;
   for (int32_t row = 0; row < r.rows; ++row, d += r.dStep, s += r.sStep) {
     // Pictures come from memory the caches may not hold: the row after next is asked for, every other line (the
     // processor brings a line's pair along).
-    if (row + 2 < r.rows && s != nullptr) {
+    if (row + 2 < r.rows) {
       const uint8_t* ahead = s + 2 * r.sStep;
       for (size_t i = 0; i < rowBytes; i += 128) {
         _mm_prefetch(reinterpret_cast<const char*>(ahead + i), _MM_HINT_T0);
-        if (masked) _mm_prefetch(reinterpret_cast<const char*>(ahead + maskOffset + i), _MM_HINT_T0);
+        if (maskOffset != 0) _mm_prefetch(reinterpret_cast<const char*>(ahead + maskOffset + i), _MM_HINT_T0);
       }
     }
-    ForEachBlock(d, s, masked ? s + maskOffset : nullptr, r.pixels, block);
+    ForEachBlock(d, s, s + maskOffset, r.pixels, block);
   }
 }
 
@@ -287,8 +288,7 @@ struct AlphaBlock {
     QUORIN_EACH_VECTOR
     for (int k = 0; k < 3; ++k) odd[k] = _mm256_shuffle_epi8(lanes.v[k], spreader.odd[k]);
     if (full) {
-      // Masks of 0 and 255 take the products' weights out of 16 bits, which leaves 0 there: the source or the
-      // destination byte goes in its place.
+      // Where the mask is 0 or 255 the byte is the source's or the destination's as it is.
       const __m256i zero = _mm256_setzero_si256();
       QUORIN_EACH_VECTOR
       for (int k = 0; k < 3; ++k) {
@@ -304,9 +304,8 @@ struct AlphaBlock {
     const __m256i low = _mm256_set1_epi16(0x00ff);
     QUORIN_EACH_VECTOR
     for (int k = 0; k < 3; ++k) {
-      Halves w = {_mm256_sub_epi16(low, _mm256_and_si256(even[k], low)),
-                  _mm256_sub_epi16(low, _mm256_and_si256(odd[k], low))};  // 255 - m
-      if (!full) w = {MulDiv255Words(w.even, opacity), MulDiv255Words(w.odd, opacity)};
+      Halves w = {MulDiv255Words(_mm256_sub_epi16(low, _mm256_and_si256(even[k], low)), opacity),
+                  MulDiv255Words(_mm256_sub_epi16(low, _mm256_and_si256(odd[k], low)), opacity)};
       Store(d + 32 * k, Blend(Load(s + 32 * k), Load(d + 32 * k), w));
     }
   }
@@ -353,26 +352,26 @@ bool PixelRowsAvx2Available() {
 }
 
 QUORIN_AVX2 void BlendConstantAvx2(const PixelRect& r, uint32_t a) {
-  ForEachRow(r, 0, false, ConstantBlock{MakeConstantWeight(a)});
+  ForEachRow(r, 0, ConstantBlock{MakeConstantWeight(a)});
 }
 
 QUORIN_AVX2 void KeyedAvx2(const PixelRect& r, const uint8_t key[3], uint32_t a) {
-  ForEachRow(r, 0, false, KeyedBlock{MakePattern(key), MakeConstantWeight(a), a == 255, a == 255});
+  ForEachRow(r, 0, KeyedBlock{MakePattern(key), MakeConstantWeight(a), a == 255, a == 255});
 }
 
 QUORIN_AVX2 void AlphaAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a) {
-  ForEachRow(r, maskOffset, true, AlphaBlock{MakeSpreader(), _mm256_set1_epi16(static_cast<short>(a)), a == 255});
+  ForEachRow(r, maskOffset, AlphaBlock{MakeSpreader(), _mm256_set1_epi16(static_cast<short>(a)), a == 255});
 }
 
 QUORIN_AVX2 void AlphaTextAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a) {
-  ForEachRow(r, maskOffset, true, AlphaTextBlock{MakeSpreader(), _mm256_set1_epi16(static_cast<short>(a))});
+  ForEachRow(r, maskOffset, AlphaTextBlock{MakeSpreader(), _mm256_set1_epi16(static_cast<short>(a))});
 }
 
 QUORIN_AVX2 void TintAvx2(const PixelRect& r, const uint8_t rgb[3]) {
   const Pattern colour = MakePattern(rgb);
   PixelRect tint = r;
-  tint.s = nullptr, tint.sStep = 0;
-  ForEachRow(tint, 0, false, TintBlock{{Split(colour.v[0]), Split(colour.v[1]), Split(colour.v[2])}});
+  tint.s = r.d, tint.sStep = r.dStep;
+  ForEachRow(tint, 0, TintBlock{{Split(colour.v[0]), Split(colour.v[1]), Split(colour.v[2])}});
 }
 
 #else
