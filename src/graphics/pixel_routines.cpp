@@ -411,12 +411,17 @@ void ApplyScreenFilters(Surface& target, const DirtyRect& rect, int32_t negaMode
   const uint8_t* toGreen = blendTable.entry[(monoColour >> 8) & 0xff];
   const uint8_t* toRed = blendTable.entry[(monoColour >> 16) & 0xff];
   int32_t pixels = r.right - r.left + 1;
+  bool vector = monoOn && VectorRows();
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     uint8_t* d = target.image.Row(y) + r.left * 3;
     if (negaMode == 1) {
       for (int32_t i = 0; i < pixels * 3; ++i) d[i] = static_cast<uint8_t>(255 - d[i]);
     }
-    if (monoOn) {
+    if (vector) {
+      const uint8_t colour[3] = {static_cast<uint8_t>(monoColour & 0xff), static_cast<uint8_t>((monoColour >> 8) & 0xff),
+                                 static_cast<uint8_t>((monoColour >> 16) & 0xff)};
+      MonochromeAvx2(PixelRect{d, 0, nullptr, 0, pixels, 1}, colour);
+    } else if (monoOn) {
       for (int32_t i = 0; i < pixels; ++i) {
         uint32_t sum = d[i * 3] + d[i * 3 + 1] + d[i * 3 + 2];
         uint32_t grey = (sum * 21846) >> 16;  // sum / 3 for every sum up to 765

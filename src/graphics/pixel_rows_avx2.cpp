@@ -103,6 +103,8 @@ constexpr uint8_t kSpread[3][16] = {
 // of the word's bytes, which makes the word the mask x 257.
 struct SpreadTables {
   uint8_t bytes[3][32], even[3][32], odd[3][32];
+  // A pixel's byte alone in the low half of the word of a word's even or odd byte, the high half 0 (index 0x80).
+  uint8_t evenWords[3][32], oddWords[3][32];
 };
 constexpr SpreadTables MakeSpreadTables() {
   constexpr int kLanePhases[3][2] = {{0, 1}, {2, 0}, {1, 2}};
@@ -113,6 +115,8 @@ constexpr SpreadTables MakeSpreadTables() {
       t.bytes[k][i] = lane[i % 16];
       t.even[k][i] = lane[(i % 16) & ~1];
       t.odd[k][i] = lane[(i % 16) | 1];
+      t.evenWords[k][i] = i % 2 == 0 ? lane[i % 16] : 0x80;
+      t.oddWords[k][i] = i % 2 == 0 ? lane[(i % 16) + 1] : 0x80;
     }
   }
   return t;
@@ -331,6 +335,30 @@ struct AlphaTextBlock {
   }
 };
 
+// Each pixel turned to its grey (the sum of its bytes / 3) in the colour: d = c x grey / 255 per channel. Three
+// loads of the block one byte apart put each of a pixel's bytes where its first byte would be.
+struct MonochromeBlock {
+  Halves colour[3];
+  __m256i evenWords[3], oddWords[3];
+  static constexpr bool repeatable = false;
+
+  QUORIN_AVX2_INLINE void operator()(uint8_t* d, const uint8_t*, const uint8_t*) const {
+    MaskLanes channel[3] = {LoadMask(d), LoadMask(d + 1), LoadMask(d + 2)};
+    const __m256i third = _mm256_set1_epi16(21846);  // (sum x 21846) >> 16 = sum / 3 for every sum up to 765
+    QUORIN_EACH_VECTOR
+    for (int k = 0; k < 3; ++k) {
+      __m256i even = _mm256_add_epi16(_mm256_add_epi16(_mm256_shuffle_epi8(channel[0].v[k], evenWords[k]),
+                                                       _mm256_shuffle_epi8(channel[1].v[k], evenWords[k])),
+                                      _mm256_shuffle_epi8(channel[2].v[k], evenWords[k]));
+      __m256i odd = _mm256_add_epi16(_mm256_add_epi16(_mm256_shuffle_epi8(channel[0].v[k], oddWords[k]),
+                                                      _mm256_shuffle_epi8(channel[1].v[k], oddWords[k])),
+                                     _mm256_shuffle_epi8(channel[2].v[k], oddWords[k]));
+      even = _mm256_mulhi_epu16(even, third), odd = _mm256_mulhi_epu16(odd, third);
+      Store(d + 32 * k, Join(MulDiv255Words(even, colour[k].even), MulDiv255Words(odd, colour[k].odd)));
+    }
+  }
+};
+
 struct TintBlock {
   Halves channel[3];
   static constexpr bool repeatable = false;
@@ -374,6 +402,17 @@ QUORIN_AVX2 void TintAvx2(const PixelRect& r, const uint8_t rgb[3]) {
   ForEachRow(tint, 0, TintBlock{{Split(colour.v[0]), Split(colour.v[1]), Split(colour.v[2])}});
 }
 
+QUORIN_AVX2 void MonochromeAvx2(const PixelRect& r, const uint8_t rgb[3]) {
+  const Pattern colour = MakePattern(rgb);
+  const SpreadTables& t = kSpreadTables;
+  PixelRect mono = r;
+  mono.s = r.d, mono.sStep = r.dStep;
+  ForEachRow(mono, 0,
+             MonochromeBlock{{Split(colour.v[0]), Split(colour.v[1]), Split(colour.v[2])},
+                             {Load(t.evenWords[0]), Load(t.evenWords[1]), Load(t.evenWords[2])},
+                             {Load(t.oddWords[0]), Load(t.oddWords[1]), Load(t.oddWords[2])}});
+}
+
 #else
 
 bool PixelRowsAvx2Available() { return false; }
@@ -382,5 +421,6 @@ void KeyedAvx2(const PixelRect&, const uint8_t*, uint32_t) {}
 void AlphaAvx2(const PixelRect&, ptrdiff_t, uint32_t) {}
 void AlphaTextAvx2(const PixelRect&, ptrdiff_t, uint32_t) {}
 void TintAvx2(const PixelRect&, const uint8_t*) {}
+void MonochromeAvx2(const PixelRect&, const uint8_t*) {}
 
 #endif

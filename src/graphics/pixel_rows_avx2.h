@@ -29,3 +29,5 @@ void AlphaAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a);
 void AlphaTextAvx2(const PixelRect& r, ptrdiff_t maskOffset, uint32_t a);
 // d = d x c / 255, c the byte of rgb (blue, green, red) for the channel; the source is not read.
 void TintAvx2(const PixelRect& r, const uint8_t rgb[3]);
+// Each pixel becomes c x grey / 255 in every channel, grey the sum of its three bytes / 3; the source is not read.
+void MonochromeAvx2(const PixelRect& r, const uint8_t rgb[3]);

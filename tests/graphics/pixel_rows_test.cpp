@@ -1,8 +1,10 @@
-// The vector sprite rows against the plain ones and the per-pixel rule, on random pictures in every blend mode.
+// The vector sprite rows and filters against the plain ones and the per-pixel rule, on random pictures in every
+// blend mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -161,31 +163,56 @@ TEST_F(PixelRows, VectorAndPlainRowsGiveTheRuleBytesInEveryMode) {
   }
 }
 
-TEST_F(PixelRows, TintOfEveryWidthMatchesThePlainLoop) {
-  for (int32_t width : kWidths) {
-    Surface under;
-    under.Create(screenWidth, screenHeight);
-    FillPicture(under, screenWidth, false);
-    size_t bytes = static_cast<size_t>(under.image.Stride()) * screenHeight;
-    Surface plain, vector;
-    plain.Create(screenWidth, screenHeight);
-    vector.Create(screenWidth, screenHeight);
-    std::memcpy(plain.image.bits, under.image.bits, bytes);
-    std::memcpy(vector.image.bits, under.image.bits, bytes);
-    const uint32_t colour = 0x99f001;
-    DirtyRect r{3, 1, 3 + width - 1, 6};
-    UseVectorPixelRows(false);
-    TintRect(plain, r, colour);
-    UseVectorPixelRows(true);
-    TintRect(vector, r, colour);
-    ASSERT_EQ(std::memcmp(plain.image.bits, vector.image.bits, bytes), 0) << "width " << width;
-    for (int32_t y = 0; y < screenHeight; ++y) {
-      for (int32_t x = 0; x < screenWidth; ++x) {
-        bool inside = x >= r.left && x <= std::min(r.right, screenWidth - 1) && y >= r.top && y <= r.bottom;
-        for (int c = 0; c < 3; ++c) {
-          uint8_t d = under.image.Row(y)[x * 3 + c];
-          uint8_t expected = inside ? static_cast<uint8_t>(Mul(d, Channel(colour, c))) : d;
-          ASSERT_EQ(plain.image.Row(y)[x * 3 + c], expected) << "width " << width << " at " << x << "," << y;
+// The tint and the screen filters over rectangles of every width, vector against plain and against the rule.
+TEST_F(PixelRows, TintAndFiltersOfEveryWidthFollowTheRule) {
+  const uint32_t colour = 0x99f0c7;  // every channel well above 0, so that no grey is lost in it
+  auto tint = [&](const uint8_t* p, int c) { return static_cast<uint8_t>(Mul(p[c], Channel(colour, c))); };
+  auto grey = [&](const uint8_t* p, int c) { return static_cast<uint8_t>(Mul(Channel(colour, c), (p[0] + p[1] + p[2]) / 3)); };
+  auto negaGrey = [&](const uint8_t* p, int c) {
+    const uint8_t negated[3] = {static_cast<uint8_t>(255 - p[0]), static_cast<uint8_t>(255 - p[1]),
+                                static_cast<uint8_t>(255 - p[2])};
+    return grey(negated, c);
+  };
+  auto greyNega = [&](const uint8_t* p, int c) { return static_cast<uint8_t>(255 - grey(p, c)); };
+  struct Case {
+    const char* name;
+    std::function<void(Surface&, const DirtyRect&)> run;
+    std::function<uint8_t(const uint8_t*, int)> rule;
+  };
+  const Case cases[] = {
+      {"tint", [&](Surface& s, const DirtyRect& r) { TintRect(s, r, colour); }, tint},
+      {"monochrome", [&](Surface& s, const DirtyRect& r) { ApplyScreenFilters(s, r, 0, true, colour); }, grey},
+      {"negative, then monochrome", [&](Surface& s, const DirtyRect& r) { ApplyScreenFilters(s, r, 1, true, colour); },
+       negaGrey},
+      {"monochrome, then negative", [&](Surface& s, const DirtyRect& r) { ApplyScreenFilters(s, r, 2, true, colour); },
+       greyNega},
+  };
+  for (const Case& c : cases) {
+    for (int32_t width : kWidths) {
+      Surface under;
+      under.Create(screenWidth, screenHeight);
+      FillPicture(under, screenWidth, false);
+      size_t bytes = static_cast<size_t>(under.image.Stride()) * screenHeight;
+      Surface plain, vector;
+      plain.Create(screenWidth, screenHeight);
+      vector.Create(screenWidth, screenHeight);
+      std::memcpy(plain.image.bits, under.image.bits, bytes);
+      std::memcpy(vector.image.bits, under.image.bits, bytes);
+      DirtyRect r{3, 1, 3 + width - 1, 6};
+      UseVectorPixelRows(false);
+      c.run(plain, r);
+      UseVectorPixelRows(true);
+      c.run(vector, r);
+      ASSERT_EQ(std::memcmp(plain.image.bits, vector.image.bits, bytes), 0) << c.name << ", width " << width;
+      for (int32_t y = 0; y < screenHeight; ++y) {
+        for (int32_t x = 0; x < screenWidth; ++x) {
+          bool inside = x >= r.left && x <= std::min(r.right, screenWidth - 1) && y >= r.top && y <= r.bottom;
+          const uint8_t* d = under.image.Row(y) + x * 3;
+          for (int ch = 0; ch < 3; ++ch) {
+            uint8_t expected = inside ? c.rule(d, ch) : d[ch];
+            ASSERT_EQ(plain.image.Row(y)[x * 3 + ch], expected) << c.name << ", width " << width << " at " << x << ","
+                                                                << y;
+          }
         }
       }
     }
