@@ -12,11 +12,20 @@
 
 namespace {
 
-// The sprite rows and tints go through the AVX2 loops where the processor has them; these plain loops give the same
-// bytes everywhere else.
+// The sprite rows, the tint and the monochrome filter go through the AVX2 loops where the processor has them; these
+// plain loops give the same bytes everywhere else.
 bool vectorRowsAllowed = true;
 
 bool VectorRows() { return vectorRowsAllowed && PixelRowsAvx2Available(); }
+
+// The colour 0xRRGGBB as the bytes of a pixel: blue, green, red.
+struct PixelBytes {
+  uint8_t bytes[3];
+};
+PixelBytes BytesOf(uint32_t rgb) {
+  return {{static_cast<uint8_t>(rgb & 0xff), static_cast<uint8_t>((rgb >> 8) & 0xff),
+           static_cast<uint8_t>((rgb >> 16) & 0xff)}};
+}
 
 enum class BlendKind { kCopy, kKeyed, kAlpha, kAlphaText };
 
@@ -238,10 +247,15 @@ void DrawSprite(Surface& source, Surface& destination, const DirtyRect* clip, in
   Key key = KeyOf(source, 0, im.width - 1);
   int32_t pixels = area.right - area.left + 1;
   int32_t firstColumn = cellLeft + (area.left - x);
+  // Rows go down the screen and up the bottom-up pictures' memory.
   if (!indexed && !(kind == BlendKind::kCopy && weight == 255) && VectorRows()) {
-    PixelRect rows{destination.image.Row(area.top) + area.left * 3, -static_cast<ptrdiff_t>(destination.image.Stride()),
-                   im.Row(area.top - y) + firstColumn * 3,          -static_cast<ptrdiff_t>(im.Stride()),
-                   pixels,                                          area.bottom - area.top + 1};
+    PixelRect rows;
+    rows.d = destination.image.Row(area.top) + area.left * 3;
+    rows.dStep = -static_cast<ptrdiff_t>(destination.image.Stride());
+    rows.s = im.Row(area.top - y) + firstColumn * 3;
+    rows.sStep = -static_cast<ptrdiff_t>(im.Stride());
+    rows.pixels = pixels;
+    rows.rows = area.bottom - area.top + 1;
     switch (kind) {
       case BlendKind::kCopy:
         BlendConstantAvx2(rows, weight);
@@ -412,15 +426,14 @@ void ApplyScreenFilters(Surface& target, const DirtyRect& rect, int32_t negaMode
   const uint8_t* toRed = blendTable.entry[(monoColour >> 16) & 0xff];
   int32_t pixels = r.right - r.left + 1;
   bool vector = monoOn && VectorRows();
+  PixelBytes colour = BytesOf(monoColour);
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     uint8_t* d = target.image.Row(y) + r.left * 3;
     if (negaMode == 1) {
       for (int32_t i = 0; i < pixels * 3; ++i) d[i] = static_cast<uint8_t>(255 - d[i]);
     }
     if (vector) {
-      const uint8_t colour[3] = {static_cast<uint8_t>(monoColour & 0xff), static_cast<uint8_t>((monoColour >> 8) & 0xff),
-                                 static_cast<uint8_t>((monoColour >> 16) & 0xff)};
-      MonochromeAvx2(PixelRect{d, 0, nullptr, 0, pixels, 1}, colour);
+      MonochromeAvx2(PixelRect{d, 0, nullptr, 0, pixels, 1}, colour.bytes);
     } else if (monoOn) {
       for (int32_t i = 0; i < pixels; ++i) {
         uint32_t sum = d[i * 3] + d[i * 3 + 1] + d[i * 3 + 2];
@@ -444,10 +457,9 @@ void TintRect(Surface& target, const DirtyRect& rect, uint32_t rgb) {
                                blendTable.entry[(rgb >> 16) & 0xff]};
   int32_t pixels = r.right - r.left + 1;
   if (VectorRows()) {
-    const uint8_t bytes[3] = {static_cast<uint8_t>(rgb & 0xff), static_cast<uint8_t>((rgb >> 8) & 0xff),
-                              static_cast<uint8_t>((rgb >> 16) & 0xff)};
     ptrdiff_t step = -static_cast<ptrdiff_t>(target.image.Stride());
-    TintAvx2(PixelRect{target.image.Row(r.top) + r.left * 3, step, nullptr, 0, pixels, r.bottom - r.top + 1}, bytes);
+    TintAvx2(PixelRect{target.image.Row(r.top) + r.left * 3, step, nullptr, 0, pixels, r.bottom - r.top + 1},
+             BytesOf(rgb).bytes);
     return;
   }
   for (int32_t y = r.top; y <= r.bottom; ++y) {

@@ -49,31 +49,28 @@ protected:
     screenWidth = savedWidth, screenHeight = savedHeight;
   }
 
-  uint8_t Byte() { return static_cast<uint8_t>(rng() & 0xff); }
-
-  // Random bytes with runs of key pixels (short and longer than a block) and, for alpha pictures, masks with runs of
-  // 0 and 255 between random values whose three bytes differ.
-  void FillPicture(Surface& s, int32_t colourWidth, bool alpha) {
-    for (int32_t y = 0; y < s.image.height; ++y) {
-      uint8_t* row = s.image.Row(y);
-      for (int32_t x = 0; x < s.image.width * 3; ++x) row[x] = Byte();
-      for (int32_t x = 0; x < colourWidth;) {
-        int32_t run = 1 + static_cast<int32_t>(rng() % 40);
-        bool key = rng() % 3 == 0;
-        for (; run > 0 && x < colourWidth; --run, ++x) {
-          if (key) std::memcpy(row + x * 3, kKey, 3);
-        }
-      }
-      if (!alpha) continue;
-      uint8_t* mask = row + colourWidth * 3;
-      for (int32_t x = 0; x < colourWidth;) {
-        int32_t run = 1 + static_cast<int32_t>(rng() % 40);
-        uint32_t kind = rng() % 4;  // 0 opaque, 1 clear, else random values
-        for (; run > 0 && x < colourWidth; --run, ++x) {
-          if (kind < 2) mask[x * 3] = kind == 0 ? 0 : 255;
-        }
+  // Random bytes with runs of key pixels, some shorter and some longer than a vector block.
+  void FillRow(uint8_t* row, int32_t pixels) {
+    for (int32_t x = 0; x < pixels * 3; ++x) row[x] = static_cast<uint8_t>(rng() & 0xff);
+    for (int32_t x = 0; x < pixels;) {
+      bool key = rng() % 3 == 0;
+      for (int32_t run = 1 + static_cast<int32_t>(rng() % 40); run > 0 && x < pixels; --run, ++x) {
+        if (key) std::memcpy(row + x * 3, kKey, 3);
       }
     }
+  }
+  // Mask pixels of random bytes, with runs whose first byte (the one that counts) is 0 or 255.
+  void FillMaskRow(uint8_t* row, int32_t pixels) {
+    for (int32_t x = 0; x < pixels * 3; ++x) row[x] = static_cast<uint8_t>(rng() & 0xff);
+    for (int32_t x = 0; x < pixels;) {
+      uint32_t kind = rng() % 4;  // 0 opaque, 1 clear, else the random values
+      for (int32_t run = 1 + static_cast<int32_t>(rng() % 40); run > 0 && x < pixels; --run, ++x) {
+        if (kind < 2) row[x * 3] = kind == 0 ? 0 : 255;
+      }
+    }
+  }
+  void FillPicture(Surface& s) {
+    for (int32_t y = 0; y < s.image.height; ++y) FillRow(s.image.Row(y), s.image.width);
   }
 
   std::mt19937 rng{20240611};
@@ -96,8 +93,8 @@ TEST_F(PixelRows, VectorAndPlainRowsGiveTheRuleBytesInEveryMode) {
   for (const Mode& mode : kModes) {
     for (int32_t width : kWidths) {
       bool alpha = mode.transparency == kTransparencyAlpha;
-      // Two cells, the second drawn, so the rows start inside the picture.
-      int32_t cellWidth = width, cellPixels = alpha ? 2 * width : width;
+      // Two cells, the second drawn, so the rows start inside the picture; alpha cells are colour then mask.
+      int32_t cellPixels = alpha ? 2 * width : width;
       Surface src;
       src.Create(2 * cellPixels, h);
       src.cellCount = 2, src.currentCell = 1;
@@ -105,30 +102,22 @@ TEST_F(PixelRows, VectorAndPlainRowsGiveTheRuleBytesInEveryMode) {
       src.isTextImage = mode.text ? 1 : 0;
       src.opacity = mode.opacity;
       src.keyBlue = kKey[0], src.keyGreen = kKey[1], src.keyRed = kKey[2];
-      FillPicture(src, 2 * cellPixels, false);
-      for (int32_t y = 0; y < h; ++y) {
-        uint8_t* cell = src.image.Row(y) + cellPixels * 3;
-        if (alpha) {
-          // The cell's own colour and mask halves get the runs.
-          Surface half;
-          half.Create(cellPixels, 1);
-          FillPicture(half, cellWidth, true);
-          std::memcpy(cell, half.image.Row(0), static_cast<size_t>(cellPixels) * 3);
-        }
-      }
+      FillPicture(src);
+      for (int32_t y = 0; y < h && alpha; ++y) FillMaskRow(src.image.Row(y) + (cellPixels + width) * 3, width);
       if (mode.transparency == kTransparencyRightUp) std::memcpy(src.image.Row(0) + (2 * cellPixels - 1) * 3, kKey, 3);
       if (mode.transparency == kTransparencyLeftUp) std::memcpy(src.image.Row(0), kKey, 3);
 
-      // Placed partly off the left edge, then clipped on the right, then whole.
+      // Partly off the left edge and the bottom, clipped on both sides, whole.
       struct Placement {
         int32_t x, y;
         DirtyRect clip;
       };
-      const Placement placements[] = {{-3, 1, {0, 0, 159, 7}}, {5, 2, {7, 0, 5 + width - 2, 3}}, {20, 0, {0, 0, 159, 7}}};
+      const DirtyRect screen{0, 0, 159, 7};
+      const Placement placements[] = {{-3, 6, screen}, {5, 2, {7, 0, 5 + width - 2, 3}}, {20, 0, screen}};
       for (const Placement& p : placements) {
         Surface under;
         under.Create(screenWidth, screenHeight);
-        FillPicture(under, screenWidth, false);
+        FillPicture(under);
         Surface plain, vector;
         plain.Create(screenWidth, screenHeight);
         vector.Create(screenWidth, screenHeight);
@@ -152,7 +141,7 @@ TEST_F(PixelRows, VectorAndPlainRowsGiveTheRuleBytesInEveryMode) {
             bool keyed = mode.transparency != kTransparencyCopy && mode.transparency != kTransparencyAlpha;
             bool key = keyed && s != nullptr && std::memcmp(s, kKey, 3) == 0;
             for (int c = 0; c < 3; ++c) {
-              uint8_t expected = inside ? Expected(mode, s, s + cellWidth * 3, d[c], c, key) : d[c];
+              uint8_t expected = inside ? Expected(mode, s, s + width * 3, d[c], c, key) : d[c];
               ASSERT_EQ(got[c], expected) << mode.name << ", width " << width << ", at " << p.x << ": pixel " << x
                                           << "," << y << " byte " << c;
             }
@@ -167,7 +156,9 @@ TEST_F(PixelRows, VectorAndPlainRowsGiveTheRuleBytesInEveryMode) {
 TEST_F(PixelRows, TintAndFiltersOfEveryWidthFollowTheRule) {
   const uint32_t colour = 0x99f0c7;  // every channel well above 0, so that no grey is lost in it
   auto tint = [&](const uint8_t* p, int c) { return static_cast<uint8_t>(Mul(p[c], Channel(colour, c))); };
-  auto grey = [&](const uint8_t* p, int c) { return static_cast<uint8_t>(Mul(Channel(colour, c), (p[0] + p[1] + p[2]) / 3)); };
+  auto grey = [&](const uint8_t* p, int c) {
+    return static_cast<uint8_t>(Mul(Channel(colour, c), (p[0] + p[1] + p[2]) / 3));
+  };
   auto negaGrey = [&](const uint8_t* p, int c) {
     const uint8_t negated[3] = {static_cast<uint8_t>(255 - p[0]), static_cast<uint8_t>(255 - p[1]),
                                 static_cast<uint8_t>(255 - p[2])};
@@ -191,7 +182,7 @@ TEST_F(PixelRows, TintAndFiltersOfEveryWidthFollowTheRule) {
     for (int32_t width : kWidths) {
       Surface under;
       under.Create(screenWidth, screenHeight);
-      FillPicture(under, screenWidth, false);
+      FillPicture(under);
       size_t bytes = static_cast<size_t>(under.image.Stride()) * screenHeight;
       Surface plain, vector;
       plain.Create(screenWidth, screenHeight);
