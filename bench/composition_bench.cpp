@@ -16,7 +16,8 @@ namespace {
 
 constexpr int32_t kSide = 128;
 
-// Pseudo-random picture content, with every 8th pixel of the key colour for the keyed pictures.
+// Pseudo-random picture content (the keyed pictures' key colour hardly recurs in it); alpha pictures get a mask of
+// diagonal gradients, so that nearly every pixel is blended.
 void FillNoise(Surface& s, uint32_t seed, bool alphaMaskHalf) {
   DibImage& im = s.image;
   for (int32_t y = 0; y < im.height; ++y) {
@@ -32,7 +33,7 @@ void FillNoise(Surface& s, uint32_t seed, bool alphaMaskHalf) {
   }
 }
 
-// A layer of width x height at (x, y) as drawn into the inclusive rectangle r.
+// Where a layer stands on the screen: width x height pixels from (x, y).
 struct Layer {
   int32_t x, y, width, height;
 };
