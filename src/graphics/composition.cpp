@@ -46,14 +46,27 @@ bool StandingDrawn(int32_t k) {
   return scene.humanOrder.empty() || scene.humanOrder.find(kStandingLetters[k]) != std::string::npos;
 }
 
-bool BackgroundHidden(bool spritesDrawn, bool standingDrawn) {
-  if (spritesDrawn) {
-    for (int32_t n = 0; n < kSpriteCount; ++n) {
-      const Sprite& sp = scene.sprites[n];
-      if (!SpriteDrawn(n) || sp.tag[0] == '*' || sp.surface.opacity != 255) continue;
-      if (CoversScreen(sp.surface, sp.x, sp.y)) return true;
+// The sprites a composition draws, back (999) to front (0), gathered in one pass over the table, and whether one
+// of them is an unblended picture over the whole screen.
+struct DrawnSprites {
+  int16_t index[kSpriteCount];
+  int32_t count = 0;
+  bool coverScreen = false;
+};
+
+void GatherSprites(DrawnSprites& drawn) {
+  for (int32_t n = kSpriteCount - 1; n >= 0; --n) {
+    if (!SpriteDrawn(n)) continue;
+    drawn.index[drawn.count++] = static_cast<int16_t>(n);
+    const Sprite& sp = scene.sprites[n];
+    if (sp.tag[0] != '*' && sp.surface.opacity == 255 && CoversScreen(sp.surface, sp.x, sp.y)) {
+      drawn.coverScreen = true;
     }
   }
+}
+
+bool BackgroundHidden(const DrawnSprites& drawn, bool standingDrawn) {
+  if (drawn.coverScreen) return true;
   if (standingDrawn) {
     for (int32_t k = 0; k < kStandingCount; ++k) {
       const StandingPicture& st = scene.standing[k];
@@ -88,9 +101,12 @@ void DrawBackground(const DirtyRect& r) {
                     top - scene.bgAliasY);
 }
 
-void DrawSpriteRange(const DirtyRect& r, int32_t from, int32_t to) {
-  for (int32_t n = from; n >= to; --n) {
-    if (!SpriteDrawn(n)) continue;
+// The gathered sprites numbered from down to to.
+void DrawSpriteRange(const DirtyRect& r, const DrawnSprites& drawn, int32_t from, int32_t to) {
+  for (int32_t i = 0; i < drawn.count; ++i) {
+    int32_t n = drawn.index[i];
+    if (n > from) continue;
+    if (n < to) break;
     Sprite& sp = scene.sprites[n];
     if (sp.tag[0] == '*') {
       if (pluginSpriteDrawHook != nullptr) pluginSpriteDrawHook(n, screenBuffer, r);
@@ -182,17 +198,19 @@ void ComposeScreen(const SceneState& scene, const WindowLayer& w, const Composit
                    const DirtyRect& r) {
   bool spritesDrawn = !scene.allSpritesHidden;
   bool standingDrawn = !scene.allSpritesHidden || w.keepStandingOnHide;
-  if (!BackgroundHidden(spritesDrawn, standingDrawn)) DrawBackground(r);
-  if (spritesDrawn) DrawSpriteRange(r, kSpriteCount - 1, std::clamp(scene.humanZ, -1, kSpriteCount - 1) + 1);
-  if (standingDrawn) DrawStandingPictures(r);
+  DrawnSprites drawn;
+  if (spritesDrawn) GatherSprites(drawn);
+  if (!BackgroundHidden(drawn, standingDrawn)) DrawBackground(r);
   int32_t frontFrom = std::clamp(scene.humanZ, -1, kSpriteCount - 1);
+  DrawSpriteRange(r, drawn, kSpriteCount - 1, frontFrom + 1);
+  if (standingDrawn) DrawStandingPictures(r);
   if (w.behindSprites) {
     ApplyScreenFilters(screenBuffer, r, filters.negaMode, filters.monoOn, filters.monoColour);
     DrawSprite2Layer(r);
     if (w.composed && windowLayerHooks.draw != nullptr) windowLayerHooks.draw(r);
-    if (spritesDrawn) DrawSpriteRange(r, frontFrom, 0);
+    DrawSpriteRange(r, drawn, frontFrom, 0);
   } else {
-    if (spritesDrawn) DrawSpriteRange(r, frontFrom, 0);
+    DrawSpriteRange(r, drawn, frontFrom, 0);
     DrawSprite2Layer(r);
     ApplyScreenFilters(screenBuffer, r, filters.negaMode, filters.monoOn, filters.monoColour);
   }
