@@ -33,19 +33,22 @@ void FillNoise(Surface& s, uint32_t seed, bool alphaMaskHalf) {
   }
 }
 
-// Where a layer stands on the screen: width x height pixels from (x, y).
+// Where a layer stands on the screen: width x height pixels from (x, y); an alpha layer also reads as many mask
+// pixels.
 struct Layer {
   int32_t x, y, width, height;
+  bool alpha = false;
 };
 std::vector<Layer> layers;
 
-// Bytes the composition writes into r: the area itself (the background) plus every layer's part inside it.
-int64_t LayerBytes(const DirtyRect& r) {
+// Bytes the composition writes into r: the area itself (the background) plus every layer's part inside it. With
+// `withMasks`, the bytes it reads from the pictures: an alpha layer's mask half as well.
+int64_t LayerBytes(const DirtyRect& r, bool withMasks = false) {
   int64_t pixels = int64_t{r.right - r.left + 1} * (r.bottom - r.top + 1);
   for (const Layer& l : layers) {
     int32_t w = std::min(l.x + l.width - 1, r.right) - std::max(l.x, r.left) + 1;
     int32_t h = std::min(l.y + l.height - 1, r.bottom) - std::max(l.y, r.top) + 1;
-    if (w > 0 && h > 0) pixels += int64_t{w} * h;
+    if (w > 0 && h > 0) pixels += int64_t{w} * h * (withMasks && l.alpha ? 2 : 1);
   }
   return pixels * 3;
 }
@@ -79,7 +82,7 @@ void BuildScene() {
     FillNoise(sp.surface, 100 + n, alpha);
     sp.surface.transparencyMode = alpha ? kTransparencyAlpha : kTransparencyLeftUp;
     sp.x = (n % 10) * 67, sp.y = (n / 10) * 47;
-    layers.push_back({sp.x, sp.y, kSide, kSide});
+    layers.push_back({sp.x, sp.y, kSide, kSide, alpha});
   }
   layerBytes = LayerBytes(kScreen);
 }
@@ -135,12 +138,25 @@ void BM_DirtyMemcpyLayerBytes(benchmark::State& state) {
   MemcpyLoop(state, static_cast<size_t>(LayerBytes(MovedSpriteArea())));
 }
 
+// The bytes read from the pictures (colours and the alpha layers' masks), for the whole screen and the dirty area.
+void BM_FullMemcpyReadBytes(benchmark::State& state) {
+  BuildScene();
+  MemcpyLoop(state, static_cast<size_t>(LayerBytes(kScreen, true)));
+}
+
+void BM_DirtyMemcpyReadBytes(benchmark::State& state) {
+  BuildScene();
+  MemcpyLoop(state, static_cast<size_t>(LayerBytes(MovedSpriteArea(), true)));
+}
+
 BENCHMARK(BM_FullRecomposition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullMemcpyScreenBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullMemcpyLayerBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirtySpriteArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirtyMemcpySameArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirtyMemcpyLayerBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullMemcpyReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirtyMemcpyReadBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
