@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,10 @@ struct MainWindow {
   bool closeMenus = false;     // Escape: the next frame closes the open menu
   PressOwner leftPress = PressOwner::None;
   PressOwner rightPress = PressOwner::None;
+  // The pointer as the window's events last placed it, in window coordinates; Dear ImGui is given this rather than
+  // a query of the display's pointer, which some servers (Xvfb driven by XTEST) leave stale.
+  bool pointerInside = false;
+  int pointerX = 0, pointerY = 0;
   std::vector<PlatformEvent> pending;  // reported at the next poll (a menu item can be chosen in any frame)
 };
 MainWindow mainWindow;
@@ -176,6 +181,9 @@ void DrawFrame() {
   RefreshFonts();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGui::GetIO().MousePos = mainWindow.pointerInside ? ImVec2(static_cast<float>(mainWindow.pointerX),
+                                                              static_cast<float>(mainWindow.pointerY))
+                                                     : ImVec2(-FLT_MAX, -FLT_MAX);
   ImGui::NewFrame();
   if (MenuBarShown()) {
     int32_t chosen = DrawMenuBar(mainWindow.closeMenus, ModalDialogOpen());
@@ -320,8 +328,21 @@ void TranslateKey(const SDL_KeyboardEvent& k) {
   if (down && !alt && ControlCharacterOf(key)) Post({PlatformEventKind::Char, 0, 0, key, ControlCharacterOf(key)});
 }
 
+void TrackPointer(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    mainWindow.pointerInside = true;
+    mainWindow.pointerX = e.motion.x, mainWindow.pointerY = e.motion.y;
+  } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    mainWindow.pointerInside = true;
+    mainWindow.pointerX = e.button.x, mainWindow.pointerY = e.button.y;
+  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+    mainWindow.pointerInside = false;
+  }
+}
+
 void TranslateEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
+  TrackPointer(e);
   switch (e.type) {
     case SDL_QUIT: if (!ModalDialogOpen()) Post({PlatformEventKind::Close}); break;
     case SDL_WINDOWEVENT:
@@ -398,7 +419,9 @@ void WindowToGamePixels(const PictureRect& r, int gameWidth, int gameHeight, int
 namespace {
 
 // A window of SDL's own drivers that draw nowhere (offscreen, dummy) is no window for a player: without a display
-// the engine says so instead of running unseen. A driver the user names in SDL_VIDEODRIVER is taken as meant.
+// the engine says so instead of running unseen. SDL is let try only the display the environment names (so a
+// missing X server does not also bring a Wayland library's complaint); a driver the user names in
+// SDL_VIDEODRIVER is taken as meant.
 bool DisplayUsable(std::string& failure) {
   const char* named = std::getenv("SDL_VIDEODRIVER");
   if (named != nullptr && *named != '\0') return true;
@@ -410,14 +433,9 @@ bool DisplayUsable(std::string& failure) {
     failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    failure = SDL_GetError();
-    return false;
-  }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) return true;
-  failure = std::string("the display ") + (haveX ? x : wayland) + " cannot be opened";
-  SDL_Quit();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, haveX && haveWayland ? "x11,wayland" : (haveX ? "x11" : "wayland"));
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  failure = std::string("the display ") + (haveX ? x : wayland) + " cannot be opened (" + SDL_GetError() + ")";
   return false;
 }
 
