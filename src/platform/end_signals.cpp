@@ -31,7 +31,7 @@ void OnEndSignal(int number) {
 void InstallEndSignalHandlers() {
   if (endSignals.installed) return;
   endSignals.installed = true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);

@@ -433,7 +433,8 @@ bool DisplayUsable(std::string& failure) {
     failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, haveX && haveWayland ? "x11,wayland" : (haveX ? "x11" : "wayland"));
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, haveX && haveWayland ? "x11,wayland" : (haveX ? "x11" : "wayland"),
+                          SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
   failure = std::string("the display ") + (haveX ? x : wayland) + " cannot be opened (" + SDL_GetError() + ")";
   return false;

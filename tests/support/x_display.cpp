@@ -270,12 +270,17 @@ bool XToolsInstalled() {
 bool XdotoolInstalled() { return Executable("/usr/bin/xdotool"); }
 bool WindowManagerInstalled() { return Executable("/usr/bin/openbox") && Executable("/usr/bin/xprop"); }
 
-pid_t StartEngineOnDisplay(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& args) {
+pid_t StartEngineOnDisplay(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& args,
+                           const std::vector<std::string>& extraEnv) {
   std::vector<std::string> all = {QUORIN_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   all.push_back(game.dir());
-  return SpawnProgram(all,
-                      {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"),
-                       "TMPDIR=" + game.Path(".run"), "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
-                      -1, game.Path(".run/stderr"));
+  std::vector<std::string> env = {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"),
+                                  "TMPDIR=" + game.Path(".run"), "SDL_AUDIODRIVER=dummy", kNoLeakCheck};
+  for (const std::string& entry : extraEnv) {
+    std::string key = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.compare(0, key.size(), key) == 0; });
+    env.push_back(entry);
+  }
+  return SpawnProgram(all, env, -1, game.Path(".run/stderr"));
 }

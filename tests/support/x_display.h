@@ -74,4 +74,6 @@ inline constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 
 // The engine on the display with `args` before the game folder; its stderr in the folder's .run/stderr, its lock
 // and temporary files in .run.
-pid_t StartEngineOnDisplay(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& args);
+// `extraEnv` entries replace the defaults (SDL_AUDIODRIVER=dummy among them).
+pid_t StartEngineOnDisplay(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& args,
+                           const std::vector<std::string>& extraEnv = {});
