@@ -1,4 +1,4 @@
-// How runs end outside the script's own `end`: a signal, no display to open a window on, a folder without a script.
+// How runs end outside the script's own `end`: a signal, or no display to open a window on.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,16 +87,6 @@ TEST(Endings, WithoutADisplayAWindowedRunSaysSoInOneLineAndFails) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(TemporaryDirectories(game), 0);
   }
-}
-
-TEST(Endings, AFolderWithoutAScriptSaysThatNoScriptWasFound) {
-  GameFolder game;
-  game.WriteFile("readme.txt", "not a script");
-  RunResult r = game.Run();
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("起動エラー\nスクリプトが見つかりません。"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(game.dir()), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("define"), std::string::npos) << r.err;
 }
 
 }  // namespace

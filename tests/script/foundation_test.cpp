@@ -349,11 +349,14 @@ TEST(Errors, MissingStartLabel) {
   EXPECT_TRUE(Contains(r.err, "ラベルエラー\nラベル*startは存在しません")) << r.err;
 }
 
-TEST(Errors, NoScriptAtAllReportsTheMissingDefineLabel) {
+TEST(Errors, NoScriptAtAllSaysSoAndAScriptWithoutDefineReportsTheMissingLabel) {
   GameFolder game;
+  game.WriteFile("readme.txt", "not a script");
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+  // The folder holds none of the files a script is read from: the report says so and names the folder.
+  EXPECT_TRUE(Contains(r.err, "起動エラー\nスクリプトが見つかりません。" + game.dir() + " には")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "define")) << r.err;
   // The search starts from the top of the script, so that is where the report points.
   game.WriteScript("*start\nend\n");
   r = game.Run();
