@@ -92,7 +92,9 @@ int DialogButtonRow(const std::vector<DialogButton>& buttons, int escapeAnswer, 
                                                                                                      : kDialogOpen;
   focused = std::clamp(focused, 0, count - 1);
   if (DialogKeyPressed(DialogKey::Tab) || DialogKeyPressed(DialogKey::Right)) focused = (focused + 1) % count;
-  if (DialogKeyPressed(DialogKey::BackTab) || DialogKeyPressed(DialogKey::Left)) focused = (focused + count - 1) % count;
+  if (DialogKeyPressed(DialogKey::BackTab) || DialogKeyPressed(DialogKey::Left)) {
+    focused = (focused + count - 1) % count;
+  }
   if (DialogKeyPressed(DialogKey::Return) || DialogKeyPressed(DialogKey::Space)) return buttons[focused].answer;
   if (DialogKeyPressed(DialogKey::Escape)) return escapeAnswer;
 

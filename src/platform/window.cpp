@@ -208,7 +208,9 @@ void DrawFrame() {
   mainWindow.lastFrame = SDL_GetTicks();
   InterfaceState now = CurrentInterfaceState();
   if (mainWindow.interfaceFrames > 0) --mainWindow.interfaceFrames;
-  if (!(now == mainWindow.lastInterface) || InterfaceStillSettling()) mainWindow.interfaceFrames = std::max(mainWindow.interfaceFrames, 1);
+  if (!(now == mainWindow.lastInterface) || InterfaceStillSettling()) {
+    mainWindow.interfaceFrames = std::max(mainWindow.interfaceFrames, 1);
+  }
   mainWindow.lastInterface = now;
 }
 

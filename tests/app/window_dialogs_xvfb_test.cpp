@@ -50,7 +50,8 @@ Rect NotWhiteWithin(const Picture& shot, Rect area) {
 // A session with the engine on a display: the window found, screenshots on demand, polling with generous limits.
 class WindowSession {
 public:
-  WindowSession(GameFolder& game, bool windowManager) : game(game), display(game.Path(".run/xvfb.log"), windowManager, game.Path(".run")) {}
+  WindowSession(GameFolder& game, bool windowManager)
+      : game(game), display(game.Path(".run/xvfb.log"), windowManager, game.Path(".run")) {}
 
   bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     if (display.name.empty()) return false;
