@@ -55,6 +55,8 @@ std::string UsageText() {
          "  --screenshot FILE   save the displayed picture when the run ends (.png or .bmp)\n"
          "  --audio-out FILE    write the sound the run plays as a wave file (44.1 kHz 16-bit stereo)\n"
          "  --save-dir DIR      where save slots and files kept across runs go\n"
+         "  --debug-log FILE    open the debug window at start and write all it shows into FILE (UTF-8;\n"
+         "                      '-' for standard output)\n"
          "  --time-limit MS     end the run after MS milliseconds of engine time (exit status 4)\n"
          "  --fullscreen        start full screen\n"
          "  --scale N           open the window N times the game's size\n"
@@ -118,13 +120,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--events" || arg == "--text-log" || arg == "--dump-vars" || arg == "--screenshot" ||
-               arg == "--save-dir" || arg == "--audio-out") {
+               arg == "--save-dir" || arg == "--audio-out" || arg == "--debug-log") {
       if (!takeValue() || value.empty()) return fail(arg + " needs a value");
       if (arg == "--events") o.eventsFile = value;
       else if (arg == "--text-log") o.textLogFile = value;
       else if (arg == "--dump-vars") o.dumpVarsFile = value;
       else if (arg == "--screenshot") o.screenshotFile = value;
       else if (arg == "--audio-out") o.audioOutFile = value;
+      else if (arg == "--debug-log") o.debugLogFile = value;
       else o.saveDir = value;
     } else if (arg == "--time-limit") {
       int64_t ms;

@@ -1,6 +1,7 @@
 // Fills in the table by which the script core and the subsystems below interaction reach the layers above them.
 #include "app/engine_hooks.h"
 
+#include "app/debug_window.h"
 #include "app/engine_reset.h"
 #include "app/event_runner.h"
 #include "app/menu_bar.h"
@@ -51,6 +52,9 @@ void InstallEngineHooks() {
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
+  engineHooks.traceStatement = TraceStatement;
+  engineHooks.traceLine = TraceLine;
+  engineHooks.afterTracedCommand = StopAfterTracedCommand;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = NoteNewPlayerWait;
   engineHooks.offerPlayerWait = FeedPlayerWait;

@@ -7,6 +7,7 @@
 #include "app/host_state.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/settings_dialog_runner.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_proc.h"
 #include "audio/cd_player.h"

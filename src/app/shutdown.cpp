@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/debug_window.h"
 #include "app/event_runner.h"
 #include "app/message_box.h"
 #include "app/run_log.h"
@@ -71,6 +72,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(SaveFilesKeptAcrossRuns);
   RunShutdownStep(ShutdownSound);
   RunShutdownStep(CloseTextLog);
+  RunShutdownStep(CloseDebugLogOfCommandLine);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
   ReleaseInstanceLock();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kDialogKeyCount = 7;
+constexpr int kDialogKeyCount = 13;
 
 struct DialogState {
   bool open = false;
@@ -80,8 +80,11 @@ void DrawModalDialogFrame() {
                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                                       ImGuiWindowFlags_NoSavedSettings;
   int answer = kDialogOpen;
-  if (ImGui::Begin(id.c_str(), nullptr, kFlags)) answer = dialogState.dialog.contents();
+  bool stayOpen = true;
+  bool* closeBox = dialogState.dialog.closeBoxAnswer != kDialogOpen ? &stayOpen : nullptr;
+  if (ImGui::Begin(id.c_str(), closeBox, kFlags)) answer = dialogState.dialog.contents();
   ImGui::End();
+  if (!stayOpen && answer == kDialogOpen) answer = dialogState.dialog.closeBoxAnswer;
   if (DialogFont() != nullptr) ImGui::PopFont();
   if (answer != kDialogOpen) CloseModalDialog(answer);
 }

@@ -16,6 +16,11 @@ struct EngineHooks {
   void (*resumeInterruptedWait)(bool page) = nullptr;  // `return` from a right-click subroutine
   void (*loadGame)(int32_t slot) = nullptr;  // a game load requested from inside a wait
   void (*takeSavePoint)(int32_t offset) = nullptr;  // the snapshot a save writes, at the start of a page
+  // The debug window, while it is open (script/debug_trace.h): a command about to run, a variable read, and the
+  // step mode's stop after a command.
+  void (*traceStatement)(std::string_view name) = nullptr;
+  void (*traceLine)(std::string_view sjis) = nullptr;
+  void (*afterTracedCommand)() = nullptr;
 
   // The host: the message pump every wait runs, the event file's hand-over points, the text log, message boxes.
   bool (*pumpMessages)(uint32_t sleepMs) = nullptr;
