@@ -19,20 +19,30 @@ namespace {
 
 constexpr uint32_t kScriptedDialogSleepMs = 10;
 
+void NoteKeyState(const WindowMessage& m) {
+  if (m.kind != MessageKind::KeyDown && m.kind != MessageKind::KeyUp) return;
+  if (m.key >= 0 && m.key < 256) input.keyDown[m.key] = m.kind == MessageKind::KeyDown;
+}
+
 // The dialog has every input: keys work it, and nothing else reaches the game. A close request ends the dialog as
-// cancelled and stays queued for the window procedure.
+// cancelled and stays queued for the window procedure. The character and the release of the key that closes the
+// dialog are the dialog's too: the Return that presses OK must not also end the game's click wait.
 int TakeQueuedInput(SettingsForm& form, const std::function<void()>& changed) {
   while (!messageQueue.empty()) {
     WindowMessage m = messageQueue.front();
     if (m.kind == MessageKind::Close) return kFormCancel;
     messageQueue.pop_front();
-    if (m.kind == MessageKind::KeyDown || m.kind == MessageKind::KeyUp) {
-      if (m.key >= 0 && m.key < 256) input.keyDown[m.key] = m.kind == MessageKind::KeyDown;
-    }
+    NoteKeyState(m);
     if (m.kind != MessageKind::KeyDown) continue;
     FormKeyResult r = PressFormKey(form, m.key, IsKeyDown(kKeyShift));
     if (r.changed && changed) changed();
-    if (r.answer != kFormStillOpen) return r.answer;
+    if (r.answer == kFormStillOpen) continue;
+    while (!messageQueue.empty() && (messageQueue.front().kind == MessageKind::Char ||
+                                     (messageQueue.front().kind == MessageKind::KeyUp && messageQueue.front().key == m.key))) {
+      NoteKeyState(messageQueue.front());
+      messageQueue.pop_front();
+    }
+    return r.answer;
   }
   return kFormStillOpen;
 }
