@@ -65,26 +65,23 @@ std::string ForReading(const std::string& folder, const std::string& gameFolderE
 
 }  // namespace
 
+std::string BaseFolderFor(const std::string& overrideFolder, bool gameFolderWritable, const std::string& dataHome,
+                          const std::string& gameName) {
+  if (!overrideFolder.empty()) return overrideFolder;
+  if (gameFolderWritable || dataHome.empty() || gameName.empty()) return ".";
+  return dataHome + "/quorin/" + gameName;
+}
+
 void ChooseSaveLocation(const std::string& overrideFolder) {
   saveLocation.overrideFolder = overrideFolder;
-  saveLocation.usingUserDataFolder = false;
-  if (!overrideFolder.empty()) {
-    saveLocation.baseFolder = overrideFolder;
-    MakeDirectories(overrideFolder);
-  } else if (DirectoryWritable(".")) {
-    saveLocation.baseFolder = ".";
-  } else {
-    std::string data = UserDataDirectory();
-    std::string game = CurrentDirectoryName();
-    if (data.empty() || game.empty()) {
-      saveLocation.baseFolder = ".";
-    } else {
-      saveLocation.baseFolder = data + "/quorin/" + game;
-      saveLocation.usingUserDataFolder = MakeDirectories(saveLocation.baseFolder);
-      if (!saveLocation.usingUserDataFolder) saveLocation.baseFolder = ".";
-    }
+  std::string base = BaseFolderFor(overrideFolder, DirectoryWritable("."), UserDataDirectory(), CurrentDirectoryName());
+  if (base != "." && !MakeDirectories(base) && overrideFolder.empty()) base.assign(1, '.');
+  saveLocation.baseFolder = base;
+  saveLocation.usingUserDataFolder = overrideFolder.empty() && base != ".";
+  if (saveLocation.usingUserDataFolder) {
+    std::fprintf(stderr, "quorin: the game folder cannot be written; saves are kept in %s\n", base.c_str());
   }
-  LockOrEnd(saveLocation.baseFolder);
+  LockOrEnd(base);
 }
 
 void SetSaveDirectory(std::string_view directory) {

@@ -22,6 +22,10 @@ extern SaveLocation saveLocation;
 // At start, once: the folder files go to, which is locked. A second run on the same folder ends this one with
 // status 3 and the start-up message.
 void ChooseSaveLocation(const std::string& overrideFolder);
+// The folder that stands for the game folder: the override when given; else the game folder when it can be
+// written; else <dataHome>/quorin/<gameName>; "." when neither is known.
+std::string BaseFolderFor(const std::string& overrideFolder, bool gameFolderWritable, const std::string& dataHome,
+                          const std::string& gameName);
 // `savedir` and the environment file: the save directory for slots, screenshots, globals and read flags.
 void SetSaveDirectory(std::string_view directory);
 

@@ -32,6 +32,13 @@ enum class LoadResult {
   Missing,  // no such slot: nothing happened
   Refused,  // the file is not a slot that fits this script: the error was shown, the game goes on where it was
 };
+// Reads a slot file's bytes into a record and trailer sized for the script as it is (its global border and its
+// declared arrays). False when the bytes cannot be a slot: counts that cannot be real, or an end before the saved
+// script position. Items cut off before that read as 0 or empty.
+struct StateRecord;
+struct StateTrailer;
+bool ReadSlotBytes(std::string_view bytes, StateRecord& record, StateTrailer& trailer);
+
 // Loads slot n and resumes the script at the saved page (then calls the loadgosub routine).
 LoadResult LoadSlot(int32_t slot);
 

@@ -69,19 +69,6 @@ size_t DeclaredArrayElements() {
   return total;
 }
 
-// The record and the trailer from the file's bytes. Items cut off by the end of the file read as 0 or empty; a
-// file that ends before the saved position, or whose counts cannot be real, is refused.
-bool ReadSlotBytes(std::string_view bytes, StagedLoad& staged) {
-  StateRecord& r = staged.record;
-  const size_t border = static_cast<size_t>(std::clamp(globalBorder, 0, kVariableCount));
-  r.numeric.assign(border, 0);
-  r.text.assign(border, std::string());
-  r.arrayElements.assign(DeclaredArrayElements(), 0);
-  StateStream s = ReadingStream(bytes);
-  if (!TransferState(s, r) || !TransferTrailer(s, staged.trailer)) return false;
-  return !s.ended;
-}
-
 // The call stack as the interpreter reads it, from the top: a return offset, or a `for` frame whose last entry
 // is its body negated. Every offset it would jump to must lie inside the script.
 bool CallStackFits(const std::vector<int32_t>& stack) {
@@ -385,7 +372,7 @@ bool StageSlot(const std::string& path, int32_t slot, StagedLoad& staged) {
   std::string bytes;
   const int64_t size = FileSizeOf(path);
   if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes)) return Refuse(nullptr, BrokenSaveData());
-  if (!ReadSlotBytes(bytes, staged)) return Refuse(nullptr, BrokenSaveData());
+  if (!ReadSlotBytes(bytes, staged.record, staged.trailer)) return Refuse(nullptr, BrokenSaveData());
   staged.cursor = LineColonToScriptPosition(staged.trailer.line, staged.trailer.statement);
   if (staged.cursor < 0 || !CallStackFits(staged.record.callStack)) return Refuse(nullptr, BrokenSaveData());
   if (staged.record.charsPerLine < 0 || staged.record.lineCount < 0) return Refuse(nullptr, BrokenSaveData());
@@ -402,6 +389,16 @@ bool StageSlot(const std::string& path, int32_t slot, StagedLoad& staged) {
 }
 
 }  // namespace
+
+bool ReadSlotBytes(std::string_view bytes, StateRecord& r, StateTrailer& trailer) {
+  const size_t border = static_cast<size_t>(std::clamp(globalBorder, 0, kVariableCount));
+  r.numeric.assign(border, 0);
+  r.text.assign(border, std::string());
+  r.arrayElements.assign(DeclaredArrayElements(), 0);
+  StateStream s = ReadingStream(bytes);
+  if (!TransferState(s, r) || !TransferTrailer(s, trailer)) return false;
+  return !s.ended;
+}
 
 LoadResult LoadSlot(int32_t slot) {
   stateSnapshot.trailerAppended = false;
