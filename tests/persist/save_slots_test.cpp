@@ -177,6 +177,23 @@ TEST(SaveAndLoad, SavePointsFollowSaveonAndSaveoff) {
   }
 }
 
+// The snapshot is the state at the last statement before the page's text, however many statements came first,
+// and not what a text hook changed after the text began.
+TEST(SaveAndLoad, TheSnapshotIsTheStateAtTheLastStatementBeforeThePagesText) {
+  SaveGame g;
+  g.game.WriteScript(SavingScript("for %1=1 to 300\nnext\n文@\n後\\\nend\n"
+                                  "*hook\ninc %60\nsavegame 1\nreturn\n",
+                                  "textgosub *hook\n"));
+  ASSERT_EQ(g.Run("click\nclick\n").status, 0);
+  RunResult r = g.Run("click\nclick\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "301");
+  // The hook ran at @ and at \ after the load, from the 0 the slot holds (a slot taken after the hook's change
+  // would make it 3).
+  EXPECT_EQ(r.Var("%60"), "2");
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"文@", "後\\"}));
+}
+
 TEST(SaveAndLoad, LoadgosubRunsAfterEveryLoad) {
   SaveGame g;
   g.game.WriteScript(SavingScript("ページ@\nsavegame 1\nend\n*afterload\nmov %50,%50+1\nreturn\n",
