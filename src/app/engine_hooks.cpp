@@ -7,6 +7,8 @@
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
+#include "app/menu_commands.h"
+#include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -17,9 +19,13 @@
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
 #include "script/read_flags.h"
+#include "sysmenu/system_menu.h"
 #include "text/display_line.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+
+static_assert(kSkipMenuCommand == kMenuSkip && kAutoMenuCommand == kMenuAuto,
+              "the system menu posts the window menu's skip and auto-mode commands");
 
 namespace {
 
@@ -55,6 +61,8 @@ void InstallEngineHooks() {
   engineHooks.isFullScreen = IsFullScreenNow;
   engineHooks.waitForClick = WaitForClick;
   engineHooks.waitMilliseconds = WaitMilliseconds;
+  engineHooks.systemMenu = SystemMenu;
+  systemMenuHooks.endGame = EndGameAfterConfirmation;
   windowLayerHooks.draw = DrawWindowLayer;
   windowLayerHooks.erase = EraseWindowForSceneChange;
   windowLayerHooks.font = CurrentWindowFont;

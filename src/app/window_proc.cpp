@@ -98,14 +98,18 @@ void OnClose() {
     if (timerWasRunning) StartWindowTimer();
     return;
   }
+  EndGameAfterConfirmation();
+}
+
+}  // namespace
+
+void EndGameAfterConfirmation() {
   RunPluginEndHooks();
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
   EndRun(kExitGameEnded);  // which shuts the sound down
 }
-
-}  // namespace
 
 void WindowProcedure(const WindowMessage& m) {
   input.lastMessage = m.kind;

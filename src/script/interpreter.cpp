@@ -9,6 +9,7 @@
 #include "script/engine_hooks.h"
 #include "script/error.h"
 #include "script/labels.h"
+#include "script/right_click.h"
 #include "script/run_end.h"
 #include "script/variables.h"
 
@@ -67,6 +68,7 @@ void ResetToStart() {
   if (engineHooks.resetForStart != nullptr) engineHooks.resetForStart();
   interpreter.savePointFlag = true;
   interpreter.waitExit = WaitExit::None;
+  rightClick.rightClickEnabled = 1;
   ClearLocalVariables();
   JumpToLabel("start");
   callStack.depth = 0;
