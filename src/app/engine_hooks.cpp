@@ -15,6 +15,7 @@
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
 #include "persist/save_point.h"
+#include "persist/save_slots.h"
 #include "script/cursor.h"
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
@@ -41,6 +42,9 @@ void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
 
+// A load asked for from inside a wait, carried out before the next statement.
+void LoadRequestedGame(int32_t slot) { LoadSlot(slot); }
+
 // The wait that a right-click subroutine interrupted is shown again by printing its wait character.
 void ResumeInterruptedWait(bool page) { PrintText(page ? "\\" : "@"); }
 
@@ -53,6 +57,7 @@ void InstallEngineHooks() {
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
+  engineHooks.loadGame = LoadRequestedGame;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = NoteNewPlayerWait;
   engineHooks.offerPlayerWait = FeedPlayerWait;

@@ -5,6 +5,7 @@
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
+#include "persist/define_switches.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
@@ -20,7 +21,7 @@ void StopAllMediaPlayback() {
   for (int ch = 0; ch < kMixChannelCount; ++ch) StopChannel(ch);
   ReleaseAllMovies();
 }
-void ResetSaveLoadCaptions() {}
+void ResetSaveLoadCaptions() { ResetSaveMenuWords(); }
 void LoadGlobalVariables() { ClearGlobalVariables(); }
 void ChooseDefaultFontIfNone() {}
 void LoadPlayLogs() {}
