@@ -38,15 +38,11 @@ void SaveMenuScreen(MenuScreen& screen) {
   screen.darkened = false;
 }
 
-void RestoreMenuState(const MenuScreen& screen) {
+void RestoreMenuScreen(const MenuScreen& screen) {
   PutLayer(messageWindow.textLayer, screen.textLayer);
   PutLayer(messageWindow.coverageMap, screen.coverageMap);
   windowLayer.composed = screen.windowComposed;
   messageWindow.windowShown = screen.windowShown;
-}
-
-void RestoreMenuScreen(const MenuScreen& screen) {
-  RestoreMenuState(screen);
   PutPixels(screenBuffer, screen.picture);
   if (screenBuffer.HasPicture()) ShowScreenRect(0, 0, screenBuffer.image.width - 1, screenBuffer.image.height - 1);
 }

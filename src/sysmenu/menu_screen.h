@@ -20,8 +20,6 @@ struct MenuScreen {
 void SaveMenuScreen(MenuScreen& screen);
 // The kept picture shown again, the text layer and the window's state back.
 void RestoreMenuScreen(const MenuScreen& screen);
-// The same without touching the window: for a load, which draws the screen anew itself.
-void RestoreMenuState(const MenuScreen& screen);
 // Leaving the menu: everything back as it was, recomposed and shown at once.
 void LeaveMenuScreen(const MenuScreen& screen);
 // Clears the text layer and shows the backdrop, ready for the next of the menu's texts.

@@ -113,8 +113,9 @@ After SaveOrLoad(MenuRun& run, bool saving) {
       WriteSlotFromMenu(slot.index + 1);
       LeaveMenuScreen(run.screen);
     } else {
-      // The load draws the whole screen anew before the next statement; the page's text is put back meanwhile.
-      RestoreMenuState(run.screen);
+      // The load draws the whole screen anew before the next statement; until then (and should the slot turn out
+      // unloadable) the screen is the game's again.
+      RestoreMenuScreen(run.screen);
       RequestGameLoad(slot.index + 1);
     }
     return After::Done;

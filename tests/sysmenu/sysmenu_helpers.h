@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -47,3 +49,22 @@ inline int LogCount(const RunResult& r, const std::string& utf8) {
   for (const std::string& line : r.TextLines()) n += line == utf8;
   return n;
 }
+
+// A game folder and a save folder beside it, for runs that save and load.
+struct SaveGameFolders {
+  GameFolder game;
+  GameFolder saves;
+  RunResult Run(const std::string& utf8Script, const std::string& events) const {
+    game.WriteScript(utf8Script);
+    return game.Run(events, {"--save-dir", saves.dir()});
+  }
+  // Dates the slot file to this year's month, day, hour and minute in local time.
+  void SetSlotTime(int slot, int month, int day, int hour, int minute) const {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    ::localtime_r(&now, &t);
+    t.tm_mon = month - 1, t.tm_mday = day, t.tm_hour = hour, t.tm_min = minute, t.tm_sec = 0, t.tm_isdst = -1;
+    utimbuf times{std::mktime(&t), std::mktime(&t)};
+    ASSERT_EQ(::utime(saves.Path("save" + std::to_string(slot) + ".dat").c_str(), &times), 0);
+  }
+};
