@@ -4,10 +4,10 @@
 #include "app/engine_reset.h"
 #include "app/event_runner.h"
 #include "app/menu_bar.h"
+#include "app/menu_commands.h"
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
-#include "app/menu_commands.h"
 #include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
@@ -20,6 +20,7 @@
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
 #include "script/read_flags.h"
+#include "script/run_end.h"
 #include "sysmenu/system_menu.h"
 #include "text/display_line.h"
 #include "text/message_window.h"
@@ -48,6 +49,9 @@ void LoadRequestedGame(int32_t slot) { LoadSlot(slot); }
 // The wait that a right-click subroutine interrupted is shown again by printing its wait character.
 void ResumeInterruptedWait(bool page) { PrintText(page ? "\\" : "@"); }
 
+// The system menu's end, once confirmed, is a confirmed close.
+void EndGameFromSystemMenu() { EndRunAsClosed(kExitGameEnded); }
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -67,7 +71,7 @@ void InstallEngineHooks() {
   engineHooks.waitForClick = WaitForClick;
   engineHooks.waitMilliseconds = WaitMilliseconds;
   engineHooks.systemMenu = SystemMenu;
-  systemMenuHooks.endGame = EndGameAfterConfirmation;
+  systemMenuHooks.endGame = EndGameFromSystemMenu;
   windowLayerHooks.draw = DrawWindowLayer;
   windowLayerHooks.erase = EraseWindowForSceneChange;
   windowLayerHooks.font = CurrentWindowFont;

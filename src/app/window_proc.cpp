@@ -98,17 +98,17 @@ void OnClose() {
     if (timerWasRunning) StartWindowTimer();
     return;
   }
-  EndGameAfterConfirmation();
+  EndRunAsClosed(kExitGameEnded);
 }
 
 }  // namespace
 
-void EndGameAfterConfirmation() {
+void EndRunAsClosed(int status) {
   RunPluginEndHooks();
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
-  EndRun(kExitGameEnded);  // which shuts the sound down
+  EndRun(status);  // which shuts the sound down
 }
 
 void WindowProcedure(const WindowMessage& m) {
