@@ -108,6 +108,8 @@ After SaveOrLoad(MenuRun& run, bool saving) {
       return After::Done;
     }
     const char* format = saving ? "%sにセーブします。よろしいですか？" : "%sをロードします。よろしいですか？";
+    // The question stands alone, not over the slot lines.
+    ClearMenuText(run.screen);
     if (Confirm(Question(format, slot.label)) != 1) continue;
     if (saving) {
       WriteSlotFromMenu(slot.index + 1);
