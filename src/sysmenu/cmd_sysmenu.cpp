@@ -81,9 +81,7 @@ void CmdSystemcall() {
     PostWindowMessage({MessageKind::Command, 0, 0, 0, kAutoMenuCommand});
     return;
   }
-  systemMenu.calledByScript = true;
   SystemMenu(k->action);
-  systemMenu.calledByScript = false;
   // A right-click subroutine entered here returns to the statement after the command, not to a click wait.
   ClearRightClickSubroutineMarker();
 }

@@ -56,7 +56,6 @@ struct SystemMenuState {
   MenuSettings settings;
   std::vector<MenuEntry> items;  // `rmenu`, kept until the next `rmenu`
   bool inSystemMenu = false;    // a right click inside the menu opens nothing more
-  bool calledByScript = false;  // `systemcall` is running
 };
 
 extern SystemMenuState systemMenu;
