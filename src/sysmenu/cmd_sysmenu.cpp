@@ -1,5 +1,5 @@
 // Commands: the right-click modes, the menu's entries and display settings, and `systemcall`.
-#include <cstring>
+#include <string_view>
 
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -43,7 +43,7 @@ const Keyword* FindKeyword(const Keyword (&table)[N], std::string_view name) {
 }
 
 void CmdRmenu() {
-  systemMenu.items.clear();
+  systemMenu.entries.clear();
   for (;;) {
     StringBuffer label;
     ReadString(label);
@@ -53,7 +53,9 @@ void CmdRmenu() {
     const Keyword* k = FindKeyword(kEntryKeywords, keyword.view());
     if (k == nullptr) ReportError("エラー", "rmenu命令へのパラメータが間違っています。");
     // Entries past the capacity are read and left out.
-    if (systemMenu.items.size() < kMenuItemCapacity) systemMenu.items.push_back({OwnedString(label.view()), k->action});
+    if (systemMenu.entries.size() < kMenuEntryCapacity) {
+      systemMenu.entries.push_back({OwnedString(label.view()), k->action});
+    }
     SkipBlanks();
     if (CursorByte() != ',') break;
     ExpectComma();

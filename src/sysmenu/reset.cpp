@@ -5,5 +5,5 @@
 
 void ResetSysmenuForPass() {
   systemMenu.settings = MenuSettings{};
-  systemMenu.items.clear();
+  systemMenu.entries.clear();
 }

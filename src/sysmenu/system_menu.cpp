@@ -2,7 +2,6 @@
 #include "sysmenu/system_menu.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "audio/sound_system.h"
@@ -60,7 +59,7 @@ void EnterRightClickSubroutine() {
 int32_t ChooseMenuEntry() {
   const MenuSettings& s = systemMenu.settings;
   std::vector<OwnedString> labels;
-  for (const MenuEntry& item : systemMenu.items) labels.push_back(item.label);
+  for (const MenuEntry& entry : systemMenu.entries) labels.push_back(entry.label);
   ChoiceMenuForm form;
   form.cursorColour = s.cursorColour;
   form.otherColour = s.otherColour;
@@ -192,7 +191,7 @@ void RunMenuOrAction(int32_t action) {
         return;
       }
       run.screen.darkened = true;
-      chosen = systemMenu.items[static_cast<size_t>(entry)].action;
+      chosen = systemMenu.entries[static_cast<size_t>(entry)].action;
     }
     if (RunAction(run, chosen) == After::Done) return;
   }

@@ -8,7 +8,7 @@
 
 #include "script/owned_string.h"
 
-inline constexpr int kMenuItemCapacity = 50;
+inline constexpr int kMenuEntryCapacity = 50;
 
 // The window menu's commands the system menu posts: "選択肢まで進む" (skip to the next choice) and "オートモード".
 inline constexpr int32_t kSkipMenuCommand = 40006;
@@ -54,8 +54,8 @@ struct MenuEntry {
 
 struct SystemMenuState {
   MenuSettings settings;
-  std::vector<MenuEntry> items;  // `rmenu`, kept until the next `rmenu`
-  bool inSystemMenu = false;    // a right click inside the menu opens nothing more
+  std::vector<MenuEntry> entries;  // `rmenu`, kept until the next `rmenu`
+  bool inSystemMenu = false;       // a right click inside the menu opens nothing more
 };
 
 extern SystemMenuState systemMenu;

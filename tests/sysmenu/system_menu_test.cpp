@@ -307,11 +307,13 @@ TEST(SystemMenuCommands, ErrorsNameTheProblem) {
 }
 
 TEST(SystemMenuCommands, RgosubOverTheStackReportsItsOwnError) {
-  // Each right click enters the subroutine again from its own click wait, without returning.
-  std::string events;
-  for (int i = 0; i < 1001; ++i) events += "rclick\n";
-  RunResult r = RunScript(Game("", "rgosub *r\n*r\ntextclear\nあ\\\ngoto *r\n"), events);
+  // A thousand nested gosubs fill the stack; the right click's call is one too many.
+  const char* fill = "*fill\nmov %3,%3+1\nif %3<=1000 gosub *fill\nrgosub *r\nあ@\nend\n*r\nreturn\n";
+  RunResult r = RunScript(Game("", fill), "rclick\n");
   ExpectScriptError(r, "スタックエラー", "rgosub処理のせいでスタックが溢れました。", "rgosub");
+  // One entry fewer and the call is made.
+  RunResult fits = RunScript(Game("", std::string(fill).replace(std::string(fill).find("1000"), 4, "999")), "rclick\n");
+  EXPECT_EQ(fits.status, 0) << fits.err;
 }
 
 TEST(SystemMenuCommands, RmenuReadsToTheEndOfTheLineAndKeepsFiftyEntries) {
