@@ -8,4 +8,5 @@ void ResetPersistForPass() {
   ResetDefineSwitches();
   stateSnapshot.snapshotPosition = -1;
   stateSnapshot.trailerAppended = false;
+  stateSnapshot.pending = false;
 }

@@ -39,7 +39,9 @@ struct StateRecord;
 struct StateTrailer;
 bool ReadSlotBytes(std::string_view bytes, StateRecord& record, StateTrailer& trailer);
 
-// Loads slot n and resumes the script at the saved page (then calls the loadgosub routine).
+// Loads slot n and resumes the script at the saved page (then calls the loadgosub routine). A command loads
+// directly; from inside a wait or a menu, ask with RequestGameLoad(slot) (script/interpreter.h) instead, and the
+// interpreter loads before its next statement.
 LoadResult LoadSlot(int32_t slot);
 
 bool SlotExists(int32_t slot);

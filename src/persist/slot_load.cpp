@@ -92,25 +92,24 @@ bool CallStackFits(const std::vector<int32_t>& stack) {
 // The window's font as the record has it, while text pictures among the slot's tags are drawn; put back after.
 class RecordWindowFont {
 public:
-  explicit RecordWindowFont(const StateRecord& r) : saved(messageWindow) {
-    MessageWindow& w = messageWindow;
-    w.fontWidth = r.fontWidth, w.fontHeight = r.fontHeight, w.cellWidth = r.pitchX;
-    w.bold = r.bold, w.shadow = r.shadow;
+  explicit RecordWindowFont(const StateRecord& r) {
+    const int32_t fromRecord[kFields] = {r.fontWidth, r.fontHeight, r.pitchX, r.bold, r.shadow};
+    for (int i = 0; i < kFields; ++i) saved[i] = *Field(i), *Field(i) = fromRecord[i];
   }
   ~RecordWindowFont() {
-    MessageWindow& w = messageWindow;
-    w.fontWidth = saved.fontWidth, w.fontHeight = saved.fontHeight, w.cellWidth = saved.cellWidth;
-    w.bold = saved.bold, w.shadow = saved.shadow;
+    for (int i = 0; i < kFields; ++i) *Field(i) = saved[i];
   }
   RecordWindowFont(const RecordWindowFont&) = delete;
   RecordWindowFont& operator=(const RecordWindowFont&) = delete;
 
 private:
-  struct Font {
-    int32_t fontWidth, fontHeight, cellWidth, bold, shadow;
-    explicit Font(const MessageWindow& w)
-        : fontWidth(w.fontWidth), fontHeight(w.fontHeight), cellWidth(w.cellWidth), bold(w.bold), shadow(w.shadow) {}
-  } saved;
+  static constexpr int kFields = 5;
+  static int32_t* Field(int i) {
+    MessageWindow& w = messageWindow;
+    int32_t* fields[kFields] = {&w.fontWidth, &w.fontHeight, &w.cellWidth, &w.bold, &w.shadow};
+    return fields[i];
+  }
+  int32_t saved[kFields] = {};
 };
 
 // A screen copy comes back from the slot's screenshot file; without one the background is black.

@@ -174,12 +174,34 @@ void CaptureState(StateRecord& r) {
 void TakeSnapshot() {
   stateSnapshot.snapshotPosition = scriptCursor;
   stateSnapshot.trailerAppended = false;
+  stateSnapshot.pending = false;
   CaptureState(stateSnapshot.record);
+}
+
+void NoteSavePoint(int32_t offset) {
+  StateSnapshot& snap = stateSnapshot;
+  snap.snapshotPosition = offset;
+  snap.trailerAppended = false;
+  snap.pending = true;
+  snap.pendingCallStack.assign(callStack.entries, callStack.entries + std::clamp(callStack.depth, 0, kCallStackCapacity));
+  snap.pendingSavePointsOff = !interpreter.savePointFlag;
+  snap.pendingTextStarted = textHooks.textStarted;
+}
+
+void CompleteSavePoint() {
+  StateSnapshot& snap = stateSnapshot;
+  if (!snap.pending) return;
+  snap.pending = false;
+  CaptureState(snap.record);
+  snap.record.callStack.swap(snap.pendingCallStack);
+  snap.record.routineEntered = snap.pendingSavePointsOff ? 1 : 0;
+  snap.record.textStarted = snap.pendingTextStarted ? 1 : 0;
 }
 
 bool BuildSlotBytes(std::string& out) {
   StateSnapshot& snap = stateSnapshot;
   if (snap.snapshotPosition < 0) return false;
+  CompleteSavePoint();
   if (!snap.trailerAppended) {
     snap.trailerAppended = true;
     snap.trailer.pages.assign(textLog.pages.begin(), textLog.pages.end());

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <ctime>
 #include <string>
@@ -177,6 +180,23 @@ TEST(SaveAndLoad, SavePointsFollowSaveonAndSaveoff) {
   }
 }
 
+// The snapshot is the state at the last statement before the page's text, however many statements came first,
+// and not what a text hook changed after the text began.
+TEST(SaveAndLoad, TheSnapshotIsTheStateAtTheLastStatementBeforeThePagesText) {
+  SaveGame g;
+  g.game.WriteScript(SavingScript("for %1=1 to 300\nnext\n文@\n後\\\nend\n"
+                                  "*hook\ninc %60\nsavegame 1\nreturn\n",
+                                  "textgosub *hook\n"));
+  ASSERT_EQ(g.Run("click\nclick\n").status, 0);
+  RunResult r = g.Run("click\nclick\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%1"), "301");
+  // The hook ran at @ and at \ after the load, from the 0 the slot holds (a slot taken after the hook's change
+  // would make it 3).
+  EXPECT_EQ(r.Var("%60"), "2");
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"文@", "後\\"}));
+}
+
 TEST(SaveAndLoad, LoadgosubRunsAfterEveryLoad) {
   SaveGame g;
   g.game.WriteScript(SavingScript("ページ@\nsavegame 1\nend\n*afterload\nmov %50,%50+1\nreturn\n",
@@ -258,7 +278,8 @@ TEST(SaveAndLoad, SlotExistenceAndTimes) {
                                   "mov %10,99:mov %11,99:savetime 4,%10,%11,%12,%13\n"
                                   "mov %20,99:mov %21,99:savetime2 4,%20,%21,%22,%23,%24\n"
                                   "savegame 4\nsavefileexist %2,4\n"
-                                  "savetime 4,%30,%31,%32,%33\nsavetime2 4,%40,%41,%42,%43,%44\nend\n"));
+                                  "savetime 4,%30,%31,%32,%33\nsavetime2 4,%40,%41,%42,%43,%44\n"
+                                  "loadgame 6\nmov %3,1\nend\n"));
   RunResult r = g.Run("click\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Var("%1"), "0");
@@ -268,6 +289,8 @@ TEST(SaveAndLoad, SlotExistenceAndTimes) {
   EXPECT_EQ(r.Var("%20"), "99");
   EXPECT_EQ(r.Var("%21"), "0");
   EXPECT_EQ(r.Var("%2"), "1");
+  // Loading a slot that was never saved does nothing.
+  EXPECT_EQ(r.Var("%3"), "1");
   struct stat st;
   ASSERT_EQ(::stat(g.saves.Path("save4.dat").c_str(), &st), 0);
   std::tm local{};
@@ -339,6 +362,38 @@ TEST(SaveAndLoad, TheScreenshotPictureIsWrittenAndReleased) {
   EXPECT_TRUE(game.Exists("kept2.bmp"));
   EXPECT_EQ(le32(game.ReadFile("kept2.bmp"), 18), 32);
   EXPECT_FALSE(game.Exists("deleted.bmp"));
+}
+
+TEST(SaveLocation, NamesAreFoundWhateverTheirLetterCase) {
+  SaveGame g;
+  g.game.WriteScript(SavingScript("ページ@\nsavegame 1\nend\n"));
+  ASSERT_EQ(g.Run("click\n").status, 0);
+  g.saves.WriteFile("SAVE1.DAT", g.SlotBytes(1));
+  ::unlink(g.saves.Path("save1.dat").c_str());
+  RunResult r = g.Run("click\n");
+  EXPECT_EQ(r.TextLines(), std::vector<std::string>{"ページ@"});
+  // Saved again, it is written over the file that is there, not beside it.
+  EXPECT_FALSE(g.saves.Exists("save1.dat"));
+  EXPECT_TRUE(g.saves.Exists("SAVE1.DAT"));
+}
+
+// Root may write anywhere, so the fallback can only be seen by another user.
+TEST(SaveLocation, AGameFolderThatCannotBeWrittenSavesIntoTheUsersDataFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  GameFolder game, data;
+  game.WriteScript("*define\ngame\n*start\nページ@\nsavegame 1\nend\n");
+  ::chmod(game.dir().c_str(), 0555);
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string saved = old != nullptr ? old : "";
+  ::setenv("XDG_DATA_HOME", data.dir().c_str(), 1);
+  RunResult r = game.Run("click\n");
+  if (old != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  ::chmod(game.dir().c_str(), 0755);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string name = game.dir().substr(game.dir().rfind('/') + 1);
+  EXPECT_TRUE(data.Exists("quorin/" + name + "/save1.dat")) << r.err;
+  EXPECT_FALSE(game.Exists("save1.dat"));
 }
 
 // A script that keeps the engine running and pumping until it is killed.
