@@ -145,6 +145,13 @@ void MixSound(int16_t* out, int frames) {
   }
 }
 
+bool NothingToMix() {
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  if (mixChannels.music.running || mixChannels.wave.running) return false;
+  return std::none_of(std::begin(mixChannels.bufferRunning), std::end(mixChannels.bufferRunning),
+                      [](bool running) { return running; });
+}
+
 bool InitMixer() {
   if (mixChannels.initialised) return true;
   if (!runOptions.headless) {
@@ -164,7 +171,7 @@ bool LoadChannel(int ch, const std::string& path) {
   if (!ValidChannel(ch) || !InitMixer()) return false;
   StopChannel(ch);
   std::string file;
-  if (!ReadWholeFile(path, file)) return false;
+  if (!ReadWholeFile(path, file, kMaxChannelFileBytes)) return false;
   std::vector<int16_t> samples;
   bool decoded = EndsWithOgg(path) ? DecodeAll(OpenSoundDecoder(SoundCodec::Ogg, ResolvePath(path)), samples)
                                    : DecodeWave(file, samples);

@@ -1,6 +1,7 @@
 // Commands: click and timed waits, the script timer, skip and automatic modes, read-text skipping, click sounds.
 #include "interaction/command_args.h"
 #include "interaction/input.h"
+#include "interaction/pump.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
@@ -56,6 +57,7 @@ void CmdWaittimer() { WaitUntilClock(waitSettings.timerBase + static_cast<uint32
 
 void CmdGettimer() {
   int32_t n = ReadNumericVariableArg("構文エラー", "gettimerの引数は数字変数です。");
+  PassTimeForScriptRead();
   StoreQueryResult(n, static_cast<int32_t>(ClockMs() - waitSettings.timerBase));
 }
 

@@ -48,3 +48,7 @@ bool PumpMessages(uint32_t sleepMs) {
 }
 
 void OfferPlayerWait(bool waitEndsByItself) { FeedPlayerWait(waitEndsByItself); }
+
+void PassTimeForScriptRead() {
+  if (PassVirtualTimeForRead()) AdvanceSound();
+}

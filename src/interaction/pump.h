@@ -9,3 +9,7 @@ bool PumpMessages(uint32_t sleepMs);
 // carries out the next line when it is due. When no line is left the run ends, unless the wait ends by itself
 // (automatic mode, autoclick).
 void OfferPlayerWait(bool waitEndsByItself = false);
+// Called before the script reads something that depends on time (the timer, whether a sound is still going, the
+// cell an animation is on). In headless runs a read that finds no time passed since the previous one first lets
+// 1 ms pass, with the sound mixed for it, so a loop that polls ends as it would in a window, the same way every run.
+void PassTimeForScriptRead();

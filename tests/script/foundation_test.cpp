@@ -387,11 +387,11 @@ TEST(Loading, PackedScriptsAndTheirPrecedence) {
     EXPECT_TRUE(Contains(r.err, "qscript.dat line:5")) << r.err;
   }
   {
-    GameFolder game;  // a packed name that cannot be read as a file gives an empty script, with no line to show
+    GameFolder game;  // a packed name that cannot be read as a file is reported by name, with no line to show
     game.WriteFile("qscript.dat/member", "");
     RunResult r = game.Run();
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "ラベルエラー\nラベル*defineは存在しません")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "スクリプトエラー\nqscript.datを読み込めませんでした：フォルダです。")) << r.err;
     EXPECT_FALSE(Contains(r.err, "line:")) << r.err;
   }
 }
