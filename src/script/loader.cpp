@@ -45,14 +45,21 @@ void LoadPacked(const char* name, unsigned char key) {
 }
 
 // Text mode reading of the bytes from `from` on, in place: CR LF becomes LF, a 0x1A byte ends the file's content.
+// The runs between carriage returns move as blocks: a script can be hundreds of megabytes.
 void ConvertTextMode(std::string& text, size_t from) {
   size_t end = text.find('\x1a', from);
   if (end == std::string::npos) end = text.size();
   char* p = text.data();
   size_t out = from;
-  for (size_t i = from; i < end; ++i) {
-    if (p[i] == '\r' && i + 1 < end && p[i + 1] == '\n') continue;
-    p[out++] = p[i];
+  for (size_t i = from; i < end;) {
+    const void* cr = std::memchr(p + i, '\r', end - i);
+    size_t run = (cr == nullptr ? end : static_cast<size_t>(static_cast<const char*>(cr) - p)) - i;
+    if (out != i) std::memmove(p + out, p + i, run);
+    out += run;
+    i += run;
+    if (i == end) break;
+    if (i + 1 == end || p[i + 1] != '\n') p[out++] = '\r';  // a lone CR stays
+    ++i;
   }
   text.resize(out);
 }

@@ -160,7 +160,8 @@ TEST(EventFile, EveryLineOfTheGrammarParses) {
 
 TEST(EventFile, BadLinesNameTheirLine) {
   const char* bad[] = {"click 1", "move 1", "key f13", "key shift", "hold a", "wheel left", "wait -5",
-                       "after click", "after 10 after 5 click", "answer maybe", "shot", "quit now"};
+                       "after click", "after 10 after 5 click", "answer maybe", "shot", "quit now",
+                       "menu nosuch", "after 10 menu NOSUCH", "menu"};
   for (const char* line : bad) {
     EventParseResult parsed = ParseEventText(std::string("click\n") + line + "\n", "f.txt");
     EXPECT_TRUE(Contains(parsed.error, "f.txt:2: ")) << line << " -> " << parsed.error;

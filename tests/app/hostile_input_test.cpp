@@ -40,7 +40,7 @@ std::string ShortWave() {
 // A white 4 x 4 picture of 24 bits.
 std::string SmallBmp() {
   return "BM" + Le(54 + 48, 4) + Le(0, 4) + Le(54, 4) + Le(40, 4) + Le(4, 4) + Le(4, 4) + Le(1, 2) + Le(24, 2) +
-         Le(0, 4) + Le(48, 4) + Le(0, 16) + std::string(48, '\xff');
+         Le(0, 4) + Le(48, 4) + std::string(16, '\0') + std::string(48, '\xff');
 }
 
 struct FolderCase {
