@@ -169,6 +169,7 @@ EventParseResult ParseEventText(const std::string& text, const std::string& file
     event.lineNumber = number;
     std::string body = line.substr(first);
     std::vector<std::string> w = SplitWords(body);
+    if (w.empty()) continue;  // only other blanks (vertical tab, form feed): a blank line
     std::string error;
     if (w[0] == "after") {
       if (w.size() < 3 || !ParseInt(w[1], event.afterMs) || event.afterMs < 0) {

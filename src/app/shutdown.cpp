@@ -18,12 +18,21 @@
 
 namespace {
 bool shuttingDown = false;
+
+void LeaveToHarness(int exitStatus) {
+  if (endEngineHook == nullptr) return;
+  shuttingDown = false;
+  endEngineHook(exitStatus);
 }
+}  // namespace
+
+void (*endEngineHook)(int exitStatus) = nullptr;
 
 void EndEngine(int exitStatus) {
   // An error raised while shutting down must not start a second shutdown.
   if (shuttingDown) {
     std::fflush(nullptr);
+    LeaveToHarness(exitStatus);
     _exit(exitStatus);
   }
   shuttingDown = true;
@@ -42,6 +51,7 @@ void EndEngine(int exitStatus) {
   ReleaseInstanceLock();
   RemoveEngineTempDir();
   std::fflush(nullptr);
+  LeaveToHarness(exitStatus);
   std::exit(exitStatus);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/engine_reset.h"
+#include "app/run_budget.h"
 #include "app/shutdown.h"
 #include "audio/voice_shortcut.h"
 #include "interaction/traps.h"
@@ -272,7 +273,10 @@ void RunInterpreter(bool defineMode) {
     }
     // A script that never waits never pumps messages; the time limit is still checked now and then, often enough
     // that a loop of costly statements (a large readfile) cannot run on for seconds past it.
-    if ((++statements & 0x3FF) == 0) CheckTimeLimit();
+    if ((++statements & 0x3FF) == 0) {
+      CheckTimeLimit();
+      SpendStatementBudget(0x400);
+    }
     if (AnyTrapArmed()) CheckTraps();
     if (!defineMode && !textHooks.pageHasText && interpreter.savePointFlag) TakeSavePointSnapshot(scriptCursor);
     NoteStatementRead(scriptCursor);
