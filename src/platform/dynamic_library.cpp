@@ -2,6 +2,7 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -32,6 +33,10 @@ LibraryHandle OpenLibraryFile(std::string_view name) {
   if (path.empty()) return nullptr;
   // Without a slash dlopen would search the system's library paths instead of the game folder.
   if (path.find('/') == std::string::npos) path = "./" + path;
+  // Only a regular file: dlopen would wait for ever on a named pipe of that name.
+  int fd = OpenRegularFd(path);
+  if (fd < 0) return nullptr;
+  ::close(fd);
   return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

@@ -65,6 +65,8 @@ TEST(HostileFolders, PipesAndDevicesInPlaceOfFilesAreRefusedByName) {
       {"a later slot on /dev/urandom", "7.txt", "/dev/urandom", kPlainGame, 1, "7.txtを読み込めませんでした：デバイスです。"},
       {"the archive a pipe", "arc.qra", nullptr, "*define\nqra\ngame\n*start\nmov %1,1\nend\n", 0,
        "arc.qra is a named pipe, not a regular file: not read"},
+      {"a plug-in a pipe", "fx.so", nullptr, "*define\ngame\n*start\nprint 99,800,\"fx.dll/a\"\nend\n", 1,
+       "fx.so is a named pipe, not a regular file: not read"},
   };
   for (const FolderCase& c : cases) {
     GameFolder game;
