@@ -3,6 +3,7 @@
 // operands) an event. The run is headless on the virtual clock, with a budget of virtual time and one of
 // statements, and it runs in this process: the engine's ending throws back here instead of leaving it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,7 +169,9 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::string Absolute(const std::string& path) { return path.empty() || path[0] == '/' ? path : harness.startDir + "/" + path; }
+std::string Absolute(const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : harness.startDir + "/" + path;
+}
 
 // libFuzzer writes artifacts relative to the current directory, which is the game folder while a script runs:
 // without a prefix of its own the start directory is given. The folders it may write are collected for the
@@ -199,7 +202,25 @@ std::vector<std::string> PrepareArguments(int* argc, char*** argv) {
   return writable;
 }
 
-void RemoveHarnessFolder() { RemoveTree(harness.root); }
+// A helper process removes the folder once this one has ended, however it ends (a crash too): the sandbox keeps
+// this process from removing the folder itself. It waits for the end of a pipe that only this process holds open.
+void RemoveFolderWhenDone(const std::string& root) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[1]);
+    char byte;
+    for (;;) {
+      ssize_t n = ::read(fds[0], &byte, 1);
+      if (n == 0 || (n < 0 && errno != EINTR)) break;
+    }
+    RemoveTree(root);
+    _exit(0);
+  }
+  ::close(fds[0]);
+  ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // no program the sanitizers start may keep it open
+}
 
 }  // namespace
 
@@ -221,7 +242,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   harness.root = pattern;
   harness.game = harness.root + "/game";
   if (::mkdir(harness.game.c_str(), 0700) != 0) __builtin_trap();
-  std::atexit(RemoveHarnessFolder);
+  RemoveFolderWhenDone(harness.root);
   // The engine's temporary directory and its lock files go into this process's folder too.
   ::setenv("TMPDIR", harness.root.c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", harness.root.c_str(), 1);

@@ -32,9 +32,9 @@ std::string ShortWave() {
   auto le = Le;
   std::string samples;
   for (int i = 0; i < 2 * 22050; ++i) samples += le(1000, 2);
-  return "RIFF" + le(static_cast<uint32_t>(36 + samples.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
-         le(44100, 4) + le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(samples.size()), 4) +
-         samples;
+  const uint32_t bytes = static_cast<uint32_t>(samples.size());
+  return "RIFF" + le(36 + bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) + le(44100 * 4, 4) +
+         le(4, 2) + le(16, 2) + "data" + le(bytes, 4) + samples;
 }
 
 // A white 4 x 4 picture of 24 bits.
@@ -56,13 +56,18 @@ struct FolderCase {
 // reaches; a device would be read without end. Each is refused, by name.
 TEST(HostileFolders, PipesAndDevicesInPlaceOfFilesAreRefusedByName) {
   const FolderCase cases[] = {
-      {"0.txt a pipe", "0.txt", nullptr, nullptr, 1, "スクリプトエラー\n0.txtを読み込めませんでした：名前付きパイプです。"},
+      {"0.txt a pipe", "0.txt", nullptr, nullptr, 1,
+       "スクリプトエラー\n0.txtを読み込めませんでした：名前付きパイプです。"},
       {"00.txt a pipe", "00.txt", nullptr, nullptr, 1, "00.txtを読み込めませんでした：名前付きパイプです。"},
-      {"a later slot a pipe", "42.txt", nullptr, kPlainGame, 1, "42.txtを読み込めませんでした：名前付きパイプです。"},
-      {"qscript.dat a pipe", "qscript.dat", nullptr, nullptr, 1, "qscript.datを読み込めませんでした：名前付きパイプです。"},
-      {"qscript.zat a pipe", "qscript.zat", nullptr, nullptr, 1, "qscript.zatを読み込めませんでした：名前付きパイプです。"},
+      {"a later slot a pipe", "42.txt", nullptr, kPlainGame, 1,
+       "42.txtを読み込めませんでした：名前付きパイプです。"},
+      {"qscript.dat a pipe", "qscript.dat", nullptr, nullptr, 1,
+       "qscript.datを読み込めませんでした：名前付きパイプです。"},
+      {"qscript.zat a pipe", "qscript.zat", nullptr, nullptr, 1,
+       "qscript.zatを読み込めませんでした：名前付きパイプです。"},
       {"0.txt on /dev/zero", "0.txt", "/dev/zero", nullptr, 1, "0.txtを読み込めませんでした：デバイスです。"},
-      {"a later slot on /dev/urandom", "7.txt", "/dev/urandom", kPlainGame, 1, "7.txtを読み込めませんでした：デバイスです。"},
+      {"a later slot on /dev/urandom", "7.txt", "/dev/urandom", kPlainGame, 1,
+       "7.txtを読み込めませんでした：デバイスです。"},
       {"the archive a pipe", "arc.qra", nullptr, "*define\nqra\ngame\n*start\nmov %1,1\nend\n", 0,
        "arc.qra is a named pipe, not a regular file: not read"},
       {"a plug-in a pipe", "fx.so", nullptr, "*define\ngame\n*start\nprint 99,800,\"fx.dll/a\"\nend\n", 1,
