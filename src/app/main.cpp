@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   }
 
   UseVirtualClock(runOptions.headless);
+  if (runOptions.timeLimitMs >= 0) SetVirtualClockLimit(static_cast<uint64_t>(runOptions.timeLimitMs));
   if (runOptions.headless || !runOptions.eventsFile.empty()) StartEventRunner(std::move(events.lines));
   return RunEngine();
 }

@@ -34,9 +34,6 @@
 
 namespace {
 
-// Far beyond any real slot (1000 sprite tags of 255 bytes and 4096 long strings stay below it); a larger file is
-// refused before it is read.
-constexpr int64_t kSlotFileLimit = 64 * 1024 * 1024;
 constexpr std::string_view kScreenCopyTag = "*bgcpy";
 
 // Why a slot is refused: the message the player sees (UTF-8 engine texts).
@@ -370,7 +367,9 @@ bool Refuse(StagedLoad* staged, const Refusal& why) {
 bool StageSlot(const std::string& path, int32_t slot, StagedLoad& staged) {
   std::string bytes;
   const int64_t size = FileSizeOf(path);
-  if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes)) return Refuse(nullptr, BrokenSaveData());
+  if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes, kSlotFileLimit)) {
+    return Refuse(nullptr, BrokenSaveData());
+  }
   if (!ReadSlotBytes(bytes, staged.record, staged.trailer)) return Refuse(nullptr, BrokenSaveData());
   staged.cursor = LineColonToScriptPosition(staged.trailer.line, staged.trailer.statement);
   if (staged.cursor < 0 || !CallStackFits(staged.record.callStack)) return Refuse(nullptr, BrokenSaveData());

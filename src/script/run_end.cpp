@@ -1,13 +1,27 @@
-// EndRun and the time limit.
+// EndRun, the time limit and the statement budget.
 #include "script/run_end.h"
+
+#include <cstdio>
 
 #include "platform/clock.h"
 
 namespace {
 int64_t timeLimitMs = -1;
+int64_t statementsLeft = -1;
 }
 
 void EndRun(int status) { throw RunEnded{status}; }
+
+void SetStatementBudget(int64_t statements) { statementsLeft = statements; }
+
+void SpendStatementBudget(uint32_t statements) {
+  if (statementsLeft < 0) return;
+  statementsLeft -= statements;
+  if (statementsLeft >= 0) return;
+  statementsLeft = -1;
+  std::fprintf(stderr, "quorin: statement budget spent\n");
+  EndRun(kExitTimeLimit);
+}
 
 void SetTimeLimit(int64_t limitMs) { timeLimitMs = limitMs; }
 int64_t TimeLimit() { return timeLimitMs; }

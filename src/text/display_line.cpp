@@ -157,7 +157,7 @@ void RunDisplayLine() {
   // The page is judged by the window as it stands now (as the printer's clickstr waits judge it): copies kept by
   // the printer would still hold the previous page's count, or nothing before the first print.
   if (textHooks.linepage2) {
-    line.Add(messageWindow.line >= messageWindow.lineCount - printer.pageMargin ? '\\' : '@');
+    line.Add(messageWindow.line >= int64_t{messageWindow.lineCount} - printer.pageMargin ? '\\' : '@');
   }
   line.source[line.length] = scriptCursor;
   PrintText(std::string_view(line.text, static_cast<size_t>(line.length)), line.source);
