@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 
 namespace {
+constexpr int64_t kWallClockSlackMs = 3000;
 int64_t timeLimitMs = -1;
 int64_t statementsLeft = -1;
 }
@@ -28,8 +29,9 @@ int64_t TimeLimit() { return timeLimitMs; }
 
 void CheckTimeLimit() {
   if (timeLimitMs < 0) return;
-  // On the virtual clock a script that never waits would run forever: real time counts there too.
+  // On the virtual clock a script that never waits would run forever: real time counts there too, as a safety
+  // net a few seconds past the limit, so that a slow or loaded machine never ends a run the virtual clock lets go on.
   bool reached = static_cast<int64_t>(ClockMs()) >= timeLimitMs ||
-                 (IsVirtualClock() && static_cast<int64_t>(RealClockMs()) >= timeLimitMs);
+                 (IsVirtualClock() && static_cast<int64_t>(RealClockMs()) >= timeLimitMs + kWallClockSlackMs);
   if (reached) EndRun(kExitTimeLimit);
 }

@@ -113,7 +113,8 @@ TEST(CommandLine, TimeLimitEndsLoopsOfCostlyStatements) {
     GameFolder game;
     game.WriteScript(loop);
     game.WriteFile("big.txt", std::string(1 << 20, 'x'));
-    RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 5000);
+    // Virtual time does not pass here: the wall clock ends the run, a few seconds after the limit.
+    RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 30000);
     EXPECT_EQ(r.status, 4) << loop << r.err;
   }
 }
