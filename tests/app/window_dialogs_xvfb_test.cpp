@@ -162,11 +162,11 @@ Grey LightPixels(const Picture& shot, Rect area) {
 }
 
 // How well the reference text matches the dialog somewhere inside it: the best normalised correlation over every
-// placement and the sizes the dialog font may come out at. A box that lacks the glyphs draws fallback marks and
-// correlates poorly.
+// placement, at the dialog font's 16 pixels and a pixel either side. A box that lacks the glyphs draws fallback
+// marks and correlates poorly.
 double BestTextMatch(const Grey& screen, const std::string& utf8) {
   double best = -1;
-  for (int pixels = 12; pixels <= 18; ++pixels) {
+  for (int pixels = 15; pixels <= 17; ++pixels) {
     Grey ref = ReferenceText(utf8, pixels);
     if (ref.width == 0) continue;
     double refMean = 0;
