@@ -61,6 +61,10 @@ struct BoxContents {
     ImGui::Dummy(ImVec2(0, fontSize / 4));
     DrawIcon(icon);
     ImGui::SameLine(0, fontSize);
+    // A text shorter than the icon is centred on it.
+    float iconSize = fontSize * 2;
+    float textHeight = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y;
+    if (textHeight < iconSize) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - textHeight) / 2);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
