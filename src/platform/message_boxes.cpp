@@ -68,7 +68,10 @@ struct BoxContents {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
-    ImGui::Dummy(ImVec2(0, fontSize / 2));
+    ImGui::SameLine(0, 0);
+    ImGui::Dummy(ImVec2(fontSize, 0));  // room after the text's end
+    // A box is at least twelve characters wide, as a desktop's boxes are.
+    ImGui::Dummy(ImVec2(fontSize * 12, fontSize / 2));
     return DialogButtonRow(buttons, escapeAnswer, focused);
   }
 };

@@ -19,7 +19,9 @@ struct DialogState {
   ModalDialog dialog;
   int answer = kDialogOpen;
   bool keys[kDialogKeyCount] = {};
-  unsigned serial = 0;  // a new dialog gets a new window identity, so nothing of the last one's layout stays
+  // Each dialog is a window of its own identity, so that it measures its own contents from its first frame (a
+  // window that is used again keeps its last size for a while). Dear ImGui compacts the windows no longer drawn.
+  unsigned serial = 0;
 };
 DialogState dialogState;
 

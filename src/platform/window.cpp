@@ -158,10 +158,13 @@ InterfaceState CurrentInterfaceState() {
   return {g.HoveredId, g.ActiveId, g.OpenPopupStack.Size, g.HoveredWindow, ModalDialogOpen()};
 }
 
-// A window Dear ImGui is still measuring (a menu just opened) is drawn only in a later frame.
+// A window Dear ImGui is still measuring (a menu just opened, a dialog fitting its contents) takes its final
+// shape only in a later frame.
 bool InterfaceStillSettling() {
   for (const ImGuiWindow* w : GImGui->Windows) {
-    if (w->Active && (w->HiddenFramesCanSkipItems > 0 || w->HiddenFramesCannotSkipItems > 0)) return true;
+    if (!w->Active) continue;
+    if (w->HiddenFramesCanSkipItems > 0 || w->HiddenFramesCannotSkipItems > 0) return true;
+    if (w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0) return true;
   }
   return false;
 }
