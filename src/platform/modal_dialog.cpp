@@ -93,11 +93,17 @@ int DialogButtonRow(const std::vector<DialogButton>& buttons, int escapeAnswer, 
   if (count == 0) return DialogKeyPressed(DialogKey::Escape) || DialogKeyPressed(DialogKey::Return) ? escapeAnswer
                                                                                                      : kDialogOpen;
   focused = std::clamp(focused, 0, count - 1);
-  if (DialogKeyPressed(DialogKey::Tab) || DialogKeyPressed(DialogKey::Right)) focused = (focused + 1) % count;
-  if (DialogKeyPressed(DialogKey::BackTab) || DialogKeyPressed(DialogKey::Left)) {
+  // In a dialog with a text field that has the focus, the arrows and Space are the field's.
+  bool typing = ImGui::GetIO().WantTextInput;
+  if (DialogKeyPressed(DialogKey::Tab) || (!typing && DialogKeyPressed(DialogKey::Right))) {
+    focused = (focused + 1) % count;
+  }
+  if (DialogKeyPressed(DialogKey::BackTab) || (!typing && DialogKeyPressed(DialogKey::Left))) {
     focused = (focused + count - 1) % count;
   }
-  if (DialogKeyPressed(DialogKey::Return) || DialogKeyPressed(DialogKey::Space)) return buttons[focused].answer;
+  if (DialogKeyPressed(DialogKey::Return) || (!typing && DialogKeyPressed(DialogKey::Space))) {
+    return buttons[focused].answer;
+  }
   if (DialogKeyPressed(DialogKey::Escape)) return escapeAnswer;
 
   const ImGuiStyle& style = ImGui::GetStyle();
