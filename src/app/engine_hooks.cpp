@@ -7,6 +7,7 @@
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
+#include "app/trace.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -31,6 +32,12 @@ void BeforeStatement() {
   if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
 
+// With --trace, the statement is written after the checks that may jump elsewhere (a trap) have been made.
+void BeforeStatementTraced() {
+  BeforeStatement();
+  TraceStatement();
+}
+
 void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
@@ -41,7 +48,7 @@ void ResumeInterruptedWait(bool page) { PrintText(page ? "\\" : "@"); }
 }  // namespace
 
 void InstallEngineHooks() {
-  engineHooks.beforeStatement = BeforeStatement;
+  engineHooks.beforeStatement = TraceOpen() ? BeforeStatementTraced : BeforeStatement;
   engineHooks.runTextStatement = RunTextStatement;
   engineHooks.resetForStart = ResetSubsystemsForStart;
   engineHooks.runUnknownCommand = PlayVoiceShortcut;

@@ -6,6 +6,7 @@
 #include "app/event_runner.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
+#include "app/trace.h"
 #include "app/subsystem_hooks.h"
 #include "audio/sound_system.h"
 #include "graphics/screenshot.h"
@@ -62,6 +63,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(SaveFilesKeptAcrossRuns);
   RunShutdownStep(ShutdownSound);
   RunShutdownStep(CloseTextLog);
+  RunShutdownStep(CloseTrace);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
   ReleaseInstanceLock();

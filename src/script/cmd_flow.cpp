@@ -5,6 +5,7 @@
 #include "script/input.h"
 #include "script/play_logs.h"
 #include "script/commands.h"
+#include "script/conditions.h"
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/interpreter.h"
@@ -250,7 +251,8 @@ bool Compare(int order, Comparison op) {
   return false;
 }
 
-// One condition of `if` / `notif`; `previous` is the result of the condition before it in the chain.
+}  // namespace
+
 bool ReadCondition(bool previous) {
   SkipBlanks();
   char c = CursorByte();
@@ -288,6 +290,8 @@ bool ReadCondition(bool previous) {
   int32_t right = ReadNumber();
   return Compare(left < right ? -1 : (left > right ? 1 : 0), op);
 }
+
+namespace {
 
 // `if` runs the rest of the line when every condition holds, `notif` when none does; conditions after the
 // deciding one are not read.

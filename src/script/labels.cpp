@@ -21,7 +21,7 @@ std::string_view LowerInto(std::string_view name, char (&buffer)[kJoinedStringLi
 
 }  // namespace
 
-void BuildLabelIndex() {
+void BuildLabelIndex(const LabelIndexFaults* faults) {
   ForgetResolvedStatements();  // a new script: offsets mean other statements now
   labelIndex.entries.clear();
   labelIndex.byName.clear();
@@ -39,13 +39,27 @@ void BuildLabelIndex() {
       scriptCursor = static_cast<int32_t>((feed != nullptr ? static_cast<const char*>(feed) : end) - text);
       continue;
     }
+    const int32_t lineStart = scriptCursor;
     StringBuffer name;
     ReadLabel(name);
     for (int i = 0; i < name.length; ++i) name.text[i] = LowerAscii(name.text[i]);
-    if (labelIndex.byName.count(name.view())) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
-    if (static_cast<int>(labelIndex.entries.size()) >= kMaxLabels) ReportError("エラー", "ラベルが5000を超えました。");
+    auto same = labelIndex.byName.find(name.view());
+    const bool full = static_cast<int>(labelIndex.entries.size()) >= kMaxLabels;
+    if (faults == nullptr) {
+      if (same != labelIndex.byName.end()) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
+      if (full) ReportError("エラー", "ラベルが5000を超えました。");
+    }
     SkipBlanks();
     if (CursorByte() == '\n') ++scriptCursor;
+    if (faults != nullptr && same != labelIndex.byName.end()) {
+      if (faults->duplicate != nullptr) {
+        faults->duplicate(faults->context, name.view(), lineStart, labelIndex.entries[same->second].offset);
+      }
+      continue;
+    }
+    if (faults != nullptr && full && labelIndex.entries.size() == kMaxLabels && faults->tooMany != nullptr) {
+      faults->tooMany(faults->context, lineStart);
+    }
     labelIndex.entries.push_back({scriptCursor, OwnedString(name.view())});
     // The name's bytes stay where they are when the vector grows, so the view stays valid.
     labelIndex.byName.emplace(labelIndex.entries.back().name.view(),
