@@ -171,6 +171,10 @@ CheckReport CheckGame() {
   BuildScriptLines(checkLines);
 
   std::vector<Finding>& findings = checkWalk.findings;
+  // Room for as many labels as there are '*' bytes, so the name table is never rebuilt while it fills.
+  const size_t stars = static_cast<size_t>(std::count(script.text.begin(), script.text.end(), '*'));
+  labelIndex.byName.reserve(stars);
+  labelIndex.entries.reserve(stars);
   LabelIndexFaults faults{&findings, NoteDuplicateLabel, NoteTooManyLabels};
   try {
     BuildLabelIndex(&faults);

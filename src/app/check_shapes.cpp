@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Name() { return checkWalk.commandName; }
+std::string Name() { return CommandName(); }
 
 // ---- control flow
 
@@ -497,11 +497,12 @@ void ReadMovie() {
 constexpr Flow kJump = Flow::Jump;
 constexpr Flow kStop = Flow::Stop;
 constexpr Flow kBranch = Flow::Branch;
+constexpr bool kDeclares = true;
 
 // One line a command; the families' order. Shapes are read left to right as the handler reads its arguments.
 const ArgumentShape kShapes[] = {
     // engine and host flow
-    {"defsub", nullptr, ReadDefsub},
+    {"defsub", nullptr, ReadDefsub, Flow::Next, kDeclares},
     {"reset", "", nullptr, kStop},
     {"definereset", "", nullptr, kStop},
     {"end", "", nullptr, kStop},
@@ -520,8 +521,8 @@ const ArgumentShape kShapes[] = {
     {"movl", nullptr, ReadMovl},
     {"dim", nullptr, ReadDim},
     {"intlimit", "n,N,N"},
-    {"numalias", nullptr, ReadNumalias},
-    {"stralias", nullptr, ReadStralias},
+    {"numalias", nullptr, ReadNumalias, Flow::Next, kDeclares},
+    {"stralias", nullptr, ReadStralias, Flow::Next, kDeclares},
     // control flow
     {"goto", "L", nullptr, kJump},
     {"gosub", "L"},
@@ -576,7 +577,7 @@ const ArgumentShape kShapes[] = {
     {"chkdbg", "%"},
     {"filelog", ""},
     {"labellog", ""},
-    {"nodv", nullptr, ReadNodv},
+    {"nodv", nullptr, ReadNodv, Flow::Next, kDeclares},
     {"mode_ext", ""},
     {"mode_saya", ""},
     {"mode_kanade", ""},
@@ -652,9 +653,9 @@ const ArgumentShape kShapes[] = {
     {"rubyon", nullptr, ReadRubyon},
     {"rubyon2", nullptr, ReadRubyon},
     {"rubyoff", ""},
-    {"zenkakko", nullptr, ReadZenkakko},
-    {"textgosub", nullptr, ReadTextgosub},
-    {"pretextgosub", nullptr, ReadPretextgosub},
+    {"zenkakko", nullptr, ReadZenkakko, Flow::Next, kDeclares},
+    {"textgosub", nullptr, ReadTextgosub, Flow::Next, kDeclares},
+    {"pretextgosub", nullptr, ReadPretextgosub, Flow::Next, kDeclares},
     {"texec", ""},
     {"ispage", "%"},
     {"gettag", "X{,X}"},
@@ -699,7 +700,7 @@ const ArgumentShape kShapes[] = {
     {"escoutcursor", "N,N"},
     {"getmouseover", "N,N"},
     // graphics settings and the scene
-    {"jpegmode", nullptr, ReadJpegmode},
+    {"jpegmode", nullptr, ReadJpegmode, Flow::Next, kDeclares},
     {"transmode", "T"},
     {"allsp2hide", ""},
     {"allsp2resume", ""},
@@ -741,7 +742,7 @@ const ArgumentShape kShapes[] = {
     // composition and effects
     {"monocro", nullptr, ReadMonocro},
     {"nega", "N"},
-    {"effect", nullptr, ReadEffect},
+    {"effect", nullptr, ReadEffect, Flow::Next, kDeclares},
     {"effectblank", "N"},
     {"effectcut", ""},
     {"flushout", "N"},
@@ -755,12 +756,12 @@ const ArgumentShape kShapes[] = {
     {"windoweffect", nullptr, ReadEffectDefinition},
     {"yugami", "N"},
     // archives
-    {"qra", nullptr, ReadQra},
-    {"qr2", nullptr, ReadQr2},
-    {"qr3", nullptr, ReadQr3},
-    {"qradir", nullptr, ReadQradir},
-    {"addqradir", nullptr, ReadAddqradir},
-    {"arc", nullptr, ReadArc},
+    {"qra", nullptr, ReadQra, Flow::Next, kDeclares},
+    {"qr2", nullptr, ReadQr2, Flow::Next, kDeclares},
+    {"qr3", nullptr, ReadQr3, Flow::Next, kDeclares},
+    {"qradir", nullptr, ReadQradir, Flow::Next, kDeclares},
+    {"addqradir", nullptr, ReadAddqradir, Flow::Next, kDeclares},
+    {"arc", nullptr, ReadArc, Flow::Next, kDeclares},
     {"spi", "S"},
     // sound
     {"bgm", "A"},

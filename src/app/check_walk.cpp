@@ -11,6 +11,7 @@
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/labels.h"
+#include "script/loader.h"
 #include "script/shift_jis.h"
 #include "script/variables.h"
 #include "text/display_line.h"
@@ -82,7 +83,7 @@ void ReadElement(char element) {
     case 'C':
       SkipBlanks();
       if (CursorByte() != '#') {
-        AddFinding(scriptCursor, Severity::Error, checkWalk.commandName + ": a colour #rrggbb is needed here");
+        AddFinding(scriptCursor, Severity::Error, CommandName() + ": a colour #rrggbb is needed here");
         throw StatementAbandoned{};
       }
       ReadLiteralColor("構文エラー", "色は#rrggbbで指定してください。");
@@ -176,6 +177,37 @@ void CheckUnknownCommand(int32_t at, std::string_view name) {
              Quoted(name) + " is no command; as a voice it plays " + Quoted(voice) + ", which " + WhereNotFound());
 }
 
+size_t ShapeSlotOf(CommandHandler handler) {
+  const uint64_t bits = reinterpret_cast<uintptr_t>(handler);
+  return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (checkWalk.shapeSlots.size() - 1);
+}
+
+void EnterShapes() {
+  int count;
+  const ArgumentShape* shapes = ArgumentShapes(count);
+  size_t slots = 64;
+  while (slots < static_cast<size_t>(count) * 4) slots *= 2;
+  checkWalk.shapeSlots.assign(slots, {});
+  for (int i = 0; i < count; ++i) {
+    CommandHandler handler = FindBuiltinCommand(shapes[i].command);
+    if (handler == nullptr) continue;
+    size_t at = ShapeSlotOf(handler);
+    while (checkWalk.shapeSlots[at].handler != nullptr && checkWalk.shapeSlots[at].handler != handler) {
+      at = (at + 1) & (slots - 1);
+    }
+    if (checkWalk.shapeSlots[at].handler == nullptr) checkWalk.shapeSlots[at] = {handler, &shapes[i]};
+  }
+}
+
+const ArgumentShape* ShapeOf(CommandHandler handler) {
+  if (handler == nullptr) return nullptr;
+  for (size_t at = ShapeSlotOf(handler);; at = (at + 1) & (checkWalk.shapeSlots.size() - 1)) {
+    const CheckWalk::ShapeSlot& slot = checkWalk.shapeSlots[at];
+    if (slot.handler == handler) return slot.shape;
+    if (slot.handler == nullptr) return nullptr;
+  }
+}
+
 void PushStatement(int32_t offset, uint16_t flags, Flow flow = Flow::Next, int32_t target = -1) {
   checkWalk.statements.push_back({offset, target, flags, flow});
 }
@@ -199,38 +231,40 @@ void WalkCommand(bool& conditional, bool& strayFollows) {
     return;
   }
   std::string_view name = token.view();
-  w.commandName.assign(name);
+  w.commandName = name;
   const bool builtinOnly = !name.empty() && name[0] == '_';
   if (builtinOnly) name.remove_prefix(1);
-  if (!builtinOnly && w.userCommands.count(std::string(name))) {
+  if (!builtinOnly && !w.userCommands.empty() && w.userCommands.count(std::string(name))) {
     SkipStatement();
     PushStatement(at, flags);
     return;
   }
-  if (FindBuiltinCommand(name) == nullptr) {
+  CommandHandler handler = builtinOnly ? FindBuiltinCommand(name) : FindBuiltinCommand(name, token.hash);
+  if (handler == nullptr) {
     CheckUnknownCommand(at, name);
     // A voice shortcut reads nothing; anything else is not read by anyone.
     if (name.empty() || (name[0] != 'v' && !(name.size() >= 2 && name[1] == 'v'))) SkipStatement();
     PushStatement(at, flags);
     return;
   }
-  auto shape = w.shapes.find(name);
-  if (shape == w.shapes.end()) {
+  const ArgumentShape* shape = ShapeOf(handler);
+  if (shape == nullptr) {
     SkipStatement();  // a command without a shape is not read
     PushStatement(at, flags);
     return;
   }
-  w.flow = shape->second->flow;
+  w.flow = shape->flow;
   try {
-    if (shape->second->read != nullptr) shape->second->read();
-    else ReadShape(shape->second->shape);
+    if (shape->read != nullptr) shape->read();
+    else ReadShape(shape->shape);
     SkipBlanks();
     const char* text = ScriptText();
     int32_t before = scriptCursor;
     while (before > at && IsBlank(text[before - 1])) --before;
     strayFollows = !w.bodyFollows && text[before - 1] != '\n' && LooksLikeArgument(CursorByte());
+    if (strayFollows) w.strayCommand.assign(w.commandName);
   } catch (const ScriptError& error) {
-    AddFinding(error.offset, Severity::Error, w.commandName + ": " + EngineMessage(error));
+    AddFinding(error.offset, Severity::Error, CommandName() + ": " + EngineMessage(error));
     SkipStatement();
   } catch (const StatementAbandoned&) {
     SkipStatement();
@@ -276,7 +310,7 @@ void SkipZenkakkoTag() {
 void WalkText(bool conditional, bool stray) {
   const int32_t at = scriptCursor;
   uint16_t flags = kTextStatement | (conditional ? kConditional : 0) | (stray ? kAfterArguments : 0);
-  if (stray) checkWalk.strayText[at] = checkWalk.commandName;
+  if (stray) checkWalk.strayText[at] = checkWalk.strayCommand;
   try {
     if (checkWalk.pretextgosub && CursorByte() == '[') {
       SkipTag();
@@ -290,6 +324,40 @@ void WalkText(bool conditional, bool stray) {
   }
   if (scriptCursor == at) ++scriptCursor;  // a lone byte the display line cannot take (a NUL is the end)
   PushStatement(at, flags);
+}
+
+// The first pass: statement by statement as far as declarations go (a command at the start of a statement); the
+// commands that declare are read, everything else is stepped over.
+void GatherDeclarations() {
+  const char* text = ScriptText();
+  CheckWalk& w = checkWalk;
+  scriptCursor = 0;
+  for (;;) {
+    const char c = text[scriptCursor];
+    if (c == '\0') return;
+    if (c == ' ' || c == '\t' || c == '\n' || c == ':' || c == '~') {
+      ++scriptCursor;
+      continue;
+    }
+    if (!IsTokenStart(c)) {
+      SkipToLineEnd();  // a comment, a label line or text
+      continue;
+    }
+    w.statement = scriptCursor;
+    try {
+      TokenBuffer token;
+      ReadToken(token);
+      std::string_view name = token.view();
+      const ArgumentShape* shape = ShapeOf(FindBuiltinCommand(name, token.hash));
+      if (shape != nullptr && shape->declares) {
+        w.commandName = name;
+        shape->read();
+      }
+    } catch (const ScriptError&) {
+    } catch (const StatementAbandoned&) {
+    }
+    SkipStatement();
+  }
 }
 
 }  // namespace
@@ -308,10 +376,10 @@ int32_t ReadLabelArg(bool checked) {
   StringBuffer label;
   ReadLabel(label);
   const bool literal = first == '*' || (first == '"' && IsLiteralSpan(start, scriptCursor));
-  if (!literal) return -1;
+  if (!literal || !checked || !checkWalk.reporting) return -1;
   int32_t offset = FindLabel(label.view());
   if (offset < 0 && checked) {
-    AddFinding(start, Severity::Error, checkWalk.commandName + ": label *" + Utf8(label.view()) + " does not exist");
+    AddFinding(start, Severity::Error, CommandName() + ": label *" + Utf8(label.view()) + " does not exist");
   }
   if (checked && checkWalk.jumpTarget < 0) checkWalk.jumpTarget = offset;
   return offset;
@@ -347,7 +415,7 @@ void ReadVariableArg(const char* signs) {
                          : std::strcmp(signs, "%$") == 0 ? "a numeric or string variable (%n or $n)"
                          : std::strcmp(signs, "%?") == 0 ? "a numeric variable or an array element (%n or ?n[i])"
                                                          : "a variable (%n, $n or ?n[i])";
-    AddFinding(scriptCursor, Severity::Error, checkWalk.commandName + ": " + wanted + " is needed here");
+    AddFinding(scriptCursor, Severity::Error, CommandName() + ": " + wanted + " is needed here");
     throw StatementAbandoned{};
   }
   ++scriptCursor;
@@ -384,7 +452,7 @@ void CheckResource(int32_t offset, std::string_view nameSjis, const char* kind, 
   if (!checkWalk.reporting || FoundAsResource(std::string(nameSjis))) return;
   if (checkWalk.archivePlugins) severity = Severity::Warning;
   AddFinding(offset, severity,
-             checkWalk.commandName + ": " + kind + " " + Quoted(nameSjis) + " " + WhereNotFound());
+             CommandName() + ": " + kind + " " + Quoted(nameSjis) + " " + WhereNotFound());
 }
 
 void CheckPictureTag(int32_t offset, std::string_view tagSjis, Severity severity, int depth) {
@@ -393,7 +461,7 @@ void CheckPictureTag(int32_t offset, std::string_view tagSjis, Severity severity
   try {
     ParseImageTag(tagSjis, parts);
   } catch (const ScriptError& error) {
-    AddFinding(offset, Severity::Error, checkWalk.commandName + ": " + EngineMessage(error));
+    AddFinding(offset, Severity::Error, CommandName() + ": " + EngineMessage(error));
     return;
   }
   if (parts.isText || parts.fileName.empty()) return;
@@ -410,11 +478,12 @@ void WalkScript() {
   CheckWalk& w = checkWalk;
   w.statements.clear();
   w.strayText.clear();
-  if (w.shapes.empty()) {
-    int count;
-    const ArgumentShape* shapes = ArgumentShapes(count);
-    for (int i = 0; i < count; ++i) w.shapes.emplace(shapes[i].command, &shapes[i]);
+  if (w.shapeSlots.empty()) EnterShapes();
+  if (!w.reporting) {
+    GatherDeclarations();
+    return;
   }
+  w.statements.reserve(static_cast<size_t>(script.length / 16));
   const char* text = ScriptText();
   scriptCursor = 0;
   bool conditional = false;

@@ -39,6 +39,9 @@ struct ArgumentShape {
   const char* shape;
   void (*read)();
   Flow flow = Flow::Next;
+  // The command declares something the rest of the script depends on (a user command, an alias, a text hook,
+  // the archives, an effect): the first pass reads it, and only it.
+  bool declares = false;
 };
 
 // Every built-in command's shape (a test keeps the table and the command families in step).
@@ -90,7 +93,8 @@ struct CheckWalk {
 
   // The statement being read.
   int32_t statement = 0;
-  std::string commandName;  // as written, for messages
+  std::string_view commandName;  // as written, for messages (into the statement's token)
+  std::string strayCommand;      // the command whose arguments the next text follows
   int32_t jumpTarget = -1;
   Flow flow = Flow::Next;
   bool bodyFollows = false;  // if / notif: what follows the conditions is the line's body, not stray text
@@ -99,7 +103,12 @@ struct CheckWalk {
   // Text that stands right behind a command's arguments, by its offset: the command's name.
   std::unordered_map<int32_t, std::string> strayText;
   std::unordered_map<std::string, bool> resourceFound;
-  std::unordered_map<std::string_view, const ArgumentShape*> shapes;
+  // By handler (open addressing, a power of two): the commands that share a handler read their arguments alike.
+  struct ShapeSlot {
+    void (*handler)() = nullptr;
+    const ArgumentShape* shape = nullptr;
+  };
+  std::vector<ShapeSlot> shapeSlots;
 };
 
 extern CheckWalk checkWalk;
@@ -127,5 +136,6 @@ std::string ReadStringArg(bool& literal);
 // Looks a picture, sound or movie up; adds the finding when it is missing.
 void CheckResource(int32_t offset, std::string_view nameSjis, const char* kind, Severity severity);
 void CheckPictureTag(int32_t offset, std::string_view tagSjis, Severity severity, int depth = 0);
+inline std::string CommandName() { return std::string(checkWalk.commandName); }
 // "0.txt:12" for an offset (app/check_mode.cpp).
 std::string PlaceOf(int32_t offset);

@@ -43,27 +43,28 @@ void BuildLabelIndex(const LabelIndexFaults* faults) {
     StringBuffer name;
     ReadLabel(name);
     for (int i = 0; i < name.length; ++i) name.text[i] = LowerAscii(name.text[i]);
-    auto same = labelIndex.byName.find(name.view());
     const bool full = static_cast<int>(labelIndex.entries.size()) >= kMaxLabels;
-    if (faults == nullptr) {
-      if (same != labelIndex.byName.end()) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
-      if (full) ReportError("エラー", "ラベルが5000を超えました。");
+    if (faults == nullptr && full && !labelIndex.byName.count(name.view())) {
+      ReportError("エラー", "ラベルが5000を超えました。");
     }
     SkipBlanks();
     if (CursorByte() == '\n') ++scriptCursor;
-    if (faults != nullptr && same != labelIndex.byName.end()) {
+    // The entry is made first, so the one lookup can key on its name: the name's bytes stay where they are when
+    // the vector grows, so the view stays valid.
+    labelIndex.entries.push_back({scriptCursor, OwnedString(name.view())});
+    auto [same, added] = labelIndex.byName.emplace(labelIndex.entries.back().name.view(),
+                                                   static_cast<int32_t>(labelIndex.entries.size() - 1));
+    if (!added) {
+      labelIndex.entries.pop_back();
+      if (faults == nullptr) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
       if (faults->duplicate != nullptr) {
         faults->duplicate(faults->context, name.view(), lineStart, labelIndex.entries[same->second].offset);
       }
       continue;
     }
-    if (faults != nullptr && full && labelIndex.entries.size() == kMaxLabels && faults->tooMany != nullptr) {
+    if (faults != nullptr && full && labelIndex.entries.size() == kMaxLabels + 1 && faults->tooMany != nullptr) {
       faults->tooMany(faults->context, lineStart);
     }
-    labelIndex.entries.push_back({scriptCursor, OwnedString(name.view())});
-    // The name's bytes stay where they are when the vector grows, so the view stays valid.
-    labelIndex.byName.emplace(labelIndex.entries.back().name.view(),
-                              static_cast<int32_t>(labelIndex.entries.size() - 1));
   }
 }
 
