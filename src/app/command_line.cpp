@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "build_settings.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ bool FolderHoldsScript(const std::string& dir) {
 
 std::string DefaultGameDir() {
   if (FolderHoldsScript(".")) return ".";
+  std::string bin = ExecutableDirectory();
+  std::string installed = bin.empty() ? std::string() : bin + "/" + build_settings::installedDemoDir;
+  if (!installed.empty() && FolderHoldsScript(installed)) return installed;
   return build_settings::demoDir;
 }
 
