@@ -273,7 +273,6 @@ void WalkCommand(bool& conditional, bool& strayFollows) {
   if (w.bodyFollows) conditional = true;
   if (name == "for") flags |= kForStatement;
   if (name == "next") flags |= kNextStatement;
-  if (name == "game") flags |= kGameStatement;
   Flow flow = w.flow;
   if (flow == Flow::Jump && w.jumpTarget < 0) flow = Flow::Branch;
   PushStatement(at, flags, flow, w.jumpTarget);
@@ -494,6 +493,10 @@ void WalkScript() {
     strayFollows = false;
     switch (c) {
       case '\0':
+        // The buffer's own NUL ends it; one inside the script stops the engine there, and the label indexer too.
+        if (scriptCursor < script.length) {
+          AddFinding(scriptCursor, Severity::Error, "a NUL byte in the script: the engine reads no further");
+        }
         return;
       case '\n':
         conditional = false;

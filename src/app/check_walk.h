@@ -55,7 +55,6 @@ enum StatementFlag : uint16_t {
   kForStatement = 1 << 3,
   kNextStatement = 1 << 4,
   kAfterArguments = 1 << 5,     // text that begins right behind a command's arguments, as if one more
-  kGameStatement = 1 << 6,
 };
 
 struct StatementRecord {
