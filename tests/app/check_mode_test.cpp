@@ -283,6 +283,19 @@ TEST(CheckMode, AScriptWithoutItsTwoLabelsCannotStart) {
   EXPECT_EQ(c.status, 1);
 }
 
+TEST(CheckMode, ANulByteEndsTheScriptThere) {
+  GameFolder game;
+  game.WriteFile("0.txt", std::string("*define\ngame\n*start\nmov %0,1\0lsq\nend\n", 37));
+  EXPECT_EQ(Joined(Check(game).findings), "0.txt:4: error: a NUL byte in the script: the engine reads no further\n");
+}
+
+TEST(CheckMode, AFolderThatIsNotThereIsACommandLineError) {
+  GameFolder cwd;
+  RunResult r = cwd.RunRaw({"--check", cwd.Path("missing")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(CheckMode, CheckingRunsNothingOfTheGame) {
   GameFolder game;
   game.WriteScript("*define\nfilecreate \"made.txt\"\ngame\n*start\nfilecreate \"played.txt\"\nend\n");
