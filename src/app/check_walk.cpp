@@ -97,7 +97,6 @@ void ReadElement(char element) {
     case 'X': ReadVariableArg("%$"); return;
     case 'V': ReadVariableArg("%?"); return;
     case 'Y': ReadVariableArg("%$?"); return;
-    case 'E': ReadShape("N[,N[,S]]"); return;
     default: return;  // the shape test refuses unknown letters
   }
 }

@@ -30,7 +30,7 @@ enum class Flow : uint8_t {
 //   P a picture tag (checked)          p a picture that may be missing       A a sound file (checked)
 //   M a movie file (checked)           C a colour #rrggbb                    K a letter l, c or r
 //   % a numeric variable %n            $ a string variable $n                X %n or $n
-//   V %n or an array element ?n[..]    Y %n, $n or ?n[..]                    E an effect: N[,N[,P]]
+//   V %n or an array element ?n[..]    Y %n, $n or ?n[..]
 //   , a comma (ExpectComma)            [,...] read when a comma follows      {,...} again while a comma follows
 // A command whose arguments follow a grammar of their own has `read` instead, which reads them with the same
 // elements (ReadShape) and the readers.

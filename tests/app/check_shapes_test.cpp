@@ -39,7 +39,7 @@ TEST(CheckShapes, EveryBuiltInCommandHasOne) {
 
 TEST(CheckShapes, EachNamesABuiltInCommandAndIsWellFormed) {
   BuildCommandTable();
-  const std::string elements = "NnSLlTPpAMCK%$XVYE";
+  const std::string elements = "NnSLlTPpAMCK%$XVY";
   for (const auto& [name, shape] : ShapesByName()) {
     EXPECT_NE(FindBuiltinCommand(name), nullptr) << name << " is no command";
     EXPECT_TRUE((shape->shape == nullptr) != (shape->read == nullptr)) << name << ": a shape or a reader, not both";
