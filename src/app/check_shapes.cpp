@@ -431,6 +431,12 @@ void ReadSetcolor() {
   scriptCursor += 7;
 }
 
+void ReadKinsoku() {
+  TokenBuffer word;
+  ReadToken(word);
+  if (word.view() != "on" && word.view() != "off") ReportError("エラー", "kinsoku命令にはonかoffを指定してください。");
+}
+
 // rubyon reads its sizes after blanks, colons and semicolons; nothing more on the line means none.
 void ReadRubyon() {
   while (IsBlank(CursorByte()) || CursorByte() == ':' || CursorByte() == ';') ++scriptCursor;
@@ -647,7 +653,7 @@ const ArgumentShape kShapes[] = {
     {"linepage", ""},
     {"linepage2", "N"},
     {"clickskippage", ""},
-    {"kinsoku", "T"},
+    {"kinsoku", nullptr, ReadKinsoku},
     {"addkinsoku", "S,S"},
     {"setkinsoku", "S,S"},
     {"rubyon", nullptr, ReadRubyon},

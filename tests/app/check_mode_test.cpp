@@ -222,6 +222,66 @@ TEST(CheckMode, WhatPlaysWellIsNeverReported) {
   EXPECT_EQ(c.status, 0);
 }
 
+// Statements in the forms their commands take, each read whole: a shape that reads too little leaves text behind
+// (a warning), one that reads too much meets the next line (an error).
+TEST(CheckMode, EachFormACommandTakesIsReadWhole) {
+  const char* const kStatements[] = {
+      "setwindow 8,16,20,4,24,24,0,6,20,1,1,\"win.bmp\",0,300",
+      "setwindow3 8,16,20,4,24,24,0,6,20,1,1,#223344,0,300,639,479",
+      "setwindow2 \"win.bmp\"",
+      "setwindow2 #112233",
+      "setcolor 3,#ff0000",
+      "spfont \"IPAGothic\",20,20,2,2,1,0",
+      "spfont clear",
+      "kinsoku on",
+      "rubyon 10,10,\"IPAMincho\"",
+      "lsp2 1,\"win.bmp\",100,100,50,50,90",
+      "lsph2add 2,\"win.bmp\",100,100,50,50,90,128",
+      "msp2 1,1,1,1,1,1,200",
+      "amsp 1,10,10,255",
+      "getspsize 1,%1,%2,%3",
+      "bar 0,5,10,10,100,8,10,#ffffff",
+      "prnum 0,5,10,10,16,16,#ffffff",
+      "logsp2 3,\"ab\",0,0,20,20,2,2,#ffffff,#000000",
+      "movie \"op.mpg\",pos,0,0,320,240,click,loop",
+      "avi \"op.mpg\",1",
+      "insertmenu \"全画面\",full,1",
+      "csvwrite \"a\",1,%0,hero",
+      "split \"a,b\",\",\",$1,%2",
+      "getret ?1[2]",
+      "date %1,%2,%3",
+      "mov10 %10,1,2,3,4,5,6,7,8,9,10",
+      "movl ?2,1,2,3",
+      "dim ?3[10][10]",
+      "intlimit 10,0,100",
+      "getparam i%1,s%2",
+      "lr_trap_value off",
+      "timertrap stop",
+      "ld r,\":c;win.bmp\",2,300",
+      "cl a,0",
+      "tal l,128,1",
+      "humanorder \"lcr\",1",
+      "bg \"win.bmp\",18,500,\"win.bmp\"",
+      "print 99,500,\"fx.so/1\"",
+      "btndef \"win.bmp\"",
+      "lookbackbutton \":a;win.bmp\",\":a;win.bmp\",\":a;win.bmp\",\":a;win.bmp\"",
+      "selectvoice \"\",\"\",\"se.wav\"",
+      "loopbgm \"se.wav\",\"se.wav\"",
+      "mpegplay2 %1,\"op.mpg\",0",
+      "selgosub \"a\",*sub,\"b\",*sub",
+      "tablegoto %1,*sub,*sub",
+  };
+  std::string script = "*define\nnumalias hero,1\neffect 2,1\ngame\n*start\n";
+  for (const char* statement : kStatements) script += std::string(statement) + "\n";
+  script += "end\n*sub\nreturn\n";
+  GameFolder game;
+  game.WriteScript(script);
+  game.WriteFile("win.bmp", kBmp);
+  game.WriteFile("op.mpg", "movie");
+  game.WriteFile("se.wav", "RIFF");
+  EXPECT_EQ(Joined(Check(game).findings), "");
+}
+
 TEST(CheckMode, TextHooksChangeWhereTextEnds) {
   // With textgosub, a wait ends the display line and what follows is a statement of its own.
   GameFolder game;
