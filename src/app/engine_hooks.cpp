@@ -9,6 +9,7 @@
 #include "app/pump.h"
 #include "app/run_log.h"
 #include "app/window_proc.h"
+#include "app/trace.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -45,6 +46,12 @@ void BeforeStatement() {
   if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
 
+// With --trace, the statement is written after the checks that may jump elsewhere (a trap) have been made.
+void BeforeStatementTraced() {
+  BeforeStatement();
+  TraceStatement();
+}
+
 void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
@@ -67,7 +74,7 @@ void EndGameFromSystemMenu() { EndRunAsClosed(kExitGameEnded); }
 }  // namespace
 
 void InstallEngineHooks() {
-  engineHooks.beforeStatement = BeforeStatement;
+  engineHooks.beforeStatement = TraceOpen() ? BeforeStatementTraced : BeforeStatement;
   engineHooks.runTextStatement = RunTextStatement;
   engineHooks.resetForStart = ResetSubsystemsForStart;
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
