@@ -1,6 +1,6 @@
 # Installing Quorin like any Linux program (cmake --install), and its Debian package (cpack -G DEB).
 #   bin/quorin, bin/quorin-arc, bin/quorin-pack      the engine and the author tools
-#   include/quorin/plugin.h                          the plug-in interface, when the tree has it
+#   include/quorin/plugin.h                          the plug-in interface (installed by include/CMakeLists.txt)
 #   share/man/man6/quorin.6.gz                       the manual page (data/quorin.6.in)
 #   share/applications/quorin.desktop                the desktop entry
 #   share/icons/hicolor/NxN/apps/quorin.png          the icon, drawn by quorin-icon at build time
@@ -9,10 +9,6 @@
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 
 install(TARGETS quorin quorin-arc quorin-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-if(EXISTS ${CMAKE_SOURCE_DIR}/include/quorin/plugin.h)
-  install(FILES ${CMAKE_SOURCE_DIR}/include/quorin/plugin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorin)
-endif()
 
 # The manual page with the version filled in, compressed as Debian keeps them (gzip -n: the same bytes on every
 # build).
