@@ -8,6 +8,7 @@
 #include "app/message_box.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
+#include "app/trace.h"
 #include "app/subsystem_hooks.h"
 #include "audio/sound_system.h"
 #include "graphics/screenshot.h"
@@ -72,6 +73,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(SaveFilesKeptAcrossRuns);
   RunShutdownStep(ShutdownSound);
   RunShutdownStep(CloseTextLog);
+  RunShutdownStep(CloseTrace);
   RunShutdownStep(CloseDebugLogOfCommandLine);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();

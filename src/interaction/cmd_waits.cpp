@@ -52,6 +52,7 @@ void CmdWaittimer() { WaitUntilClock(waitSettings.timerBase + static_cast<uint32
 
 void CmdGettimer() {
   int32_t n = ReadNumericVariableArg("構文エラー", "gettimerの引数は数字変数です。");
+  PassTimeForScriptRead();
   StoreQueryResult(n, static_cast<int32_t>(ClockMs() - waitSettings.timerBase));
 }
 

@@ -25,7 +25,16 @@ struct LabelIndex {
 
 extern LabelIndex labelIndex;
 
-void BuildLabelIndex();
+// What the indexer refuses, handed to a caller that wants to hear of every fault instead of the first: with it,
+// a second label of a name is left out (the first one stands) and labels past the limit are still indexed.
+struct LabelIndexFaults {
+  void* context = nullptr;
+  void (*duplicate)(void* context, std::string_view name, int32_t offset, int32_t firstOffset) = nullptr;
+  void (*tooMany)(void* context, int32_t offset) = nullptr;  // once, at the first label past the limit
+};
+
+// Reports the first fault through ReportError, unless `faults` is given.
+void BuildLabelIndex(const LabelIndexFaults* faults = nullptr);
 // Offset of a label (any case), or -1.
 int32_t FindLabel(std::string_view name);
 // Moves the script cursor to the label and records it in the label log; reports a missing label.
