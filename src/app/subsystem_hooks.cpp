@@ -1,18 +1,20 @@
 // The bodies of the host shell's hooks: empty (or the engine's safe default) until their subsystem lands.
 #include "app/subsystem_hooks.h"
 
+#include "app/environment.h"
 #include "app/event_runner.h"
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
 #include "persist/define_switches.h"
+#include "persist/kept_files.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
 #include "script/variables.h"
 
 void InitialiseVolumeMixer() {}
 
-void ReadSaveDirectoryFromEnvironment() {}
+void ReadSaveDirectoryFromEnvironment() { RestoreSaveDirectoryFromEnvironment(); }
 // A new pass starts silent: the stop of a reset also ends the loops, and the wave, every channel and a movie that
 // still runs go too, so nothing started in the pass before goes on playing into the new define block.
 void StopAllMediaPlayback() {
@@ -22,11 +24,11 @@ void StopAllMediaPlayback() {
   ReleaseAllMovies();
 }
 void ResetSaveLoadCaptions() { ResetSaveMenuWords(); }
-void LoadGlobalVariables() { ClearGlobalVariables(); }
+void LoadGlobalVariables() { ReadGlobalVariablesFile(); }
 void ChooseDefaultFontIfNone() {}
-void LoadPlayLogs() {}
+void LoadPlayLogs() { ReadPlayLogFiles(); }
 void LoadDefaultLookbackArrows() {}
-void LoadEnvironmentSettings() {}
+void LoadEnvironmentSettings() { ApplyEnvironment(); }
 
 void RunPluginStartHooks() {}
 
@@ -54,4 +56,4 @@ bool AskStringInput(std::string_view, std::string& sjisAnswer) {
   return true;
 }
 
-void SaveFilesKeptAcrossRuns() {}
+void SaveFilesKeptAcrossRuns() { SaveGlobals(GatherEnvironment()); }
