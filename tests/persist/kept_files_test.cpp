@@ -2,6 +2,9 @@
 // flags, the player's settings and the name logs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,63 @@ TEST(KeptFiles, DamagedFilesAreReadAsFarAsTheyGo) {
     EXPECT_EQ(r.status, 0) << c.file << "\n" << r.err;
     EXPECT_EQ(r.Var("%2"), "1") << c.file;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A run that ends before it has read a file back (an error in the define block, before the settings and the logs
+// are read) does not write that file: the player's settings and logs survive it.
+TEST(KeptFiles, ARunThatEndsBeforeReadingAFileLeavesItAlone) {
+  SaveGame g;
+  g.game.WriteFile("a.bmp", SolidBmp(4, 4, 0));
+  g.game.WriteScript("*define\nfilelog\ngame\n*start\nvoicevol 30\nlsp 1,\"a.bmp\",0,0\nページ@\nend\n");
+  ASSERT_EQ(g.Run("menu TEXTFAST\nclick\n").status, 0);
+  const std::string environment = g.saves.ReadFile("envdata"), log = g.saves.ReadFile("Quorflog.dat");
+  ASSERT_FALSE(environment.empty());
+  g.game.WriteScript("*define\nfilelog\nnosuchcommand\ngame\n");
+  EXPECT_EQ(g.Run().status, 1);
+  EXPECT_EQ(g.saves.ReadFile("envdata"), environment);
+  EXPECT_EQ(g.saves.ReadFile("Quorflog.dat"), log);
+  g.game.WriteScript("*define\nfilelog\ngame\n*start\ngetvoicevol %1\nif fchk \"a.bmp\" mov %2,1\nend\n");
+  RunResult r = g.Run();
+  EXPECT_EQ(r.Var("%1"), "30");
+  EXPECT_EQ(r.Var("%2"), "1");
+}
+
+// Every file kept across runs is written whole or not at all: an engine killed at many moments of a loop of long
+// waits, each of which writes them all, leaves files that read back whole.
+TEST(KeptFiles, KillingTheEngineWhileTheyAreWrittenLeavesThemWhole) {
+  SaveGame g;
+  g.game.WriteFile("a.bmp", SolidBmp(4, 4, 0));
+  std::string events;
+  for (int i = 0; i < 5000; ++i) events += "wait 1100\nclick\n";
+  g.game.WriteFile("events.txt", events);
+  g.game.WriteScript("*define\nglobalon\nkidokuskip\nfilelog\nlabellog\ngame\n*start\n"
+                     "*loop\ninc %300\nitoa $300,%300\nmov $301,$300\nlsp 1,\"a.bmp\",0,0\nclick\ngoto *loop\n");
+  std::srand(11);
+  for (int round = 0; round < 16; ++round) {
+    BackgroundRun run(g.game, {"--headless", "--events", g.game.Path("events.txt"), "--save-dir", g.saves.dir(),
+                               g.game.dir()});
+    for (int i = 0; i < 2000 && !FolderLockHeld(g.saves.dir()) && run.Running(); ++i) ::usleep(2000);
+    ::usleep(static_cast<useconds_t>(std::rand() % 200000));
+    run.Kill();
+    if (!g.saves.Exists("gloval.sav")) continue;
+    // The globals: 3,896 records; the counter and its text written by the same save.
+    const std::string globals = g.saves.ReadFile("gloval.sav");
+    const int32_t counter = GlobalInFile(globals, 300);
+    ASSERT_GT(counter, 0) << round;
+    const std::string text = std::to_string(counter);
+    EXPECT_EQ(globals.size(), 3896u * 5 + 2 * text.size()) << round;
+    EXPECT_NE(globals.find(text + '\0' + std::string(4, '\0') + text + '\0'), std::string::npos) << round;
+    EXPECT_EQ(g.saves.ReadFile("envdata").size(), 60u) << round;
+    const std::string log = g.saves.ReadFile("Quorflog.dat");
+    EXPECT_EQ(log.substr(0, 2), "1\n") << round;
+    EXPECT_EQ(log.size(), 2u + 2 + 5) << round;
+    EXPECT_FALSE(g.saves.ReadFile("kidoku.dat").empty()) << round;
+  }
+  EXPECT_TRUE(g.saves.Exists("gloval.sav")) << "the loop never wrote the files";
 }
 
 }  // namespace
