@@ -15,9 +15,8 @@
 
 namespace {
 
-// Steps of 2 ms in which the commands posted by the file are carried out.
+// At most this many messages are handled to carry out the commands the file posted.
 constexpr int kAppliedCommandSteps = 100;
-constexpr uint32_t kAppliedCommandStepMs = 2;
 
 // No CD drive is used; the drive the file names is kept for the next time it is written.
 std::string storedCdDrive;
@@ -78,5 +77,8 @@ void ApplyEnvironment() {
       PostCommand(index);
     }
   }
-  for (int i = 0; i < kAppliedCommandSteps; ++i) PumpMessages(kAppliedCommandStepMs);
+  // Handled at once, without pauses between them: a game folder with a settings file starts as quickly, and its
+  // event times fall as they do, as one without.
+  for (int i = 0; i < kAppliedCommandSteps && PumpMessages(0); ++i) {
+  }
 }
