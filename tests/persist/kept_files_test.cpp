@@ -5,13 +5,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_settings.h"
 #include "persist_fixtures.h"
 
 namespace {
+
+std::string ScrambledName(const std::string& name) {
+  std::string out;
+  for (char c : name) out += static_cast<char>(c ^ build_settings::keyDat);
+  return out;
+}
 
 // The int32 of numeric variable n in a globals file whose strings are all empty (global border 200).
 int32_t GlobalInFile(const std::string& bytes, int n) {
@@ -82,7 +91,9 @@ TEST(GlobalVariables, ALongWaitSavesThemDuringTheWait) {
     RunResult r = game.Run(c.events);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(game.Exists("gloval.sav"), c.saved) << c.wait << c.events;
-    if (c.saved) EXPECT_EQ(GlobalInFile(game.ReadFile("gloval.sav"), 300), 1) << c.wait;
+    if (c.saved) {
+      EXPECT_EQ(GlobalInFile(game.ReadFile("gloval.sav"), 300), 1) << c.wait;
+    }
   }
 }
 
@@ -257,6 +268,21 @@ TEST(KeptFiles, KillingTheEngineWhileTheyAreWrittenLeavesThemWhole) {
   g.game.WriteFile("events.txt", events);
   g.game.WriteScript("*define\nglobalon\nkidokuskip\nfilelog\nlabellog\ngame\n*start\n"
                      "*loop\ninc %300\nitoa $300,%300\nmov $301,$300\nlsp 1,\"a.bmp\",0,0\nclick\ngoto *loop\n");
+  // Each file, once it exists, reads back whole: the globals' counter and its text written by the same save.
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> files = {
+      {"gloval.sav",
+       [](const std::string& bytes) {
+         const int32_t counter = GlobalInFile(bytes, 300);
+         ASSERT_GT(counter, 0);
+         const std::string text = std::to_string(counter);
+         EXPECT_EQ(bytes.size(), 3896u * 5 + 2 * text.size());
+         EXPECT_NE(bytes.find(text + '\0' + std::string(4, '\0') + text + '\0'), std::string::npos);
+       }},
+      {"envdata", [](const std::string& bytes) { EXPECT_EQ(bytes.size(), 60u); }},
+      {"Quorflog.dat", [](const std::string& bytes) { EXPECT_EQ(bytes, "1\n\"" + ScrambledName("A.BMP") + "\""); }},
+      {"kidoku.dat", [](const std::string& bytes) { EXPECT_FALSE(bytes.empty()); }},
+  };
+  std::set<std::string> existed;
   std::srand(11);
   for (int round = 0; round < 16; ++round) {
     BackgroundRun run(g.game, {"--headless", "--events", g.game.Path("events.txt"), "--save-dir", g.saves.dir(),
@@ -264,21 +290,17 @@ TEST(KeptFiles, KillingTheEngineWhileTheyAreWrittenLeavesThemWhole) {
     for (int i = 0; i < 2000 && !FolderLockHeld(g.saves.dir()) && run.Running(); ++i) ::usleep(2000);
     ::usleep(static_cast<useconds_t>(std::rand() % 200000));
     run.Kill();
-    if (!g.saves.Exists("gloval.sav")) continue;
-    // The globals: 3,896 records; the counter and its text written by the same save.
-    const std::string globals = g.saves.ReadFile("gloval.sav");
-    const int32_t counter = GlobalInFile(globals, 300);
-    ASSERT_GT(counter, 0) << round;
-    const std::string text = std::to_string(counter);
-    EXPECT_EQ(globals.size(), 3896u * 5 + 2 * text.size()) << round;
-    EXPECT_NE(globals.find(text + '\0' + std::string(4, '\0') + text + '\0'), std::string::npos) << round;
-    EXPECT_EQ(g.saves.ReadFile("envdata").size(), 60u) << round;
-    const std::string log = g.saves.ReadFile("Quorflog.dat");
-    EXPECT_EQ(log.substr(0, 2), "1\n") << round;
-    EXPECT_EQ(log.size(), 2u + 2 + 5) << round;
-    EXPECT_FALSE(g.saves.ReadFile("kidoku.dat").empty()) << round;
+    for (const auto& [name, check] : files) {
+      SCOPED_TRACE(name + " in round " + std::to_string(round));
+      if (!g.saves.Exists(name)) {
+        EXPECT_EQ(existed.count(name), 0u) << "it vanished";
+        continue;
+      }
+      existed.insert(name);
+      check(g.saves.ReadFile(name));
+    }
   }
-  EXPECT_TRUE(g.saves.Exists("gloval.sav")) << "the loop never wrote the files";
+  EXPECT_EQ(existed.size(), files.size()) << "the loop never wrote every file";
 }
 
 }  // namespace
