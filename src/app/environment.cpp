@@ -53,12 +53,17 @@ void ApplyEnvironment() {
   if (n >= 7) storedCdDrive = e.cdDrive;
   if (n >= 8) soundSystem.voiceAttenuation = e.voiceAttenuation;
   if (n >= 9) soundSystem.seAttenuation = e.effectAttenuation;
-  if (n >= 10) soundSystem.musicBaseAttenuation = e.musicAttenuation, soundSystem.musicAttenuation = e.musicAttenuation;
+  if (n >= 10) {
+    soundSystem.musicBaseAttenuation = e.musicAttenuation;
+    soundSystem.musicAttenuation = e.musicAttenuation;
+  }
   if (n >= 11) waitSettings.kidokuStops = e.kidokuStops != 0;
   if (n >= 12) soundSystem.duckingEnabled = e.ducking;
   // The define block's own savedir is the newer choice.
   if (n >= 13 && !saveLocation.saveDirectorySetByScript) SetSaveDirectory(e.saveDirectory);
-  if (n >= 14 && e.automodeTime != 0) waitSettings.automodeTime = e.automodeTime == kAutomodeTimeZero ? 0 : e.automodeTime;
+  if (n >= 14 && e.automodeTime != 0) {
+    waitSettings.automodeTime = e.automodeTime == kAutomodeTimeZero ? 0 : e.automodeTime;
+  }
   if (n >= 5) {
     messageWindow.fontName.Assign(e.font);
     messageWindow.pageFontName = messageWindow.fontName;

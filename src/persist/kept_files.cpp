@@ -31,8 +31,13 @@ bool ReadKeptFile(const std::string& path, std::string& bytes) {
   return size >= 0 && size <= kKeptFileLimit && ReadWholeFile(path, bytes);
 }
 
+// A file that already holds these bytes is left as it is: most runs end with their settings and logs unchanged,
+// and each write is flushed to the disk.
 void WriteKeptFile(const std::string& path, std::string_view bytes) {
-  if (!path.empty()) WriteFileAtomically(path, bytes);
+  if (path.empty()) return;
+  std::string old;
+  if (FileSizeOf(path) == static_cast<int64_t>(bytes.size()) && ReadWholeFile(path, old) && old == bytes) return;
+  WriteFileAtomically(path, bytes);
 }
 
 std::string LogFileForReading(std::string_view name) {

@@ -218,7 +218,9 @@ void ApplyLookback(const StagedLoad& staged) {
   const size_t keep = static_cast<size_t>(std::max(log.maxPages, 0));
   const std::vector<std::string>& pages = staged.trailer.pages;
   const std::vector<std::string>& tags = staged.trailer.tags;
-  for (size_t i = pages.size() > keep ? pages.size() - keep : 0; i < pages.size(); ++i) log.pages.emplace_back(pages[i]);
+  for (size_t i = pages.size() > keep ? pages.size() - keep : 0; i < pages.size(); ++i) {
+    log.pages.emplace_back(pages[i]);
+  }
   for (size_t i = tags.size() > keep ? tags.size() - keep : 0; i < tags.size(); ++i) log.tags.emplace_back(tags[i]);
   log.enabled = staged.record.lookbackOn != 0;
   log.committed = staged.record.logCommitted != 0;

@@ -190,7 +190,9 @@ TEST(NameLogs, FilesShownAndLabelsPassedAreKnownInTheNextRun) {
   const std::string file = g.saves.ReadFile("Quorllog.dat");
   ASSERT_FALSE(file.empty());
   std::string plain;
-  for (char ch : file.substr(file.find('\n') + 1)) plain += ch == '"' ? '"' : static_cast<char>(ch ^ build_settings::keyDat);
+  for (char ch : file.substr(file.find('\n') + 1)) {
+    plain += ch == '"' ? '"' : static_cast<char>(ch ^ build_settings::keyDat);
+  }
   EXPECT_NE(plain.find("\"SEEN\""), std::string::npos) << plain;
   EXPECT_EQ(plain.find("\"SEEN\""), plain.rfind("\"SEEN\""));
 }
@@ -283,12 +285,25 @@ TEST(KeptFiles, KillingTheEngineWhileTheyAreWrittenLeavesThemWhole) {
       {"kidoku.dat", [](const std::string& bytes) { EXPECT_FALSE(bytes.empty()); }},
   };
   std::set<std::string> existed;
+  // The first round runs until every file exists, which measures how long that takes on this machine; the later
+  // rounds are killed at moments spread over twice that time.
+  int64_t reachMs = 0;
+  auto allWritten = [&] {
+    for (const auto& file : files) {
+      if (!g.saves.Exists(file.first)) return false;
+    }
+    return true;
+  };
   std::srand(11);
   for (int round = 0; round < 16; ++round) {
     BackgroundRun run(g.game, {"--headless", "--events", g.game.Path("events.txt"), "--save-dir", g.saves.dir(),
                                g.game.dir()});
-    for (int i = 0; i < 2000 && !FolderLockHeld(g.saves.dir()) && run.Running(); ++i) ::usleep(2000);
-    ::usleep(static_cast<useconds_t>(std::rand() % 200000));
+    for (int i = 0; i < 5000 && !FolderLockHeld(g.saves.dir()) && run.Running(); ++i) ::usleep(2000);
+    if (round == 0) {
+      for (; reachMs < 60000 && !allWritten(); reachMs += 2) ::usleep(2000);
+    } else {
+      ::usleep(static_cast<useconds_t>(std::rand() % (2 * reachMs + 100) * 1000));
+    }
     run.Kill();
     for (const auto& [name, check] : files) {
       SCOPED_TRACE(name + " in round " + std::to_string(round));
