@@ -11,6 +11,7 @@
 #include "app/run_log.h"
 #include "app/window_proc.h"
 #include "app/trace.h"
+#include "app/subsystem_hooks.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -85,6 +86,7 @@ void InstallEngineHooks() {
   engineHooks.traceStatement = TraceStatement;
   engineHooks.traceLine = TraceLine;
   engineHooks.afterTracedCommand = StopAfterTracedCommand;
+  engineHooks.saveFilesKeptAcrossRuns = SaveFilesKeptAcrossRuns;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;

@@ -21,6 +21,7 @@ struct EngineHooks {
   void (*traceStatement)(std::string_view name) = nullptr;
   void (*traceLine)(std::string_view sjis) = nullptr;
   void (*afterTracedCommand)() = nullptr;
+  void (*saveFilesKeptAcrossRuns)() = nullptr;  // globals, read flags, settings and logs (a long click wait)
 
   // The host: the message pump every wait runs, the event file's hand-over points, the text log, message boxes.
   bool (*pumpMessages)(uint32_t sleepMs) = nullptr;
