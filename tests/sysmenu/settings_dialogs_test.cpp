@@ -129,3 +129,47 @@ TEST(SettingsDialogs, AnswerLinesCloseThemAndAQuitEndsTheRunFromOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The environment file's CD drive field: behind four numbers, the font and the CD switch.
+size_t CdDriveField(const std::string& environment) {
+  size_t fontEnd = environment.find('\0', 16);
+  return fontEnd == std::string::npos ? std::string::npos : fontEnd + 1 + 4;
+}
+
+TEST(SettingsDialogs, TheirSettingsAreKeptForTheNextRunAsTheEnvironmentFileHoldsThem) {
+  GameFolder game;
+  game.WriteScript(Script("automode\nautomode_time2 1000,3000,5000\nvoicevol 100\nsevol 100\nbgmvol 100\n",
+                          "getvoicevol %1\ngetsevol %2\ngetbgmvol %3\n"
+                          "click\nmenu_automode\nresettimer\nあ@\ngettimer %4\n"));
+  RunResult first = game.Run("menu DWAVEVOLUME\nkey end\nkey tab\nkey pagedown\nkey tab\nkey pagedown\nkey pagedown\n"
+                             "key escape\nmenu AUTOSPEED\nkey home\nkey escape\nclick\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.Var("%4"), "1020");
+  // The next run's define block sets the volumes and the delay again; the kept settings replace them.
+  RunResult second = game.Run("click\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.Var("%1"), "0");
+  EXPECT_EQ(second.Var("%2"), "80");
+  EXPECT_EQ(second.Var("%3"), "60");
+  EXPECT_EQ(second.Var("%4"), "1020");
+}
+
+TEST(SettingsDialogs, TheCdDriveIsKeptUntilTheDialogChoosesTheDefault) {
+  GameFolder game;
+  game.WriteScript(Script("", "click\n"));
+  ASSERT_EQ(game.Run("click\n").status, 0);
+  std::string environment = game.ReadFile("envdata");
+  size_t drive = CdDriveField(environment);
+  ASSERT_LT(drive, environment.size());
+  ASSERT_EQ(environment[drive], '\0');  // no drive chosen yet
+  game.WriteFile("envdata", environment.insert(drive, "E:\\"));
+  // Cancel leaves the drive; OK on the only entry, the default device, clears it.
+  ASSERT_EQ(game.Run("menu CDDRIVE\nanswer cancel\nclick\n").status, 0);
+  EXPECT_EQ(game.ReadFile("envdata").substr(drive, 4), std::string("E:\\\0", 4));
+  ASSERT_EQ(game.Run("menu CDDRIVE\nkey return\nclick\n").status, 0);
+  EXPECT_EQ(game.ReadFile("envdata")[drive], '\0');
+}
+
+}  // namespace
