@@ -1,5 +1,5 @@
 // The menu bar's settings dialogs through the headless runner: each opened by its menu event and worked by the
-// event file's keys, and what it leaves in the settings the script and the printer see.
+// event file's keys, and what it leaves in the settings the script and the printer see and the next run finds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,12 @@ namespace {
 
 std::string Script(const std::string& define, const std::string& start) {
   return "*define\n" + define + "game\n*start\n" + start + "end\n";
+}
+
+// The environment file's CD drive field: behind four numbers, the font and the CD switch.
+size_t CdDriveField(const std::string& environment) {
+  size_t fontEnd = environment.find('\0', 16);
+  return fontEnd == std::string::npos ? std::string::npos : fontEnd + 1 + 4;
 }
 
 TEST(VolumeDialog, TheSlidersSetTheThreeVolumes) {
@@ -128,15 +134,6 @@ TEST(SettingsDialogs, AnswerLinesCloseThemAndAQuitEndsTheRunFromOne) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// The environment file's CD drive field: behind four numbers, the font and the CD switch.
-size_t CdDriveField(const std::string& environment) {
-  size_t fontEnd = environment.find('\0', 16);
-  return fontEnd == std::string::npos ? std::string::npos : fontEnd + 1 + 4;
-}
 
 TEST(SettingsDialogs, TheirSettingsAreKeptForTheNextRunAsTheEnvironmentFileHoldsThem) {
   GameFolder game;
