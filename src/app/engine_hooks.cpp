@@ -8,8 +8,9 @@
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
-#include "app/window_proc.h"
+#include "app/subsystem_hooks.h"
 #include "app/trace.h"
+#include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -81,6 +82,7 @@ void InstallEngineHooks() {
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
   engineHooks.loadGame = LoadRequestedGame;
+  engineHooks.saveFilesKeptAcrossRuns = SaveFilesKeptAcrossRuns;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;

@@ -5,7 +5,6 @@
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
-#include "script/read_flags.h"
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -83,8 +82,6 @@ void CmdIsskip() {
 
 void CmdKidokumode() { waitSettings.kidokuStops = ReadNumber() != 0; }
 
-void CmdKidokuskip() { EnableReadFlags(script.length); }
-
 void CmdModeWaveDemo() { soundSettings.playWhileSkipping = true; }
 
 void CmdClickvoice() {
@@ -114,7 +111,6 @@ const CommandEntry kCommands[] = {
     {"skipoff", CmdSkipoff},
     {"isskip", CmdIsskip},
     {"kidokumode", CmdKidokumode},
-    {"kidokuskip", CmdKidokuskip},
     {"mode_wave_demo", CmdModeWaveDemo},
     {"clickvoice", CmdClickvoice},
 };

@@ -100,6 +100,10 @@ void JumpToLabel(std::string_view name) {
   LogEntry(*entry);
 }
 
+void ForgetLoggedLabels() {
+  for (LabelEntry& entry : labelIndex.entries) entry.logged = false;
+}
+
 void LogPassedLabel(std::string_view name) {
   if (LabelEntry* entry = FindEntry(name)) {
     LogEntry(*entry);

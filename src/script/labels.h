@@ -14,7 +14,7 @@ inline constexpr int kMaxLabels = 10000;
 struct LabelEntry {
   int32_t offset;
   OwnedString name;     // lower case, without '*'
-  bool logged = false;  // already handed to the label log this pass (the log only grows)
+  bool logged = false;  // already handed to the label log this pass (until the log is emptied or read anew)
 };
 
 struct LabelIndex {
@@ -41,3 +41,5 @@ int32_t FindLabel(std::string_view name);
 void JumpToLabel(std::string_view name);
 // Records a label line the interpreter passes in the label log.
 void LogPassedLabel(std::string_view name);
+// The label log was emptied or read from its file: every label reaches it again when it is next passed.
+void ForgetLoggedLabels();
