@@ -31,7 +31,7 @@ EnvironmentSettings GatherEnvironment() {
   e.pageMode = printer.pageWaitOnly ? 1 : 0;
   e.font = menuBar.menuFontName;
   e.cd = cdSettings.cdEnabled ? 1 : 0;
-  e.cdDrive = cdSettings.cdDrive;
+  e.cdDrive = cdSettings.cdDrive;  // no drive is used: the name is kept for the next time the file is written
   e.voiceAttenuation = soundSystem.voiceAttenuation;
   e.effectAttenuation = soundSystem.seAttenuation;
   e.musicAttenuation = soundSystem.musicBaseAttenuation;

@@ -36,7 +36,9 @@ bool ReadKeptFile(const std::string& path, std::string& bytes) {
 void WriteKeptFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return;
   std::string old;
-  if (FileSizeOf(path) == static_cast<int64_t>(bytes.size()) && ReadWholeFile(path, old, kKeptFileLimit) && old == bytes) return;
+  const bool same = FileSizeOf(path) == static_cast<int64_t>(bytes.size()) &&
+                    ReadWholeFile(path, old, kKeptFileLimit) && old == bytes;
+  if (same) return;
   WriteFileAtomically(path, bytes);
 }
 
