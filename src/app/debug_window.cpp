@@ -126,7 +126,7 @@ bool ClosedByPlayer() {
 
 int32_t SetDebugText(char (&text)[kDebugTextCapacity], std::string_view content) {
   size_t length = CharacterBoundary(content, kDebugTextCapacity - 1);
-  std::memcpy(text, content.data(), length);
+  if (length > 0) std::memcpy(text, content.data(), length);
   text[length] = '\0';
   return static_cast<int32_t>(length);
 }
