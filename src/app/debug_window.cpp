@@ -65,8 +65,8 @@ int32_t LineFeedsBefore(int32_t offset) {
 std::string PlaceOf(int32_t offset) {
   char place[64];
   if (!script.fromTextFiles) {
-    std::snprintf(place, sizeof place, "%s line:%d ", script.packedName.empty() ? "qscript.dat" : script.packedName.c_str(),
-                  1 + LineFeedsBefore(offset));
+    const char* packed = script.packedName.empty() ? "qscript.dat" : script.packedName.c_str();
+    std::snprintf(place, sizeof place, "%s line:%d ", packed, 1 + LineFeedsBefore(offset));
     return place;
   }
   int slot = 0;

@@ -37,8 +37,10 @@ int TakeQueuedInput(SettingsForm& form, const std::function<void()>& changed) {
     FormKeyResult r = PressFormKey(form, m.key, IsKeyDown(kKeyShift));
     if (r.changed && changed) changed();
     if (r.answer == kFormStillOpen) continue;
-    while (!messageQueue.empty() && (messageQueue.front().kind == MessageKind::Char ||
-                                     (messageQueue.front().kind == MessageKind::KeyUp && messageQueue.front().key == m.key))) {
+    auto sameKeyPress = [&](const WindowMessage& next) {
+      return next.kind == MessageKind::Char || (next.kind == MessageKind::KeyUp && next.key == m.key);
+    };
+    while (!messageQueue.empty() && sameKeyPress(messageQueue.front())) {
       NoteKeyState(messageQueue.front());
       messageQueue.pop_front();
     }

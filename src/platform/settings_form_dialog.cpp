@@ -17,11 +17,13 @@ struct KeyOfDialog {
   bool shift;
 };
 const KeyOfDialog kKeys[] = {
-    {DialogKey::Return, kKeyReturn, false}, {DialogKey::Escape, kKeyEscape, false}, {DialogKey::Tab, kKeyTab, false},
-    {DialogKey::BackTab, kKeyTab, true},    {DialogKey::Left, kKeyLeft, false},     {DialogKey::Right, kKeyRight, false},
-    {DialogKey::Space, kKeySpace, false},   {DialogKey::Up, kKeyUp, false},         {DialogKey::Down, kKeyDown, false},
-    {DialogKey::Home, kKeyHome, false},     {DialogKey::End, kKeyEnd, false},       {DialogKey::PageUp, kKeyPageUp, false},
-    {DialogKey::PageDown, kKeyPageDown, false},
+    {DialogKey::Return, kKeyReturn, false}, {DialogKey::Escape, kKeyEscape, false},
+    {DialogKey::Tab, kKeyTab, false},       {DialogKey::BackTab, kKeyTab, true},
+    {DialogKey::Left, kKeyLeft, false},     {DialogKey::Right, kKeyRight, false},
+    {DialogKey::Up, kKeyUp, false},         {DialogKey::Down, kKeyDown, false},
+    {DialogKey::Home, kKeyHome, false},     {DialogKey::End, kKeyEnd, false},
+    {DialogKey::PageUp, kKeyPageUp, false}, {DialogKey::PageDown, kKeyPageDown, false},
+    {DialogKey::Space, kKeySpace, false},
 };
 
 struct FormContents {

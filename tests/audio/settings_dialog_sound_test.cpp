@@ -32,7 +32,8 @@ TEST(SettingsDialogSound, ChoosingTheDriveStartsThePlayingTrackAgain) {
   WriteCdTrack(game, 1, 100, 1000);
   WriteCdTrack(game, 2, 400, 2000);
   game.WriteScript("*define\ngame\n*start\nplayonce \"*2\"\nclick\nend\n");
-  RunResult r = game.Run("wait 300\nmenu CDDRIVE\nkey return\nwait 1000\nclick\n", {"--audio-out", game.Path("played.wav")});
+  RunResult r =
+      game.Run("wait 300\nmenu CDDRIVE\nkey return\nwait 1000\nclick\n", {"--audio-out", game.Path("played.wav")});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<int16_t> sound = ReadCapturedSound(game.Path("played.wav"));
   const int t = FirstSoundMs(sound);
