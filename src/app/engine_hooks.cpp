@@ -7,6 +7,7 @@
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
+#include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -24,6 +25,8 @@
 namespace {
 
 void BeforeStatement() {
+  // A script that never waits never pumps: a signal is still heard between its statements.
+  EndRunOnSignal();
   if (AnyTrapArmed()) CheckTraps();
   if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
     TakeSavePointSnapshot(scriptCursor);

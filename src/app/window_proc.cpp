@@ -12,6 +12,7 @@
 #include "script/engine_hooks.h"
 #include "interaction/traps.h"
 #include "platform/codepage.h"
+#include "platform/end_signals.h"
 #include "platform/instance_lock.h"
 #include "platform/window.h"
 #include "script/interpreter.h"
@@ -98,14 +99,22 @@ void OnClose() {
     if (timerWasRunning) StartWindowTimer();
     return;
   }
+  EndRunAsClosed(kExitGameEnded);
+}
+
+}  // namespace
+
+void EndRunAsClosed(int status) {
   RunPluginEndHooks();
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
-  EndRun(kExitGameEnded);  // which shuts the sound down
+  EndRun(status);  // which shuts the sound down
 }
 
-}  // namespace
+void EndRunOnSignal() {
+  if (int signal = PendingEndSignal()) EndRunAsClosed(kExitSignalBase + signal);
+}
 
 void WindowProcedure(const WindowMessage& m) {
   input.lastMessage = m.kind;
