@@ -10,6 +10,7 @@ void BuildCommandTable() {
       &systemMenuCommands, &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,
       &choiceCommands,     &compositionCommands, &effectCommands,     &buttonCommands,   &lookbackCommands,
       &movieCommands,      &cdVolumeCommands,
+      &drawingCommands,    &bitmapUtilityCommands, &textDrawingCommands, &bltCommands,
   };
   for (const CommandFamily* family : families) AddCommandFamily(*family);
 }
