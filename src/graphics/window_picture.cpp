@@ -22,7 +22,11 @@ bool SameSize(const Surface& a, const Surface& b) {
 
 }  // namespace
 
-void NoteWindowShows(const Surface& shown) { windowPicture.shown = &shown; }
+// The frames of an effect or a shake, shown from the scratch pictures, stand for frontBuffer's picture while it
+// runs: frontBuffer is what they end on, and what the screenshot of the shown picture takes meanwhile.
+void NoteWindowShows(const Surface& shown) {
+  if (&shown == &frontBuffer || &shown == &windowPicture.kept) windowPicture.shown = &shown;
+}
 
 const Surface& WindowContents() {
   const Surface* shown = windowPicture.shown;
