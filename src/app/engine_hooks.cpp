@@ -4,6 +4,7 @@
 #include "app/engine_reset.h"
 #include "app/event_runner.h"
 #include "app/menu_bar.h"
+#include "app/menu_commands.h"
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
@@ -14,13 +15,21 @@
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
 #include "persist/save_point.h"
+#include "persist/save_slots.h"
+#include "persist/snapshot.h"
+#include "plugin/plugin_state.h"
 #include "script/cursor.h"
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
 #include "script/read_flags.h"
+#include "script/run_end.h"
+#include "sysmenu/system_menu.h"
 #include "text/display_line.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+
+static_assert(kSkipMenuCommand == kMenuSkip && kAutoMenuCommand == kMenuAuto,
+              "the system menu posts the window menu's skip and auto-mode commands");
 
 namespace {
 
@@ -29,7 +38,9 @@ void BeforeStatement() {
   EndRunOnSignal();
   if (AnyTrapArmed()) CheckTraps();
   if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
-    TakeSavePointSnapshot(scriptCursor);
+    NoteSavePoint(scriptCursor);
+  } else if (SavePointPending()) {
+    CompleteSavePoint();
   }
   if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
@@ -38,8 +49,20 @@ void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
 
+// A wait for the player may end in a save: the snapshot is completed before the wait changes anything.
+void BeginWaitForPlayer() {
+  CompleteSavePoint();
+  NoteNewPlayerWait();
+}
+
+// A load asked for from inside a wait, carried out before the next statement.
+void LoadRequestedGame(int32_t slot) { LoadSlot(slot); }
+
 // The wait that a right-click subroutine interrupted is shown again by printing its wait character.
 void ResumeInterruptedWait(bool page) { PrintText(page ? "\\" : "@"); }
+
+// The system menu's end, once confirmed, is a confirmed close.
+void EndGameFromSystemMenu() { EndRunAsClosed(kExitGameEnded); }
 
 }  // namespace
 
@@ -50,16 +73,21 @@ void InstallEngineHooks() {
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
+  engineHooks.loadGame = LoadRequestedGame;
   engineHooks.pumpMessages = PumpWindowMessages;
-  engineHooks.beginPlayerWait = NoteNewPlayerWait;
+  engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;
   engineHooks.logDisplayedText = LogDisplayedText;
   engineHooks.showMessageBox = ShowHostMessageBox;
   engineHooks.isFullScreen = IsFullScreenNow;
   engineHooks.waitForClick = WaitForClick;
   engineHooks.waitMilliseconds = WaitMilliseconds;
+  engineHooks.systemMenu = SystemMenu;
+  systemMenuHooks.endGame = EndGameFromSystemMenu;
   windowLayerHooks.draw = DrawWindowLayer;
   windowLayerHooks.erase = EraseWindowForSceneChange;
   windowLayerHooks.font = CurrentWindowFont;
   windowLayerHooks.reloadFrame = ReloadFramePicture;
+  InstallPluginHooks();
+  pluginHostHooks.fontListIndex = FindFontInList;
 }

@@ -54,6 +54,9 @@ int FinishRun(int exitStatus) {
   if (exitStatus == kExitTimeLimit) {
     std::fprintf(stderr, "quorin: time limit of %lld ms reached\n", static_cast<long long>(runOptions.timeLimitMs));
   }
+  // Every way the run ends finalises the layer plug-ins once (those that end through `end` or a confirmed close
+  // have done so already).
+  RunShutdownStep(RunPluginEndHooks);
   RunShutdownStep([] {
     if (!runOptions.dumpVarsFile.empty() && !WriteVariableDump(runOptions.dumpVarsFile)) {
       std::fprintf(stderr, "quorin: cannot write the variable dump %s\n", runOptions.dumpVarsFile.c_str());

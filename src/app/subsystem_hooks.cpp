@@ -7,8 +7,10 @@
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
+#include "persist/define_switches.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
+#include "plugin/layers.h"
 #include "script/variables.h"
 
 void InitialiseVolumeMixer() { FindCdVolumeControls(); }
@@ -25,14 +27,14 @@ void StopAllMediaPlayback() {
   StopCdDevice();
   CloseCd();
 }
-void ResetSaveLoadCaptions() {}
+void ResetSaveLoadCaptions() { ResetSaveMenuWords(); }
 void LoadGlobalVariables() { ClearGlobalVariables(); }
 void ChooseDefaultFontIfNone() {}
 void LoadPlayLogs() {}
 void LoadDefaultLookbackArrows() {}
 void LoadEnvironmentSettings() {}
 
-void RunPluginStartHooks() {}
+void RunPluginStartHooks() { InitializeLayers(); }
 
 void KeepScriptCursor() {}
 void OpenDebugWindow() {}
@@ -45,7 +47,7 @@ void PollPlaybackOnTimer() {
 // The printer's page wait shows the page cursor until it ends.
 bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
-void RunPluginEndHooks() {}
+void RunPluginEndHooks() { FinalizeLayers(); }
 
 void OpenVolumeDialog() {}
 void OpenCdDriveDialog() {}

@@ -161,11 +161,3 @@ bool FindInArchives(std::string_view name, ArchiveMember& member) {
   return archiveSet.mounted ? FindInIndex(folded, member) : FindByScanning(folded, member);
 }
 
-extern "C" int QRAGetFile(const char* name, char* archivePath, int* offset, int* length) {
-  ArchiveMember member;
-  if (name == nullptr || !FindInArchives(name, member) || member.archivePath.size() >= 260) return 0;
-  if (archivePath != nullptr) std::memcpy(archivePath, member.archivePath.c_str(), member.archivePath.size() + 1);
-  if (offset != nullptr) *offset = member.offset;
-  if (length != nullptr) *length = member.decodedLength;
-  return 1;
-}

@@ -58,7 +58,3 @@ std::string ArchiveFileName(int number);
 void MountArchives();
 // Back to the state before any archive command (tests only: the engine keeps the set for the whole run).
 void ClearArchiveSet();
-
-// Exported for plug-ins: 1 and the member's archive path (at most 260 bytes with its NUL), offset without the
-// prefix and decoded length when found, else 0.
-extern "C" int QRAGetFile(const char* name, char* archivePath, int* offset, int* length);

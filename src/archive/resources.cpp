@@ -121,13 +121,17 @@ bool ExtractThroughPlugin(std::string_view archiveName, std::string_view pluginN
   std::string archivePath = ResolvePath(archiveName);
   if (archivePath.empty()) archivePath = CreatedFileName(archiveName);
   alignas(8) unsigned char fileInfo[kFileInfoRoom] = {};
-  if (getFileInfo(archivePath.c_str(), 0, request.c_str(), 128, fileInfo) != 0) return false;
+  if (CallPluginCode([&] { return getFileInfo(archivePath.c_str(), 0, request.c_str(), 128, fileInfo); }) != 0) {
+    return false;
+  }
   uint32_t position;
   std::memcpy(&position, fileInfo + kFileInfoPositionOffset, sizeof position);
   if (position == 0) return false;
-  if (getFile(archivePath.c_str(), static_cast<int32_t>(position), EngineTempDir().c_str(), 0, nullptr, 0) != 0) {
-    return false;
-  }
+  std::string directory = EngineTempDir();
+  auto extract = [&] {
+    return getFile(archivePath.c_str(), static_cast<int32_t>(position), directory.c_str(), 0, nullptr, 0);
+  };
+  if (CallPluginCode(extract) != 0) return false;
   std::string path = ExistingTempFile(LastComponent(request));
   if (path.empty()) return false;
   tempPath = path;

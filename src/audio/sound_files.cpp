@@ -7,6 +7,7 @@
 
 #include "archive/resources.h"
 #include "script/input.h"
+#include "platform/dynamic_library.h"
 #include "platform/temp_dir.h"
 #include "script/error.h"
 
@@ -72,7 +73,7 @@ bool ConvertWithPlugin(SlotKind kind, std::string_view name, bool quiet, SlotFil
       return false;
     }
     std::string output = EngineTempDir() + (kind == SlotKind::Midi ? "/Quortmp.mid" : "/Quortmp.wav");
-    expand(file.path.c_str(), output.c_str());
+    CallPluginCode([&] { return expand(file.path.c_str(), output.c_str()); });
     ReleaseSlotFile(file);
     file.path = output;
     file.temporary = true;

@@ -21,13 +21,21 @@ void (*pluginSpriteDrawHook)(int32_t sprite, Surface& target, const DirtyRect& c
 
 namespace {
 
-bool LowSpritesLeftOut() { return composition.menuComposing && composition.menuHidesLowSprites; }
+// What one composition draws from and into.
+struct Composing {
+  SceneState& scene;
+  const CompositionState& filters;
+  Surface& target;
+  DirtyRect area;
+};
 
-bool SpriteDrawn(int32_t n) {
-  const Sprite& sp = scene.sprites[n];
+bool LowSpritesLeftOut(const Composing& c) { return c.filters.menuComposing && c.filters.menuHidesLowSprites; }
+
+bool SpriteDrawn(const Composing& c, int32_t n) {
+  const Sprite& sp = c.scene.sprites[n];
   if (sp.tag.empty() || !sp.visible) return false;
-  if (n >= scene.hiddenFrom && n <= scene.hiddenTo) return false;
-  return !(n < 10 && LowSpritesLeftOut());
+  if (n >= c.scene.hiddenFrom && n <= c.scene.hiddenTo) return false;
+  return !(n < 10 && LowSpritesLeftOut(c));
 }
 
 // A layer drawn unblended over the whole screen makes the background step useless.
@@ -41,23 +49,36 @@ bool CoversScreen(const Surface& s, int32_t x, int32_t y) {
 constexpr char kStandingLetters[] = "lcr";
 
 // A standing slot takes part when it holds a tag and, with a drawing order set, the order names it.
-bool StandingDrawn(int32_t k) {
-  if (scene.standing[k].tag.empty()) return false;
-  return scene.humanOrder.empty() || scene.humanOrder.find(kStandingLetters[k]) != std::string::npos;
+bool StandingDrawn(const Composing& c, int32_t k) {
+  if (c.scene.standing[k].tag.empty()) return false;
+  return c.scene.humanOrder.empty() || c.scene.humanOrder.find(kStandingLetters[k]) != std::string::npos;
 }
 
-bool BackgroundHidden(bool spritesDrawn, bool standingDrawn) {
-  if (spritesDrawn) {
-    for (int32_t n = 0; n < kSpriteCount; ++n) {
-      const Sprite& sp = scene.sprites[n];
-      if (!SpriteDrawn(n) || sp.tag[0] == '*' || sp.surface.opacity != 255) continue;
-      if (CoversScreen(sp.surface, sp.x, sp.y)) return true;
+// The sprites a composition draws, back (999) to front (0), gathered in one pass over the table, and whether one
+// of them is an unblended picture over the whole screen.
+struct DrawnSprites {
+  int16_t index[kSpriteCount];
+  int32_t count = 0;
+  bool coverScreen = false;
+};
+
+void GatherSprites(const Composing& c, DrawnSprites& drawn) {
+  for (int32_t n = kSpriteCount - 1; n >= 0; --n) {
+    if (!SpriteDrawn(c, n)) continue;
+    drawn.index[drawn.count++] = static_cast<int16_t>(n);
+    const Sprite& sp = c.scene.sprites[n];
+    if (sp.tag[0] != '*' && sp.surface.opacity == 255 && CoversScreen(sp.surface, sp.x, sp.y)) {
+      drawn.coverScreen = true;
     }
   }
+}
+
+bool BackgroundHidden(const Composing& c, const DrawnSprites& drawn, bool standingDrawn) {
+  if (drawn.coverScreen) return true;
   if (standingDrawn) {
     for (int32_t k = 0; k < kStandingCount; ++k) {
-      const StandingPicture& st = scene.standing[k];
-      if (!StandingDrawn(k) || (st.surface.opacity != -1 && st.surface.opacity != 255)) continue;
+      const StandingPicture& st = c.scene.standing[k];
+      if (!StandingDrawn(c, k) || (st.surface.opacity != -1 && st.surface.opacity != 255)) continue;
       if (CoversScreen(st.surface, st.x, st.y)) return true;
     }
   }
@@ -71,56 +92,63 @@ bool BackgroundFills(const Surface& bg, const DirtyRect& r) {
   return (bits == 24 || bits == 8) && r.right < bg.image.width && r.bottom < bg.image.height;
 }
 
-void DrawBackground(const DirtyRect& r) {
+void DrawBackground(const Composing& c) {
+  const DirtyRect& r = c.area;
   int32_t w = r.right - r.left + 1, h = r.bottom - r.top + 1;
-  if (scene.bgAliasX == -1) {
+  if (c.scene.bgAliasX == -1) {
     // Where the background gives no pixels the screen is black, never what was composed there before.
-    if (!BackgroundFills(scene.bgSurface, r)) screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
-    screenBuffer.Blit(r.left, r.top, w, h, scene.bgSurface, r.left, r.top);
+    if (!BackgroundFills(c.scene.bgSurface, r)) c.target.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
+    c.target.Blit(r.left, r.top, w, h, c.scene.bgSurface, r.left, r.top);
     return;
   }
-  screenBuffer.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
-  int32_t left = std::max(r.left, scene.bgAliasX), top = std::max(r.top, scene.bgAliasY);
-  int32_t right = std::min<int64_t>(r.right + 1, static_cast<int64_t>(scene.bgAliasX) + scene.bgAliasW);
-  int32_t bottom = std::min<int64_t>(r.bottom + 1, static_cast<int64_t>(scene.bgAliasY) + scene.bgAliasH);
+  c.target.FillPixels(r.left, r.top, r.right + 1, r.bottom + 1, 0);
+  int32_t left = std::max(r.left, c.scene.bgAliasX), top = std::max(r.top, c.scene.bgAliasY);
+  int32_t right = std::min<int64_t>(r.right + 1, static_cast<int64_t>(c.scene.bgAliasX) + c.scene.bgAliasW);
+  int32_t bottom = std::min<int64_t>(r.bottom + 1, static_cast<int64_t>(c.scene.bgAliasY) + c.scene.bgAliasH);
   if (left >= right || top >= bottom) return;
-  screenBuffer.Blit(left, top, right - left, bottom - top, scene.bgSurface, left - scene.bgAliasX,
-                    top - scene.bgAliasY);
+  c.target.Blit(left, top, right - left, bottom - top, c.scene.bgSurface, left - c.scene.bgAliasX,
+                    top - c.scene.bgAliasY);
 }
 
-void DrawSpriteRange(const DirtyRect& r, int32_t from, int32_t to) {
-  for (int32_t n = from; n >= to; --n) {
-    if (!SpriteDrawn(n)) continue;
-    Sprite& sp = scene.sprites[n];
+// The gathered sprites numbered from down to to.
+void DrawSpriteRange(const Composing& c, const DrawnSprites& drawn, int32_t from, int32_t to) {
+  const DirtyRect& r = c.area;
+  for (int32_t i = 0; i < drawn.count; ++i) {
+    int32_t n = drawn.index[i];
+    if (n > from) continue;
+    if (n < to) break;
+    Sprite& sp = c.scene.sprites[n];
     if (sp.tag[0] == '*') {
-      if (pluginSpriteDrawHook != nullptr) pluginSpriteDrawHook(n, screenBuffer, r);
+      if (pluginSpriteDrawHook != nullptr) pluginSpriteDrawHook(n, c.target, r);
       continue;
     }
-    DrawSprite(sp.surface, screenBuffer, &r, sp.x, sp.y);
+    DrawSprite(sp.surface, c.target, &r, sp.x, sp.y);
   }
 }
 
-void DrawStandingPictures(const DirtyRect& r) {
-  if (scene.humanOrder.empty()) {
-    for (StandingPicture& st : scene.standing) {
-      if (!st.tag.empty()) DrawSprite(st.surface, screenBuffer, &r, st.x, st.y);
+void DrawStandingPictures(const Composing& c) {
+  const DirtyRect& r = c.area;
+  if (c.scene.humanOrder.empty()) {
+    for (StandingPicture& st : c.scene.standing) {
+      if (!st.tag.empty()) DrawSprite(st.surface, c.target, &r, st.x, st.y);
     }
     return;
   }
-  for (size_t i = scene.humanOrder.size(); i-- > 0;) {
-    const char* at = std::char_traits<char>::find(kStandingLetters, 3, scene.humanOrder[i]);
+  for (size_t i = c.scene.humanOrder.size(); i-- > 0;) {
+    const char* at = std::char_traits<char>::find(kStandingLetters, 3, c.scene.humanOrder[i]);
     if (at == nullptr) continue;
-    StandingPicture& st = scene.standing[at - kStandingLetters];
-    if (!st.tag.empty()) DrawSprite(st.surface, screenBuffer, &r, st.x, st.y);
+    StandingPicture& st = c.scene.standing[at - kStandingLetters];
+    if (!st.tag.empty()) DrawSprite(st.surface, c.target, &r, st.x, st.y);
   }
 }
 
-void DrawSprite2Layer(const DirtyRect& r) {
-  if (scene.allSprite2Hidden) return;
+void DrawSprite2Layer(const Composing& c) {
+  const DirtyRect& r = c.area;
+  if (c.scene.allSprite2Hidden) return;
   for (int32_t n = kSprite2Count - 1; n >= 0; --n) {
-    Sprite2& e = scene.sprites2[n];
+    Sprite2& e = c.scene.sprites2[n];
     if (e.tag.empty() || !e.visible) continue;
-    DrawTransformed(e.surface, screenBuffer, e.centreX, e.centreY, e.scaleX, e.scaleY, e.rotation, e.additive != 0,
+    DrawTransformed(e.surface, c.target, e.centreX, e.centreY, e.scaleX, e.scaleY, e.rotation, e.additive != 0,
                     &r);
   }
 }
@@ -129,8 +157,9 @@ bool Meets(const DirtyRect& r, int64_t left, int64_t top, int64_t right, int64_t
   return left <= r.right && right >= r.left && top <= r.bottom && bottom >= r.top;
 }
 
-void DrawBars(const DirtyRect& r) {
-  for (const Bar& bar : scene.bars) {
+void DrawBars(const Composing& c) {
+  const DirtyRect& r = c.area;
+  for (const Bar& bar : c.scene.bars) {
     if (bar.x == -1 || bar.maximum == 0) continue;
     if (!Meets(r, bar.x, bar.y, static_cast<int64_t>(bar.x) + bar.width, static_cast<int64_t>(bar.y) + bar.height)) {
       continue;
@@ -139,19 +168,20 @@ void DrawBars(const DirtyRect& r) {
     if (filled <= 0) continue;
     int64_t right = std::min<int64_t>(bar.x + filled, INT32_MAX);
     int64_t bottom = std::min<int64_t>(static_cast<int64_t>(bar.y) + bar.height, INT32_MAX);
-    screenBuffer.FillPixels(bar.x, bar.y, static_cast<int32_t>(right), static_cast<int32_t>(bottom),
+    c.target.FillPixels(bar.x, bar.y, static_cast<int32_t>(right), static_cast<int32_t>(bottom),
                             PlatformColour(bar.colour));
   }
 }
 
-void DrawNumbers(const DirtyRect& r) {
-  for (const NumberDisplay& nd : scene.numbers) {
+void DrawNumbers(const Composing& c) {
+  const DirtyRect& r = c.area;
+  for (const NumberDisplay& nd : c.scene.numbers) {
     if (nd.x == -1 || nd.charWidth <= 0 || nd.charHeight <= 0) continue;
     if (!Meets(r, nd.x, nd.y, static_cast<int64_t>(nd.x) + 3 * static_cast<int64_t>(nd.charWidth),
                static_cast<int64_t>(nd.y) + nd.charHeight)) {
       continue;
     }
-    DrawNumberText(screenBuffer, r, nd.x, nd.y, nd.charWidth, nd.charHeight, nd.value, nd.colour);
+    DrawNumberText(c.target, r, nd.x, nd.y, nd.charWidth, nd.charHeight, nd.value, nd.colour);
   }
 }
 
@@ -175,30 +205,33 @@ void RefreshScreen(const DirtyRect* rect) {
   r.right = std::min(r.right, screenWidth - 1);
   r.bottom = std::min(r.bottom, screenHeight - 1);
   if (!ClipToSurface(screenBuffer, r)) return;
-  ComposeScreen(scene, windowLayer, composition, r);
+  ComposeScreen(scene, windowLayer, composition, screenBuffer, r);
 }
 
-void ComposeScreen(const SceneState& scene, const WindowLayer& w, const CompositionState& filters,
+void ComposeScreen(SceneState& scene, const WindowLayer& w, const CompositionState& filters, Surface& target,
                    const DirtyRect& r) {
+  const Composing c{scene, filters, target, r};
   bool spritesDrawn = !scene.allSpritesHidden;
   bool standingDrawn = !scene.allSpritesHidden || w.keepStandingOnHide;
-  if (!BackgroundHidden(spritesDrawn, standingDrawn)) DrawBackground(r);
-  if (spritesDrawn) DrawSpriteRange(r, kSpriteCount - 1, std::clamp(scene.humanZ, -1, kSpriteCount - 1) + 1);
-  if (standingDrawn) DrawStandingPictures(r);
+  DrawnSprites drawn;
+  if (spritesDrawn) GatherSprites(c, drawn);
+  if (!BackgroundHidden(c, drawn, standingDrawn)) DrawBackground(c);
   int32_t frontFrom = std::clamp(scene.humanZ, -1, kSpriteCount - 1);
+  DrawSpriteRange(c, drawn, kSpriteCount - 1, frontFrom + 1);
+  if (standingDrawn) DrawStandingPictures(c);
   if (w.behindSprites) {
-    ApplyScreenFilters(screenBuffer, r, filters.negaMode, filters.monoOn, filters.monoColour);
-    DrawSprite2Layer(r);
+    ApplyScreenFilters(target, r, filters.negaMode, filters.monoOn, filters.monoColour);
+    DrawSprite2Layer(c);
     if (w.composed && windowLayerHooks.draw != nullptr) windowLayerHooks.draw(r);
-    if (spritesDrawn) DrawSpriteRange(r, frontFrom, 0);
+    DrawSpriteRange(c, drawn, frontFrom, 0);
   } else {
-    if (spritesDrawn) DrawSpriteRange(r, frontFrom, 0);
-    DrawSprite2Layer(r);
-    ApplyScreenFilters(screenBuffer, r, filters.negaMode, filters.monoOn, filters.monoColour);
+    DrawSpriteRange(c, drawn, frontFrom, 0);
+    DrawSprite2Layer(c);
+    ApplyScreenFilters(target, r, filters.negaMode, filters.monoOn, filters.monoColour);
   }
-  if (!LowSpritesLeftOut()) {
-    DrawBars(r);
-    DrawNumbers(r);
+  if (!LowSpritesLeftOut(c)) {
+    DrawBars(c);
+    DrawNumbers(c);
   }
   if (!w.behindSprites && w.composed && windowLayerHooks.draw != nullptr) windowLayerHooks.draw(r);
 }

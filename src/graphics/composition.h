@@ -33,6 +33,6 @@ void ClearScreenSurfaces();
 // Recomposes the rectangle (inclusive) of screenBuffer; nullptr = the whole screen.
 void RefreshScreen(const DirtyRect* rect);
 // The composition itself: the scene, the message window's layer and the screen filters over the area (inclusive,
-// inside screenBuffer).
-void ComposeScreen(const SceneState& scene, const WindowLayer& window, const CompositionState& filters,
+// inside the target). The window's layer is drawn into the screen picture by the text subsystem's hook.
+void ComposeScreen(SceneState& scene, const WindowLayer& window, const CompositionState& filters, Surface& target,
                    const DirtyRect& area);

@@ -23,9 +23,8 @@ Sprite& SpriteOrError(int32_t n) {
 int32_t LimitOpacity(int32_t opacity) { return std::clamp(opacity, 0, 255); }
 int32_t LimitCell(const Surface& s, int32_t cell) { return std::clamp(cell, 0, std::max(s.cellCount, 1) - 1); }
 
-// Every drawing into frontBuffer starts here: the window keeps the picture it shows until `draw`.
 Surface& Front() {
-  KeepWindowContents();
+  EnsureEffectSurfaces();
   return frontBuffer;
 }
 

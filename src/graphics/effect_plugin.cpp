@@ -10,6 +10,8 @@
 #include "platform/dynamic_library.h"
 #include "script/error.h"
 
+void* (*pluginContextHook)(Surface& buffer) = nullptr;
+
 void RunPluginEffect(const DirtyRect& r, int32_t duration, std::string_view spec, bool skipping) {
   size_t slash = spec.find('/');
   std::string library(spec.substr(0, slash));
@@ -19,8 +21,11 @@ void RunPluginEffect(const DirtyRect& r, int32_t duration, std::string_view spec
   auto entry = reinterpret_cast<PluginEffectEntry>(FindPluginEntry(library, "Effect"));
   if (entry == nullptr) ReportError("エラー", "エフェクトに指定したDLLが不正です");
   PluginEffectRect rect{r.left, r.top, r.right, r.bottom};
-  entry(&frontBuffer, &frontBuffer, &screenBuffer, frontBuffer.image.bits, screenBuffer.image.bits, &rect,
-        parameters.c_str(), duration);
+  void* front = pluginContextHook != nullptr ? pluginContextHook(frontBuffer) : &frontBuffer;
+  void* screen = pluginContextHook != nullptr ? pluginContextHook(screenBuffer) : &screenBuffer;
+  CallPluginCode([&] {
+    entry(front, front, screen, frontBuffer.image.bits, screenBuffer.image.bits, &rect, parameters.c_str(), duration);
+  });
   if (r.left <= r.right && r.top <= r.bottom) CopyRowComb(frontBuffer.image, screenBuffer.image, r, r.top, 1);
   PresentSurface(frontBuffer);
   ClearDirtyRect();

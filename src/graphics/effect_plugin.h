@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "graphics/dirty_rect.h"
+#include "graphics/surface.h"
 
 inline constexpr int32_t kPluginEffectType = 99;
 
@@ -12,11 +13,15 @@ inline constexpr int32_t kPluginEffectType = 99;
 struct PluginEffectRect {
   int32_t left, top, right, bottom;
 };
-// The handles are opaque: the window's and frontBuffer's are frontBuffer's Surface, screenBuffer's its Surface.
-// Pixels are the 24-bit bottom-up rows of the screen-sized pictures; parameters are Shift-JIS.
+// The window's and frontBuffer's handles are frontBuffer's drawing context, screenBuffer's its own (see
+// pluginContextHook). Pixels are the 24-bit bottom-up rows of the screen-sized pictures; parameters are Shift-JIS.
 using PluginEffectEntry = void (*)(void* windowContext, void* frontContext, void* screenContext,
                                    uint8_t* frontPixels, uint8_t* screenPixels, const PluginEffectRect* rect,
                                    const char* parameters, int32_t duration);
+
+// The drawing-context handle that plug-ins get for frontBuffer or screenBuffer. Filled in by the plug-in interface;
+// while null the handle is the Surface itself.
+extern void* (*pluginContextHook)(Surface& buffer);
 
 // spec is "library/parameters" (no slash: all library, no parameters); r is already clamped to the screen.
 void RunPluginEffect(const DirtyRect& r, int32_t duration, std::string_view spec, bool skipping);

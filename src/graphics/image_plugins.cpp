@@ -73,10 +73,11 @@ bool DecodeWithPlugin(Surface& surface, const std::string& pluginPath, const std
   if (getPicture == nullptr) return false;
   void* info = nullptr;
   void* pixels = nullptr;
-  int32_t result = data != nullptr
-                       ? getPicture(reinterpret_cast<const char*>(data), static_cast<int32_t>(size), 1, &info, &pixels,
-                                    nullptr, 0)
-                       : getPicture(filePath.c_str(), 0, 0, &info, &pixels, nullptr, 0);
+  int32_t result = CallPluginCode([&] {
+    return data != nullptr ? getPicture(reinterpret_cast<const char*>(data), static_cast<int32_t>(size), 1, &info,
+                                        &pixels, nullptr, 0)
+                           : getPicture(filePath.c_str(), 0, 0, &info, &pixels, nullptr, 0);
+  });
   bool ok = result == 0 && info != nullptr && pixels != nullptr &&
             ReadPluginBlocks(static_cast<const uint8_t*>(info), static_cast<const uint8_t*>(pixels), surface.image);
   std::free(info);

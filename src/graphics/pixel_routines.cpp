@@ -7,17 +7,25 @@
 #include <vector>
 
 #include "graphics/blend_table.h"
+#include "graphics/pixel_rows_avx2.h"
 #include "script/loader.h"
 
-// The row loops are also built for AVX2 and picked at load time on x86-64: their three-byte pixels need the wider
-// shuffles to vectorise.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QUORIN_ROW_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define QUORIN_ROW_LOOP
-#endif
-
 namespace {
+
+// The sprite rows, the tint and the monochrome filter go through the AVX2 loops where the processor has them; these
+// plain loops give the same bytes everywhere else.
+bool vectorRowsAllowed = true;
+
+bool VectorRows() { return vectorRowsAllowed && PixelRowsAvx2Available(); }
+
+// The colour 0xRRGGBB as the bytes of a pixel: blue, green, red.
+struct PixelBytes {
+  uint8_t bytes[3];
+};
+PixelBytes BytesOf(uint32_t rgb) {
+  return {{static_cast<uint8_t>(rgb & 0xff), static_cast<uint8_t>((rgb >> 8) & 0xff),
+           static_cast<uint8_t>((rgb >> 16) & 0xff)}};
+}
 
 enum class BlendKind { kCopy, kKeyed, kAlpha, kAlphaText };
 
@@ -87,7 +95,7 @@ Key KeyOf(const Surface& s, int32_t firstColumn, int32_t lastColumn) {
 
 // d = s x w / 255 + d x (255 - w) / 255 per byte, the weights given per byte. 16-bit arithmetic throughout (a
 // product of two bytes and the rounding terms stay below 65,536), so the loop vectorises.
-QUORIN_ROW_LOOP void BlendBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, int32_t bytes) {
+void BlendBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, int32_t bytes) {
   for (int32_t i = 0; i < bytes; ++i) {
     uint16_t a = w[i];
     uint16_t t1 = static_cast<uint16_t>(s[i] * a);
@@ -96,7 +104,7 @@ QUORIN_ROW_LOOP void BlendBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, 
   }
 }
 
-QUORIN_ROW_LOOP void BlendBytesConstant(uint8_t* d, const uint8_t* s, uint16_t a, int32_t bytes) {
+void BlendBytesConstant(uint8_t* d, const uint8_t* s, uint16_t a, int32_t bytes) {
   uint16_t rest = static_cast<uint16_t>(255 - a);
   for (int32_t i = 0; i < bytes; ++i) {
     uint16_t t1 = static_cast<uint16_t>(s[i] * a);
@@ -106,12 +114,12 @@ QUORIN_ROW_LOOP void BlendBytesConstant(uint8_t* d, const uint8_t* s, uint16_t a
 }
 
 // Weights of only 0 and 255 (unblended keyed rows): a byte select instead of the products.
-QUORIN_ROW_LOOP void SelectBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, int32_t bytes) {
+void SelectBytes(uint8_t* d, const uint8_t* s, const uint8_t* w, int32_t bytes) {
   for (int32_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>((s[i] & w[i]) | (d[i] & ~w[i]));
 }
 
 // Per-byte weights of a keyed row: a where the pixel is kept, 0 on key pixels (keep is 0 or 1).
-QUORIN_ROW_LOOP void KeyedWeights(const uint8_t* keep, int32_t pixels, uint8_t a, uint8_t* w) {
+void KeyedWeights(const uint8_t* keep, int32_t pixels, uint8_t a, uint8_t* w) {
   for (int32_t i = 0; i < pixels; ++i) {
     uint8_t v = static_cast<uint8_t>(-keep[i] & a);
     w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = v;
@@ -119,7 +127,7 @@ QUORIN_ROW_LOOP void KeyedWeights(const uint8_t* keep, int32_t pixels, uint8_t a
 }
 
 // The same straight from a 24-bit row and its key colour, without a branch a pixel.
-QUORIN_ROW_LOOP void KeyedWeights24(const uint8_t* s, int32_t pixels, const Key& key, uint8_t a, uint8_t* w) {
+void KeyedWeights24(const uint8_t* s, int32_t pixels, const Key& key, uint8_t a, uint8_t* w) {
   for (int32_t i = 0; i < pixels; ++i) {
     uint8_t keep = static_cast<uint8_t>((s[i * 3] != key.bytes[0]) | (s[i * 3 + 1] != key.bytes[1]) |
                                         (s[i * 3 + 2] != key.bytes[2]));
@@ -129,7 +137,7 @@ QUORIN_ROW_LOOP void KeyedWeights24(const uint8_t* s, int32_t pixels, const Key&
 }
 
 // Per-byte weights of an alpha row: (255 - m) x a / 255, m being the first byte of each mask pixel.
-QUORIN_ROW_LOOP void AlphaWeights(const uint8_t* m, int32_t pixels, uint32_t a, uint8_t* w) {
+void AlphaWeights(const uint8_t* m, int32_t pixels, uint32_t a, uint8_t* w) {
   for (int32_t i = 0; i < pixels; ++i) {
     uint16_t t = static_cast<uint16_t>(static_cast<uint16_t>(255 - m[i * 3]) * static_cast<uint16_t>(a));
     uint8_t v = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
@@ -137,7 +145,7 @@ QUORIN_ROW_LOOP void AlphaWeights(const uint8_t* m, int32_t pixels, uint32_t a, 
   }
 }
 
-QUORIN_ROW_LOOP void AlphaTextRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels, uint32_t a) {
+void AlphaTextRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t pixels, uint32_t a) {
   for (int32_t i = 0; i < pixels; ++i) {
     uint32_t mask = m[i * 3];
     for (int c = 0; c < 3; ++c) {
@@ -239,6 +247,31 @@ void DrawSprite(Surface& source, Surface& destination, const DirtyRect* clip, in
   Key key = KeyOf(source, 0, im.width - 1);
   int32_t pixels = area.right - area.left + 1;
   int32_t firstColumn = cellLeft + (area.left - x);
+  // Rows go down the screen and up the bottom-up pictures' memory.
+  if (!indexed && !(kind == BlendKind::kCopy && weight == 255) && VectorRows()) {
+    PixelRect rows;
+    rows.d = destination.image.Row(area.top) + area.left * 3;
+    rows.dStep = -static_cast<ptrdiff_t>(destination.image.Stride());
+    rows.s = im.Row(area.top - y) + firstColumn * 3;
+    rows.sStep = -static_cast<ptrdiff_t>(im.Stride());
+    rows.pixels = pixels;
+    rows.rows = area.bottom - area.top + 1;
+    switch (kind) {
+      case BlendKind::kCopy:
+        BlendConstantAvx2(rows, weight);
+        break;
+      case BlendKind::kKeyed:
+        KeyedAvx2(rows, key.bytes, weight);
+        break;
+      case BlendKind::kAlpha:
+        AlphaAvx2(rows, cellWidth * 3, weight);
+        break;
+      case BlendKind::kAlphaText:
+        AlphaTextAvx2(rows, cellWidth * 3, weight);
+        break;
+    }
+    return;
+  }
   int32_t bpp = indexed ? 1 : 3;
   rowScratch.colour.resize(static_cast<size_t>(pixels) * 3);
   rowScratch.keep.resize(static_cast<size_t>(pixels));
@@ -392,12 +425,16 @@ void ApplyScreenFilters(Surface& target, const DirtyRect& rect, int32_t negaMode
   const uint8_t* toGreen = blendTable.entry[(monoColour >> 8) & 0xff];
   const uint8_t* toRed = blendTable.entry[(monoColour >> 16) & 0xff];
   int32_t pixels = r.right - r.left + 1;
+  bool vector = monoOn && VectorRows();
+  PixelBytes colour = BytesOf(monoColour);
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     uint8_t* d = target.image.Row(y) + r.left * 3;
     if (negaMode == 1) {
       for (int32_t i = 0; i < pixels * 3; ++i) d[i] = static_cast<uint8_t>(255 - d[i]);
     }
-    if (monoOn) {
+    if (vector) {
+      MonochromeAvx2(PixelRect{d, 0, nullptr, 0, pixels, 1}, colour.bytes);
+    } else if (monoOn) {
       for (int32_t i = 0; i < pixels; ++i) {
         uint32_t sum = d[i * 3] + d[i * 3 + 1] + d[i * 3 + 2];
         uint32_t grey = (sum * 21846) >> 16;  // sum / 3 for every sum up to 765
@@ -419,6 +456,12 @@ void TintRect(Surface& target, const DirtyRect& rect, uint32_t rgb) {
   const uint8_t* channel[3] = {blendTable.entry[rgb & 0xff], blendTable.entry[(rgb >> 8) & 0xff],
                                blendTable.entry[(rgb >> 16) & 0xff]};
   int32_t pixels = r.right - r.left + 1;
+  if (VectorRows()) {
+    ptrdiff_t step = -static_cast<ptrdiff_t>(target.image.Stride());
+    TintAvx2(PixelRect{target.image.Row(r.top) + r.left * 3, step, nullptr, 0, pixels, r.bottom - r.top + 1},
+             BytesOf(rgb).bytes);
+    return;
+  }
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     uint8_t* d = target.image.Row(y) + r.left * 3;
     for (int32_t i = 0; i < pixels; ++i) {
@@ -426,6 +469,8 @@ void TintRect(Surface& target, const DirtyRect& rect, uint32_t rgb) {
     }
   }
 }
+
+void UseVectorPixelRows(bool on) { vectorRowsAllowed = on; }
 
 void BlendCoverage(Surface& target, const DirtyRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t boxStride, const uint8_t* coverage, uint32_t rgb) {

@@ -28,5 +28,9 @@ void TintRect(Surface& target, const DirtyRect& rect, uint32_t rgb);
 void BlendCoverage(Surface& target, const DirtyRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t boxStride, const uint8_t* coverage, uint32_t rgb);
 
+// Sprite rows, tints and the monochrome filter run through the processor's vector unit where it has one (the same
+// bytes either way); false keeps them to the plain loops, which the tests compare the vector ones with.
+void UseVectorPixelRows(bool on);
+
 // Clips an inclusive rectangle to the target's picture; false when nothing is left.
 bool ClipToSurface(const Surface& target, DirtyRect& rect);

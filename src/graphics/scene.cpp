@@ -10,6 +10,7 @@
 #include "script/saturate.h"
 
 SceneState scene;
+bool (*pluginSpriteTimerHook)(int32_t sprite, uint32_t now) = nullptr;
 
 void ResetScene() {
   scene.bgTag = "black";
@@ -116,8 +117,14 @@ bool AdvanceAnimations() {
   bool changed = false;
   for (int32_t n = 0; n < kSpriteCount; ++n) {
     Sprite& s = scene.sprites[n];
-    // Plug-in sprites animate through their plug-in, which is not loaded here.
-    if (s.tag.empty() || !s.visible || IsPluginTag(s.tag)) continue;
+    if (s.tag.empty() || !s.visible) continue;
+    if (IsPluginTag(s.tag)) {
+      if (pluginSpriteTimerHook != nullptr && pluginSpriteTimerHook(n, now)) {
+        DirtyWholeScreen();
+        changed = true;
+      }
+      continue;
+    }
     if (AdvanceCell(s.surface, now)) {
       DirtySprite(n);
       changed = true;

@@ -90,10 +90,18 @@ bool AdvanceCell(Surface& s, uint32_t now);
 int32_t CellDisplayTime(const Surface& s);
 // Cell animation of the visible sprites and standing pictures; true when something changed (and was dirtied).
 bool AdvanceAnimations();
+// The animation step of plug-in sprite n (a tag "*m") at the clock time now; true when the whole screen must be
+// composed again. Filled in by the plug-in interface; while null such sprites do not animate.
+extern bool (*pluginSpriteTimerHook)(int32_t sprite, uint32_t now);
 
 // Shows or hides every sprite of the window-chip list (`windowchip`) with the message window; each one in use is
 // dirtied.
 void SetWindowChipsVisible(bool visible);
+
+// The background for a `bg` argument, built into `bg`: a colour over the screen (or the `bgalia` size), or an
+// image tag, centred on black when its cell is not the screen's size.
+void MakeColourBackground(Surface& bg, uint32_t rgb);
+void LoadBackgroundPicture(Surface& bg, const std::string& tag);
 
 // Reads the effect part at the cursor and shows the changes with it; slot 0 leaves them pending (effects.cpp).
 void EffectPart();

@@ -1,4 +1,4 @@
-// The window's contents: the surface last shown, or the window's own copy once frontBuffer went its own way.
+// The window's contents: frontBuffer, or the window's own picture that a command drew on directly.
 #include "graphics/window_picture.h"
 
 #include <cstring>
@@ -10,8 +10,8 @@ namespace {
 
 // Process lifetime: the window shows its last picture across resets and passes.
 struct WindowPicture {
-  const Surface* shown = nullptr;  // the surface last sent to the window; null: frontBuffer
-  Surface kept;                    // the window's own copy
+  bool ownPicture = false;  // the window shows `canvas`, not frontBuffer
+  Surface canvas;
 };
 WindowPicture windowPicture;
 
@@ -23,32 +23,27 @@ bool SameSize(const Surface& a, const Surface& b) {
 }  // namespace
 
 // The frames of an effect or a shake, shown from the scratch pictures, stand for frontBuffer's picture while it
-// runs: frontBuffer is what they end on, and what the screenshot of the shown picture takes meanwhile.
+// runs: frontBuffer is what they end on, and what a screenshot takes meanwhile.
 void NoteWindowShows(const Surface& shown) {
-  if (&shown == &frontBuffer || &shown == &windowPicture.kept) windowPicture.shown = &shown;
+  if (&shown == &frontBuffer) windowPicture.ownPicture = false;
+  if (&shown == &windowPicture.canvas) windowPicture.ownPicture = true;
 }
 
 const Surface& WindowContents() {
-  const Surface* shown = windowPicture.shown;
   // A picture of another size belongs to a screen size the game no longer has.
-  if (shown == nullptr || !SameSize(*shown, frontBuffer)) return frontBuffer;
-  return *shown;
-}
-
-void KeepWindowContents() {
-  EnsureEffectSurfaces();
-  Surface& kept = windowPicture.kept;
-  const Surface& shown = WindowContents();
-  if (&shown == &kept) return;
-  if (!SameSize(kept, shown)) kept.Create(shown.image.width, shown.image.height, shown.image.BitCount());
-  if (!kept.HasPicture()) return;
-  std::memcpy(kept.image.bits, shown.image.bits, static_cast<size_t>(shown.image.imageSize));
-  windowPicture.shown = &kept;
+  if (windowPicture.ownPicture && SameSize(windowPicture.canvas, frontBuffer)) return windowPicture.canvas;
+  return frontBuffer;
 }
 
 Surface& WindowCanvas() {
-  KeepWindowContents();
-  return windowPicture.kept;
+  EnsureEffectSurfaces();
+  Surface& canvas = windowPicture.canvas;
+  const Surface& shown = WindowContents();
+  if (&shown != &canvas) {
+    if (!SameSize(canvas, shown)) canvas.Create(shown.image.width, shown.image.height, shown.image.BitCount());
+    if (canvas.HasPicture()) std::memcpy(canvas.image.bits, shown.image.bits, static_cast<size_t>(shown.image.imageSize));
+  }
+  return canvas;
 }
 
-void ShowWindowCanvas() { PresentSurface(windowPicture.kept); }
+void ShowWindowCanvas() { PresentSurface(windowPicture.canvas); }

@@ -7,7 +7,6 @@
 #include "graphics/effects.h"
 #include "graphics/scene.h"
 #include "graphics/sprite_gradation.h"
-#include "graphics/window_picture.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -83,7 +82,7 @@ void CmdSpRgbGradation() {
 }
 
 void CmdDrawtext() {
-  KeepWindowContents();
+  EnsureEffectSurfaces();
   DrawMessageWindowOnto(frontBuffer, nullptr);
 }
 

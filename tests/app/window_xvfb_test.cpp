@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -187,6 +193,39 @@ TEST(WindowUnderXvfb, AMovieIsDrawnInItsRectangleOverTheGamePicture) {
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
+}
+
+// A command plug-in draws into the display buffer and shows it; while it runs and handles the window's messages,
+// its picture stays in the window, and the close box stops it.
+TEST(WindowUnderXvfb, APluginsPictureReachesTheWindowAndStaysWhileItRuns) {
+  if (!XToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  GameFolder game;
+  VirtualDisplay display(game.Path(".run/xvfb.log"));
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  std::filesystem::copy_file(PROBE_PLUGIN, game.Path("probe.so"));
+  game.WriteScript("*define\ngame\n*start\nexec_dll \"probe.dll/fill 0 255 0;refresh;events 20000\"\nend\n");
+  game.WriteFile(".run/events.txt", "");
+  auto start = std::chrono::steady_clock::now();
+  pid_t engine = StartEngine(game, display);
+  ASSERT_GT(engine, 0);
+  TopWindow window;
+  Picture shot;
+  bool shown = false;
+  while (!shown && BeforeFirstEvent(start)) {
+    ::usleep(50000);
+    if (!FindEngineWindow(display.name, window)) continue;
+    if (!ShootWindow(display.name, window, game.Path(".run/window.xwd"), shot) || shot.height <= 480) continue;
+    int bar = shot.height - 480;
+    shown = shot.At(0, bar) == 0x00ff00 && shot.At(639, shot.height - 1) == 0x00ff00;
+  }
+  ASSERT_TRUE(shown) << "the plug-in's picture did not appear; " << shot.width << "x" << shot.height;
+  ASSERT_TRUE(SendDeleteWindow(display.name, window));
+  int status = WaitForExit(engine);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
+  std::string log = game.ReadFile("probe_log.txt");
+  EXPECT_EQ(log.substr(0, 7), "events:") << log;
+  EXPECT_NE(log.find(",1\n"), std::string::npos) << "QuorDoEvents said the engine was shutting down: " << log;
 }
 
 }  // namespace

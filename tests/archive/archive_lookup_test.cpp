@@ -3,6 +3,7 @@
 
 #include "archive/resources.h"
 #include "archive_fixture.h"
+#include "quorin/plugin.h"
 
 namespace {
 
