@@ -10,7 +10,7 @@ void BuildCommandTable() {
       &systemMenuCommands, &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,
       &choiceCommands,     &compositionCommands, &effectCommands,     &buttonCommands,   &lookbackCommands,
       &movieCommands,      &cdVolumeCommands,
-      &drawingCommands,    &bitmapUtilityCommands, &textDrawingCommands, &bltCommands,
+      &drawingCommands,    &bitmapUtilityCommands, &textDrawingCommands, &bltCommands, &inputCommands,
   };
   for (const CommandFamily* family : families) AddCommandFamily(*family);
 }

@@ -28,6 +28,7 @@ extern const CommandFamily drawingCommands;         // graphics/cmd_drawing.cpp
 extern const CommandFamily bitmapUtilityCommands;   // graphics/cmd_bitmap_utilities.cpp
 extern const CommandFamily textDrawingCommands;     // text/cmd_text_drawing.cpp
 extern const CommandFamily bltCommands;             // interaction/cmd_blt.cpp
+extern const CommandFamily inputCommands;           // interaction/cmd_input.cpp
 extern const CommandFamily archiveCommands;         // archive/cmd_archive.cpp
 extern const CommandFamily soundCommands;           // audio/cmd_sound.cpp
 extern const CommandFamily movieCommands;           // audio/cmd_movie.cpp

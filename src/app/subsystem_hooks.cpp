@@ -7,9 +7,11 @@
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
+#include "interaction/input_dialog.h"
 #include "persist/define_switches.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
+#include "platform/window_cursor.h"
 #include "plugin/layers.h"
 #include "script/variables.h"
 
@@ -36,7 +38,7 @@ void LoadEnvironmentSettings() {}
 
 void RunPluginStartHooks() { InitializeLayers(); }
 
-void KeepScriptCursor() {}
+void KeepScriptCursor() { KeepGameCursor(); }
 void OpenDebugWindow() {}
 // The sound channels and looping slots are polled by the sound system's own 30 ms tick; the window's timer
 // delivers the end of a CD track (its completion notice) and the end of a movie.
@@ -56,12 +58,8 @@ void OpenAutoSpeedDialog() {}
 void ResumeCdTrack() { ResumeCdAfterSwitchingOn(); }
 void StopCdAudio() { StopCdForSwitchingOff(); }
 
-bool AskStringInput(std::string_view, std::string& sjisAnswer) {
-  // Until the input dialog exists, scripted runs still answer through the event file's `input` lines.
-  std::string utf8;
-  if (!TakeInputLine(utf8)) return false;
-  sjisAnswer = Utf8ToSjis(utf8);
-  return true;
+bool AskStringInput(std::string_view titleSjis, std::string& sjisAnswer) {
+  return AskForPlainText(titleSjis, sjisAnswer);
 }
 
 void SaveFilesKeptAcrossRuns() {}
