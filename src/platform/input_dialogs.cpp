@@ -33,6 +33,7 @@ struct TextFieldState {
   int focusFrames = 0;
   TextFieldKey key = TextFieldKey::None;
   bool active = false;          // the field was being edited in the last frame
+  bool caretToEnd = false;      // once it has the focus, the caret goes after the text, nothing selected
   bool replacePending = false;  // `replacement` goes in once the editor has let the field go (Escape reverts it)
   std::string replacement;
   ImVec2 windowMin{0, 0}, windowMax{0, 0};  // where the last frame drew it, in window pixels
@@ -43,6 +44,16 @@ void CopyText(char (&to)[kTextCapacity], std::string_view from) {
   size_t n = std::min(from.size(), kTextCapacity - 1);
   std::memcpy(to, from.data(), n);
   to[n] = '\0';
+}
+
+// A field that takes the focus gets its caret after the text instead of the whole text selected.
+int PlaceCaretAtEnd(ImGuiInputTextCallbackData* data) {
+  auto* pending = static_cast<bool*>(data->UserData);
+  if (*pending) {
+    data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+    *pending = false;
+  }
+  return 0;
 }
 
 // The input method's window goes below the field being typed into.
@@ -178,8 +189,18 @@ void DrawTextFieldFrame(int pictureX, int pictureY, int pictureWidth, int pictur
     if (field.focusFrames > 0) {
       ImGui::SetKeyboardFocusHere();
       --field.focusFrames;
+      field.caretToEnd = true;
     }
-    ImGui::InputText("##field", field.text, sizeof field.text);
+    // Drawn as an edit control: black letters on white in a thin frame.
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 255));
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(96, 96, 96, 255));
+    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, IM_COL32(150, 190, 255, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    ImGui::InputText("##field", field.text, sizeof field.text, ImGuiInputTextFlags_CallbackAlways, PlaceCaretAtEnd,
+                     &field.caretToEnd);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
     field.active = ImGui::IsItemActive();
     if (field.replacePending) RequestInterfaceFrames();
     PlaceInputMethodAtItem();
