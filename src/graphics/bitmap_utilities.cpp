@@ -105,7 +105,8 @@ void BuildAlphaFromRenderings(const DibImage& black, const DibImage& white, bool
     for (int32_t x = 0; x < w; ++x, b += 3, wh += 3) {
       const bool same = b[0] == wh[0] && b[1] == wh[1] && b[2] == wh[2];
       // A white rendering darker than the black one is taken as opaque, not wrapped round to a byte.
-      mask[static_cast<size_t>(y) * w + x] = same ? 0 : static_cast<uint8_t>(std::clamp((Sum(wh) - Sum(b)) / 3, 0, 255));
+      const int32_t difference = same ? 0 : std::clamp((Sum(wh) - Sum(b)) / 3, 0, 255);
+      mask[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(difference);
     }
   }
   auto column = [&](int32_t x) {

@@ -41,7 +41,8 @@ bool ReadImage(std::string_view image, CursorPicture& out) {
   if (headerSize < 40 || headerSize > image.size() || compression != 0) return false;
   if (width < 1 || width > kLargestCursor || height < 1 || height > kLargestCursor) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
-  const uint32_t colourCount = bits <= 8 ? (usedColours != 0 && usedColours < (1u << bits) ? usedColours : 1u << bits) : 0;
+  const uint32_t impliedColours = bits <= 8 ? 1u << bits : 0;
+  const uint32_t colourCount = usedColours != 0 && usedColours < impliedColours ? usedColours : impliedColours;
   const size_t coloursAt = headerSize;
   const size_t xorAt = coloursAt + 4 * size_t{colourCount};
   const size_t xorStride = ((static_cast<size_t>(bits) * width + 31) / 32) * 4;

@@ -12,7 +12,8 @@ void ApplyRgbGradation(Surface& surface, uint32_t from, uint32_t to, uint32_t ke
   if (!surface.HasPicture() || im.BitCount() != 24) return;
   const int32_t cellWidth = surface.CellWidth();
   if (cellWidth <= 0) return;
-  const uint8_t keyBgr[3] = {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key >> 16)};
+  const uint8_t keyBgr[3] = {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8),
+                             static_cast<uint8_t>(key >> 16)};
   auto rowHasKey = [&](int32_t y) {
     const uint8_t* p = im.Row(y);
     for (int32_t x = 0; x < cellWidth; ++x, p += 3) {

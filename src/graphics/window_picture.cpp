@@ -41,7 +41,9 @@ Surface& WindowCanvas() {
   const Surface& shown = WindowContents();
   if (&shown != &canvas) {
     if (!SameSize(canvas, shown)) canvas.Create(shown.image.width, shown.image.height, shown.image.BitCount());
-    if (canvas.HasPicture()) std::memcpy(canvas.image.bits, shown.image.bits, static_cast<size_t>(shown.image.imageSize));
+    if (canvas.HasPicture()) {
+      std::memcpy(canvas.image.bits, shown.image.bits, static_cast<size_t>(shown.image.imageSize));
+    }
   }
   return canvas;
 }

@@ -37,10 +37,12 @@ void WritePictures(const GameFolder& game) {
   // Red on the left, white on the right: drawn as alpha, the white half masks everything.
   game.WriteFile("pair.bmp", Bmp24(20, 10, Pixels(20, 10, [](int32_t x, int32_t) { return x < 10 ? kRed : kWhite; })));
   // Green top row over red: where the top edge goes after a turn.
-  game.WriteFile("topline.bmp", Bmp24(20, 10, Pixels(20, 10, [](int32_t, int32_t y) { return y == 0 ? kGreen : kRed; })));
+  game.WriteFile("topline.bmp",
+                 Bmp24(20, 10, Pixels(20, 10, [](int32_t, int32_t y) { return y == 0 ? kGreen : kRed; })));
   game.WriteFile("pattern.bmp", Bmp24(640, 480, Pixels(640, 480, Pattern)));
   // Red in the top 20 rows, blue below.
-  game.WriteFile("stripe.bmp", Bmp24(640, 480, Pixels(640, 480, [](int32_t, int32_t y) { return y < 20 ? kRed : kBlue; })));
+  game.WriteFile("stripe.bmp",
+                 Bmp24(640, 480, Pixels(640, 480, [](int32_t, int32_t y) { return y < 20 ? kRed : kBlue; })));
   game.WriteFile("btn.bmp", Bmp24(20, 10, Pixels(20, 10, [](int32_t x, int32_t) { return x < 10 ? kRed : kBlue; })));
 }
 

@@ -99,7 +99,8 @@ TEST(TextSprite, RenderingEndsAtTheLastRow) {
       {"a new row by wrapping", kBlock + kBlock, 1},
   };
   GameFolder reference;
-  Shot one = RunAndShoot(reference, "bg white,1\nstrsp 3,\"" + kBlock + "\",100,100,2,1,24,24,0,-12,0,0,#ff0000\nprint 1\n");
+  Shot one = RunAndShoot(reference,
+                         "bg white,1\nstrsp 3,\"" + kBlock + "\",100,100,2,1,24,24,0,-12,0,0,#ff0000\nprint 1\n");
   ASSERT_TRUE(one.ok);
   ASSERT_EQ(one.At(112, 112), 0xff0000u);
   for (const Case& c : cases) {

@@ -114,7 +114,9 @@ TEST(InputCommands, WrongTargetsAreReported) {
       {"inputnum $1,\"a\"\n", "構文エラー", "inputnumの第一引数は数字変数です。"},
       {"textfield %1,0,0,10,10,8,8,0\n", "エラー", "textfield命令の第一引数は文字列変数です"},
   };
-  for (const ScriptErrorCase& c : cases) ExpectScriptError(RunPlay(std::string(c.lines) + "end\n"), c.title, c.text, c.lines);
+  for (const ScriptErrorCase& c : cases) {
+    ExpectScriptError(RunPlay(std::string(c.lines) + "end\n"), c.title, c.text, c.lines);
+  }
 }
 
 TEST(InputChecks, EachRuleOnItsOwn) {
@@ -145,7 +147,9 @@ TEST(InputChecks, EachRuleOnItsOwn) {
   for (const Case& c : cases) {
     InputCheck check = CheckInputText(*c.request, c.sjis);
     EXPECT_EQ(check.accepted, c.message == nullptr) << c.sjis;
-    if (c.message != nullptr) EXPECT_STREQ(check.messageUtf8, c.message) << c.sjis;
+    if (c.message != nullptr) {
+      EXPECT_STREQ(check.messageUtf8, c.message) << c.sjis;
+    }
   }
 }
 
