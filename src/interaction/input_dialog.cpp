@@ -40,16 +40,10 @@ bool TakeInputLine(std::string& utf8) {
   return engineHooks.takeInputLine != nullptr && engineHooks.takeInputLine(utf8);
 }
 
-void DropLastCharacter(std::string& utf8) {
-  while (!utf8.empty() && (static_cast<unsigned char>(utf8.back()) & 0xc0) == 0x80) utf8.pop_back();
-  if (!utf8.empty()) utf8.pop_back();
-}
-
 // What a key typed into a field does to its text; false for the keys that leave the field (Return, Escape, Tab).
 bool TypeIntoField(int32_t character, std::string& utf8) {
   if (character == '\r' || character == 27 || character == '\t') return false;
-  if (character == 8) DropLastCharacter(utf8);
-  else if (character >= 0x20 && character < 0x7f) utf8 += static_cast<char>(character);
+  if (character >= 0x20 && character < 0x7f) utf8 += static_cast<char>(character);
   return true;
 }
 

@@ -67,7 +67,7 @@ TEST(InputCommands, CancellingGivesTheDefaultOrNothing) {
       {"input: the default is in the field", "input $1,\"名前\",\"太郎\",10,0\n", "key return\n", {{"$1", "太郎"}}},
       {"input: typed after the default", "input $1,\"名前\",\"ab\",10,0\n", "key c\nkey return\n", {{"$1", "abc"}}},
       {"inputstr: Escape does nothing", "inputstr $1,\"名前\",10,0\n", "key escape\ninput 花子\n", {{"$1", "花子"}}},
-      {"backspace takes a character back", "inputstr $1,\"名前\",10,0\n", "key a\nkey b\nkey c\ninput ab\n",
+      {"an input line replaces what keys typed", "inputstr $1,\"名前\",10,0\n", "key a\nkey b\nkey c\ninput ab\n",
        {{"$1", "ab"}}},
   });
 }
