@@ -101,7 +101,7 @@ void CopyWindowToBackground() {
     bg.Create(front.width, front.height);
   }
   bg.Blit(0, 0, front.width, front.height, frontBuffer, 0, 0);
-  bg.SetTag({});
+  bg.SetTag("");
   bg.transparencyMode = kTransparencyCopy;
   bg.cellCount = 1;
   bg.currentCell = 0;

@@ -34,7 +34,7 @@ struct TextFieldState {
   TextFieldKey key = TextFieldKey::None;
   bool active = false;          // the field was being edited in the last frame
   bool caretToEnd = false;      // once it has the focus, the caret goes after the text, nothing selected
-  bool replacePending = false;  // `replacement` goes in once the editor has let the field go (Escape reverts it)
+  bool replacePending = false;  // `replacement` goes into the field at its next frame
   std::string replacement;
   ImVec2 windowMin{0, 0}, windowMax{0, 0};  // where the last frame drew it, in window pixels
 };
@@ -46,12 +46,19 @@ void CopyText(char (&to)[kTextCapacity], std::string_view from) {
   to[n] = '\0';
 }
 
-// A field that takes the focus gets its caret after the text instead of the whole text selected.
-int PlaceCaretAtEnd(ImGuiInputTextCallbackData* data) {
-  auto* pending = static_cast<bool*>(data->UserData);
-  if (*pending) {
+// While the field is edited the editor holds the text: a new text goes in through it. A field that takes the focus
+// gets its caret after the text instead of the whole text selected.
+int UpdateEditedField(ImGuiInputTextCallbackData* data) {
+  auto& f = *static_cast<TextFieldState*>(data->UserData);
+  if (f.replacePending) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, f.replacement.c_str());
+    f.replacePending = false;
+    f.caretToEnd = true;
+  }
+  if (f.caretToEnd) {
     data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-    *pending = false;
+    f.caretToEnd = false;
   }
   return 0;
 }
@@ -84,6 +91,7 @@ struct PromptContents {
     if (prompt.focusFrames > 0) {
       ImGui::SetKeyboardFocusHere();
       --prompt.focusFrames;
+      RequestInterfaceFrames();  // the focus arrives in a later frame: frames must follow
     }
     ImGui::InputText("##text", prompt.text, sizeof prompt.text);
     PlaceInputMethodAtItem();
@@ -180,11 +188,9 @@ void DrawTextFieldFrame(int pictureX, int pictureY, int pictureWidth, int pictur
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, std::max((size.y - font) / 2, 0.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
     ImGui::SetNextItemWidth(size.x);
-    // While the field is edited the editor holds its own copy of the text: a new text waits until it lets go.
     if (field.replacePending && !field.active) {
       CopyText(field.text, field.replacement);
       field.replacePending = false;
-      field.focusFrames = 3;
     }
     if (field.focusFrames > 0) {
       ImGui::SetKeyboardFocusHere();
@@ -197,12 +203,14 @@ void DrawTextFieldFrame(int pictureX, int pictureY, int pictureWidth, int pictur
     ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(96, 96, 96, 255));
     ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, IM_COL32(150, 190, 255, 255));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    ImGui::InputText("##field", field.text, sizeof field.text, ImGuiInputTextFlags_CallbackAlways, PlaceCaretAtEnd,
-                     &field.caretToEnd);
+    ImGui::InputText("##field", field.text, sizeof field.text, ImGuiInputTextFlags_CallbackAlways, UpdateEditedField,
+                     &field);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     field.active = ImGui::IsItemActive();
-    if (field.replacePending) RequestInterfaceFrames();
+    // An edit control keeps the focus: the editor lets go after Escape and Return, and takes it again here.
+    if (!field.active && field.focusFrames == 0) field.focusFrames = 1;
+    if (field.replacePending || field.focusFrames > 0) RequestInterfaceFrames();
     PlaceInputMethodAtItem();
     ImGui::PopStyleVar(2);
   }
