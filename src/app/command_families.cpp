@@ -1,9 +1,9 @@
 // The list of command families, added to the core's lookup table once.
 #include "app/command_families.h"
 
-void BuildCommandTable() {
-  if (CommandTableBuilt()) return;
-  const CommandFamily* families[] = {
+namespace {
+
+const CommandFamily* const kFamilies[] = {
       &engineFlowCommands, &hostFlowCommands,   &labelCommands,       &variableCommands, &flowCommands,
       &arithmeticCommands, &fileSystemCommands, &windowCommands,      &debugCommands,    &textCommands,
       &interactionCommands, &graphicsCommands,  &archiveCommands,     &soundCommands,    &persistCommands,
@@ -11,6 +11,16 @@ void BuildCommandTable() {
       &choiceCommands,     &compositionCommands, &effectCommands,     &buttonCommands,   &lookbackCommands,
       &movieCommands,      &cdVolumeCommands,
       &drawingCommands,    &bitmapUtilityCommands, &textDrawingCommands, &bltCommands, &inputCommands,
-  };
-  for (const CommandFamily* family : families) AddCommandFamily(*family);
+};
+
+}  // namespace
+
+const CommandFamily* const* CommandFamilies(int& count) {
+  count = static_cast<int>(sizeof kFamilies / sizeof kFamilies[0]);
+  return kFamilies;
+}
+
+void BuildCommandTable() {
+  if (CommandTableBuilt()) return;
+  for (const CommandFamily* family : kFamilies) AddCommandFamily(*family);
 }

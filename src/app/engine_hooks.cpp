@@ -8,6 +8,8 @@
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
+#include "app/subsystem_hooks.h"
+#include "app/trace.h"
 #include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
@@ -45,6 +47,12 @@ void BeforeStatement() {
   if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
 
+// With --trace, the statement is written after the checks that may jump elsewhere (a trap) have been made.
+void BeforeStatementTraced() {
+  BeforeStatement();
+  TraceStatement();
+}
+
 void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
@@ -67,13 +75,14 @@ void EndGameFromSystemMenu() { EndRunAsClosed(kExitGameEnded); }
 }  // namespace
 
 void InstallEngineHooks() {
-  engineHooks.beforeStatement = BeforeStatement;
+  engineHooks.beforeStatement = TraceOpen() ? BeforeStatementTraced : BeforeStatement;
   engineHooks.runTextStatement = RunTextStatement;
   engineHooks.resetForStart = ResetSubsystemsForStart;
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
   engineHooks.loadGame = LoadRequestedGame;
+  engineHooks.saveFilesKeptAcrossRuns = SaveFilesKeptAcrossRuns;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;

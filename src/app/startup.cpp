@@ -106,7 +106,8 @@ void RefuseFolderWithoutScript() {
   }
   char path[PATH_MAX];
   std::string folder = ::getcwd(path, sizeof path) != nullptr ? path : ".";
-  ReportErrorF("起動エラー", "スクリプトが見つかりません。%s には 0.txt～99.txt も qscript.dat も qscript.zat もありません。",
+  ReportErrorF("起動エラー",
+               "スクリプトが見つかりません。%s には 0.txt～99.txt も qscript.dat も qscript.zat もありません。",
                Utf8ToSjis(folder).c_str());
 }
 

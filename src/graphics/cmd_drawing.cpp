@@ -78,11 +78,14 @@ void CmdGetwindowsize() {
   ApplyLimits();
 }
 
+// Cursor files hold at most a few pictures of 256 x 256; an animated one a few hundred of them.
+constexpr int64_t kCursorFileLimit = 64 * 1024 * 1024;
+
 // The cursor file's bytes through the resource lookup; an extracted copy is deleted at once.
 bool ReadCursorResource(std::string_view name, std::string& bytes) {
   OpenedResource opened = OpenResource(name);
   if (opened.path.empty()) return false;
-  bool read = ReadWholeFile(opened.path, bytes);
+  bool read = ReadWholeFile(opened.path, bytes, kCursorFileLimit);
   if (opened.temporary) std::remove(opened.path.c_str());
   return read;
 }
@@ -133,7 +136,7 @@ void CmdConvgif() {
   ReadString(name);
   std::string bytes;
   Surface picture;
-  if (!ReadResourceBytes(name.view(), bytes) || !DecodePicture(bytes, picture)) {
+  if (!ReadResourceBytes(name.view(), bytes, kMaxPictureFileBytes) || !DecodePicture(bytes, picture)) {
     ReportError("エラー", "JPEGがロード出来ません。OLEが使えません");
   }
   Surface& bg = scene.bgSurface;

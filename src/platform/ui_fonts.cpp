@@ -63,7 +63,8 @@ void LoadUiFonts(const std::string& menuTexts, const std::string& dialogTexts) {
   uiFonts.dialogCharacters += dialogTexts;
   uiFonts.menuRanges = RangesFor(io.Fonts->GetGlyphRangesJapanese(), menuTexts);
   uiFonts.dialogRanges = RangesFor(io.Fonts->GetGlyphRangesDefault(), uiFonts.dialogCharacters);
-  uiFonts.menu = io.Fonts->AddFontFromFileTTF(uiFonts.file.c_str(), kMenuFontPixels, nullptr, uiFonts.menuRanges.data());
+  uiFonts.menu =
+      io.Fonts->AddFontFromFileTTF(uiFonts.file.c_str(), kMenuFontPixels, nullptr, uiFonts.menuRanges.data());
   uiFonts.dialog =
       io.Fonts->AddFontFromFileTTF(uiFonts.file.c_str(), kDialogFontPixels, nullptr, uiFonts.dialogRanges.data());
 }

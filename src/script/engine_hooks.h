@@ -17,6 +17,7 @@ struct EngineHooks {
   void (*resumeInterruptedWait)(bool page) = nullptr;  // `return` from a right-click subroutine
   void (*loadGame)(int32_t slot) = nullptr;  // a game load requested from inside a wait
   void (*takeSavePoint)(int32_t offset) = nullptr;  // the snapshot a save writes, at the start of a page
+  void (*saveFilesKeptAcrossRuns)() = nullptr;  // globals, read flags, settings and logs (a long click wait)
 
   // The host: the message pump every wait runs, the event file's hand-over points, the text log, message boxes.
   bool (*pumpMessages)(uint32_t sleepMs) = nullptr;

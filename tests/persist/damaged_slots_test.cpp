@@ -112,6 +112,13 @@ TEST(DamagedSlots, AreRefusedAndTheGameGoesOnWhereItWas) {
          return s.Bytes();
        },
        "エラー\nセーブデータが壊れています。"},
+      {"line among the empty lines after the script's text",
+       [] {
+         Slot s;
+         s.trailer.line = 50;
+         return s.Bytes();
+       },
+       "エラー\nセーブデータが壊れています。"},
       {"colon the line does not have",
        [] {
          Slot s;
