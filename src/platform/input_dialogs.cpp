@@ -209,7 +209,7 @@ void DrawTextFieldFrame(int pictureX, int pictureY, int pictureWidth, int pictur
     ImGui::PopStyleColor(4);
     field.active = ImGui::IsItemActive();
     // An edit control keeps the focus: the editor lets go after Escape and Return, and takes it again here.
-    if (!field.active && field.focusFrames == 0) field.focusFrames = 1;
+    if (!field.active && field.focusFrames == 0 && !ModalDialogOpen()) field.focusFrames = 1;
     if (field.replacePending || field.focusFrames > 0) RequestInterfaceFrames();
     PlaceInputMethodAtItem();
     ImGui::PopStyleVar(2);
