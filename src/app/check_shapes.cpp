@@ -377,6 +377,12 @@ void ReadBtndef() {
   ReadPictureArg(true);
 }
 
+// mousecursor: a bare word starting with o is "off", anything else the cursor file.
+void ReadMousecursor() {
+  SkipBlanks();
+  ReadShape(LowerAscii(CursorByte()) == 'o' ? "T" : "S");
+}
+
 void ReadMonocro() {
   SkipBlanks();
   if (CursorByte() == '#') {
@@ -762,6 +768,36 @@ const ArgumentShape kShapes[] = {
     {"quakex", "N,N"},
     {"quakey", "N,N"},
     {"repaint", ""},
+    // direct drawing, text sprites and the authoring tools
+    {"bgcopy", ""},
+    {"bgcpy", ""},
+    {"blt", "N,N,N,N,N,N[,N,N]"},
+    {"bmpcut", "P,N,N"},
+    {"bw2a", "S"},
+    {"bw2a2", "S"},
+    {"bw2a3", "S"},
+    {"chainbmp", "S"},
+    {"convgif", "S"},
+    {"createdummy", "S"},
+    {"draw", ""},
+    {"drawbg", ""},
+    {"drawbg2", "N,N,N,N,N"},
+    {"drawclear", ""},
+    {"drawfill", "N,N,N"},
+    {"drawsp", "N,N,N,N,N"},
+    {"drawsp2", "N,N,N,N,N,N,N,N"},
+    {"drawsp3", "N,N,N,N,N,N,N,N,N"},
+    {"drawtext", ""},
+    {"font2bmp", "S,N,N"},
+    {"getwindowsize", "%,%"},
+    {"grptest", "P"},
+    {"mousecursor", nullptr, ReadMousecursor},
+    {"ofscopy", ""},
+    {"ofscpy", ""},
+    {"panoramatest", ""},
+    {"sp_rgb_gradation", "N,N,N,N,N,N,N,N,N,N,N"},
+    {"strsp", "N,S,N,N,N,N,N,N,N,N,N,N{,C}"},
+    {"strsph", "N,S,N,N,N,N,N,N,N,N,N,N{,C}"},
     {"seteffectspeed", "N"},
     {"windoweffect", nullptr, ReadEffectDefinition},
     {"yugami", "N"},
@@ -893,6 +929,11 @@ const ArgumentShape kShapes[] = {
     {"textexbtn", "N,S"},
     {"erasetextbtn", ""},
     {"gettextbtnstr", "$,N"},
+    // input
+    {"input", "$,S,S,N,N[,N,N,N,N]"},
+    {"inputnum", "%,S[,N,N,N,N]"},
+    {"inputstr", "$,S,N,N[,N,N,N,N]"},
+    {"textfield", "$,N,N,N,N,N,N,N"},
     // choices
     {"select", nullptr, ReadSelect, kBranch},
     {"selgosub", nullptr, ReadSelect},

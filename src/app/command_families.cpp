@@ -10,6 +10,7 @@ const CommandFamily* const kFamilies[] = {
       &systemMenuCommands, &pluginCommands,     &waitCommands,        &trapCommands,     &sceneCommands,
       &choiceCommands,     &compositionCommands, &effectCommands,     &buttonCommands,   &lookbackCommands,
       &movieCommands,      &cdVolumeCommands,
+      &drawingCommands,    &bitmapUtilityCommands, &textDrawingCommands, &bltCommands, &inputCommands,
 };
 
 }  // namespace

@@ -24,6 +24,11 @@ extern const CommandFamily graphicsCommands;        // graphics/cmd_graphics.cpp
 extern const CommandFamily sceneCommands;           // graphics/cmd_scene.cpp
 extern const CommandFamily compositionCommands;     // graphics/cmd_composition.cpp
 extern const CommandFamily effectCommands;          // graphics/cmd_effects.cpp
+extern const CommandFamily drawingCommands;         // graphics/cmd_drawing.cpp
+extern const CommandFamily bitmapUtilityCommands;   // graphics/cmd_bitmap_utilities.cpp
+extern const CommandFamily textDrawingCommands;     // text/cmd_text_drawing.cpp
+extern const CommandFamily bltCommands;             // interaction/cmd_blt.cpp
+extern const CommandFamily inputCommands;           // interaction/cmd_input.cpp
 extern const CommandFamily archiveCommands;         // archive/cmd_archive.cpp
 extern const CommandFamily soundCommands;           // audio/cmd_sound.cpp
 extern const CommandFamily movieCommands;           // audio/cmd_movie.cpp

@@ -95,6 +95,9 @@ void InstallEngineHooks() {
   engineHooks.isFullScreen = IsFullScreenNow;
   engineHooks.waitForClick = WaitForClick;
   engineHooks.waitMilliseconds = WaitMilliseconds;
+  engineHooks.takeInputLine = TakeInputLine;
+  engineHooks.eventsAnswerDialogs = EventRunnerActive;
+  engineHooks.runModalDialog = RunModalDialog;
   engineHooks.systemMenu = SystemMenu;
   systemMenuHooks.endGame = EndGameFromSystemMenu;
   windowLayerHooks.draw = DrawWindowLayer;

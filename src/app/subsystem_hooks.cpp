@@ -8,10 +8,12 @@
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
+#include "interaction/input_dialog.h"
 #include "persist/define_switches.h"
 #include "persist/kept_files.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
+#include "platform/window_cursor.h"
 #include "plugin/layers.h"
 #include "script/variables.h"
 
@@ -38,7 +40,7 @@ void LoadEnvironmentSettings() { ApplyEnvironment(); }
 
 void RunPluginStartHooks() { InitializeLayers(); }
 
-void KeepScriptCursor() {}
+void KeepScriptCursor() { KeepGameCursor(); }
 // The sound channels and looping slots are polled by the sound system's own 30 ms tick; the window's timer
 // delivers the end of a CD track (its completion notice) and the end of a movie.
 void PollPlaybackOnTimer() {
@@ -53,12 +55,8 @@ void RunPluginEndHooks() { FinalizeLayers(); }
 void ResumeCdTrack() { ResumeCdAfterSwitchingOn(); }
 void StopCdAudio() { StopCdForSwitchingOff(); }
 
-bool AskStringInput(std::string_view, std::string& sjisAnswer) {
-  // Until the input dialog exists, scripted runs still answer through the event file's `input` lines.
-  std::string utf8;
-  if (!TakeInputLine(utf8)) return false;
-  sjisAnswer = Utf8ToSjis(utf8);
-  return true;
+bool AskStringInput(std::string_view titleSjis, std::string& sjisAnswer) {
+  return AskForPlainText(titleSjis, sjisAnswer);
 }
 
 void SaveFilesKeptAcrossRuns() { SaveGlobals(GatherEnvironment()); }

@@ -1,10 +1,12 @@
 // Commands: scene, composition, effect and drawing commands.
 #include <cstring>
 
+#include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/screenshot_picture.h"
 #include "script/commands.h"
 #include "script/cursor.h"
+#include "script/error.h"
 
 namespace {
 
@@ -29,7 +31,10 @@ void CmdGetscreenshot() {
   int32_t width = ReadNumber();
   ExpectComma();
   int32_t height = ReadNumber();
+  if (width <= 0 || height <= 0) ReportError("エラー", "getscreenshotの幅と高さは1以上です。");
+  EnsureEffectSurfaces();  // before anything was shown the screen is black
   TakeScreenshotPicture(width, height);
+  if (!screenshotSurface.HasPicture()) ReportError("エラー", "getscreenshotの大きさが大きすぎます。");
 }
 
 const CommandEntry kCommands[] = {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graphics/effects.h"
+#include "graphics/window_picture.h"
 #include "script/engine_hooks.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -16,6 +17,7 @@ constexpr uint32_t kPauseSliceMs = 10;
 
 void PresentSurface(const Surface& shown) {
   if (!shown.HasPicture()) return;
+  NoteWindowShows(shown);
   PresentScreenPicture(shown.image.bits, shown.image.width, shown.image.height);
 }
 

@@ -5,6 +5,7 @@
 
 #include "graphics/effects.h"
 #include "graphics/screen_overlay.h"
+#include "graphics/window_picture.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
 #include "script/loader.h"
@@ -41,9 +42,10 @@ bool SaveScreenshot(const std::string& path) {
   // Nothing shown yet: the window is black.
   if (!frontBuffer.HasPicture() && screenWidth > 0 && screenHeight > 0) frontBuffer.Create(screenWidth, screenHeight);
   if (!frontBuffer.HasPicture() || frontBuffer.image.BitCount() != 24) return false;
-  // A movie's video lies over the game picture.
+  // The window's own picture (drawn on it directly), or a movie's video over the game picture, is copied.
+  const Surface& window = WindowContents();
   Surface composed;
-  if (screenOverlay.shown) ComposeDisplayedPicture(frontBuffer, composed);
+  if (screenOverlay.shown || &window != &frontBuffer) ComposeDisplayedPicture(window, composed);
   Surface& shown = composed.HasPicture() ? composed : frontBuffer;
   if (EndsWithPng(path)) return WritePng(shown, path);
   return WriteFileAtomically(path, shown.image.EncodeBmp());

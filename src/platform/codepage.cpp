@@ -52,3 +52,36 @@ bool IsValidUtf8(std::string_view bytes) {
   }
   return true;
 }
+
+bool Utf8ToSjisExactly(std::string_view utf8, std::string& sjis, uint32_t& missing) {
+  sjis.clear();
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  bool ok = true;
+  for (size_t i = 0; i < utf8.size() && ok;) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    missing = 0xfffd;
+    if (length == 0 || i + length > utf8.size() || !IsValidUtf8(utf8.substr(i, length))) {
+      ok = false;
+      break;
+    }
+    missing = length == 1 ? lead : lead & (0x7f >> length);
+    for (size_t k = 1; k < length; ++k) missing = missing << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+    char* in = const_cast<char*>(utf8.data() + i);
+    size_t inLeft = length;
+    char buffer[8];
+    char* out = buffer;
+    size_t outLeft = sizeof buffer;
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) ||
+        iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) {
+      ok = false;
+      break;
+    }
+    sjis.append(buffer, sizeof buffer - outLeft);
+    i += length;
+  }
+  iconv_close(cd);
+  if (ok) missing = 0;
+  return ok;
+}

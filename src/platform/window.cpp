@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/input_dialogs.h"
 #include "platform/keys.h"
 #include "platform/menu_draw.h"
 #include "platform/modal_dialog.h"
 #include "platform/ui_fonts.h"
+#include "platform/window_cursor.h"
 #include "platform/window_ui.h"
 
 namespace {
@@ -146,7 +148,7 @@ void SetUpImGui() {
 // lacks: it is built again, between frames, with them.
 void RefreshFonts() {
   std::string menuTexts = MenuBarTexts();
-  std::string dialogTexts = ModalDialogTexts();
+  std::string dialogTexts = ModalDialogTexts() + TypedTexts();
   std::string texts = menuTexts + dialogTexts;
   if (texts == mainWindow.checkedTexts) return;
   mainWindow.checkedTexts = texts;
@@ -180,9 +182,13 @@ SDL_Rect OverlayWindowRect() {
   return {left, top, mapX(o.x + o.w) - left, mapY(o.y + o.h) - top};
 }
 
+bool InterfaceTakesPointer(int windowX, int windowY);
+
 void DrawFrame() {
   PlacePicture();
   RefreshFonts();
+  const int px = mainWindow.pointerX, py = mainWindow.pointerY;
+  ChooseFrameCursor(mainWindow.pointerInside && (InterfaceTakesPointer(px, py) || TextFieldTakesPointer(px, py)));
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::GetIO().MousePos = mainWindow.pointerInside ? ImVec2(static_cast<float>(mainWindow.pointerX),
@@ -197,6 +203,8 @@ void DrawFrame() {
   }
   mainWindow.closeMenus = false;
   DrawDebugPanelFrame();
+  const SDL_Rect& picture = mainWindow.pictureRect;
+  DrawTextFieldFrame(picture.x, picture.y, picture.w, picture.h, mainWindow.gameWidth, mainWindow.gameHeight);
   DrawModalDialogFrame();
   ClearDialogKeys();
   ImGui::Render();
@@ -309,7 +317,11 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& b) {
   if (!left && b.button != SDL_BUTTON_RIGHT) return;
   PressOwner& owner = left ? mainWindow.leftPress : mainWindow.rightPress;
   RequestFramesForPointer(b.x, b.y);
-  if (down) owner = InterfaceTakesPointer(b.x, b.y) ? PressOwner::Interface : PressOwner::Game;
+  // A press on the text field is the field's, as an edit control takes the clicks on it.
+  if (down) {
+    owner = InterfaceTakesPointer(b.x, b.y) || TextFieldTakesPointer(b.x, b.y) ? PressOwner::Interface
+                                                                               : PressOwner::Game;
+  }
   // A release goes where its press went: a press on the picture ends there even over the bar.
   bool toGame = owner == PressOwner::Game;
   if (!down) owner = PressOwner::None;
@@ -337,6 +349,7 @@ void TranslateKey(const SDL_KeyboardEvent& k) {
     RequestInterfaceFrames();
     return;
   }
+  if (TextFieldTakesKey(k.keysym.sym, down)) return;
   if (key < 0) return;
   Post({PlatformEventKind::KeyDown, 0, 0, key, 0});
   // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
@@ -390,8 +403,11 @@ void TranslateEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: TranslateKey(e.key); break;
+    case SDL_TEXTEDITING: RequestInterfaceFrames(); break;
     case SDL_TEXTINPUT: {
-      if (ModalDialogOpen() || MenuBarMenuOpen()) break;
+      // What is typed into a dialog or the text field is shown at once.
+      if (ModalDialogOpen() || TextFieldOpen()) RequestInterfaceFrames();
+      if (ModalDialogOpen() || MenuBarMenuOpen() || TextFieldOpen()) break;
       unsigned char c = static_cast<unsigned char>(e.text.text[0]);
       // Single-byte characters only: the engine's keys are ASCII.
       if (c >= 0x20 && c < 0x7f && e.text.text[1] == '\0' && (SDL_GetModState() & KMOD_ALT) == 0) {
@@ -526,6 +542,8 @@ void CloseMainWindow() {
   if (!mainWindow.window) return;
   ForgetModalDialog();
   ForgetDebugPanel();
+  ForgetTextInput();
+  ForgetGameCursor();
   if (mainWindow.renderer && ImGui::GetCurrentContext()) {
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "graphics/composition.h"
+#include "graphics/direct_drawing.h"
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
 #include "graphics/pixel_routines.h"
@@ -24,11 +25,6 @@ std::unordered_set<void*> pictureCopies;
 bool PlausibleContext(const QuorDrawingContext& c) {
   return c.pixels != nullptr && c.width > 0 && c.height > 0 && c.width <= kMaxImageSide &&
          c.height <= kMaxImageSide && c.stride >= 3 * int64_t{c.width};
-}
-
-Surface& Display() {
-  EnsureEffectSurfaces();
-  return frontBuffer;
 }
 
 }  // namespace
@@ -61,41 +57,24 @@ void RenderSpriteToScene(int32_t sprite, int32_t cell, int32_t x, int32_t y, int
   s.currentCell = cell;  // the drawing limits only what it draws: the sprite keeps the cell it was given
 }
 
+// The display buffer's drawing is the direct drawing of the script's commands.
 void DrawSpriteToDisplay(int32_t sprite, int32_t cell, int32_t opacity, int32_t x, int32_t y) {
-  Surface& s = scene.sprites[sprite].surface;
-  s.currentCell = std::clamp(cell, 0, std::max(s.cellCount, 1) - 1);
-  s.opacity = std::clamp(opacity, 0, 255);
-  DrawSprite(s, Display(), nullptr, x, y);
+  DrawSpriteOnFront(sprite, std::clamp(cell, 0, std::max(scene.sprites[sprite].surface.cellCount, 1) - 1), opacity,
+                    x, y);
 }
 
 void DrawSpriteTransformedToDisplay(int32_t sprite, int32_t cell, int32_t opacity, int32_t x, int32_t y,
                                     int32_t scaleX, int32_t scaleY, int32_t rotation) {
-  Surface& s = scene.sprites[sprite].surface;
-  int32_t kept = s.opacity;
-  s.currentCell = std::clamp(cell, 0, std::max(s.cellCount, 1) - 1);
-  s.opacity = std::clamp(opacity, 0, 255);
-  DrawTransformed(s, Display(), x, y, scaleX, scaleY, rotation, false);
-  s.opacity = kept;
+  DrawSpriteTransformedOnFront(sprite, cell, opacity, x, y, scaleX, scaleY, rotation);
 }
 
-void DrawBackgroundToDisplay() {
-  const Surface& bg = scene.bgSurface;
-  if (bg.HasPicture()) Display().Blit(0, 0, bg.image.width, bg.image.height, bg, 0, 0);
-}
+void DrawBackgroundToDisplay() { DrawBackgroundOnFront(); }
 
 void DrawBackgroundTransformedToDisplay(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY, int32_t rotation) {
-  Surface& bg = scene.bgSurface;
-  bg.transparencyMode = kTransparencyCopy;
-  bg.cellCount = 1;
-  bg.currentCell = 0;
-  bg.opacity = 255;
-  DrawTransformed(bg, Display(), x, y, scaleX, scaleY, rotation, false);
+  DrawBackgroundTransformedOnFront(x, y, scaleX, scaleY, rotation);
 }
 
-void FillDisplay(uint32_t rgb) {
-  Surface& display = Display();
-  display.FillRect(0, 0, display.image.width, display.image.height, PlatformColour(rgb));
-}
+void FillDisplay(uint32_t rgb) { FillFront(rgb); }
 
 void CopyPictureOut(const char* tag, QuorDib& out) {
   out = QuorDib{};

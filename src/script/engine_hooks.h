@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/window.h"
@@ -39,6 +40,12 @@ struct EngineHooks {
   // The waits of the interaction subsystem, for the printer below it.
   void (*waitForClick)() = nullptr;
   void (*waitMilliseconds)(int32_t ms, bool clickable) = nullptr;
+
+  // The input dialogs (interaction): the event file's next `input` line, whether the event file answers the
+  // dialogs (then no window dialog opens), and the host's loop while the window's modal dialog is open.
+  bool (*takeInputLine)(std::string& utf8Text) = nullptr;
+  bool (*eventsAnswerDialogs)() = nullptr;
+  int (*runModalDialog)() = nullptr;
 };
 
 extern EngineHooks engineHooks;

@@ -36,29 +36,29 @@ void SizeLayers() {
 
 // Text pixels on the screen. Both the printer and the composition blend min(255, old x (255 - a) / 255 + t),
 // t being the text colour already weighted by a, and darken a shadow pixel by (255 - a) / 255.
-inline void DarkenPixel(const DirtyRect& area, int64_t px, int64_t py, uint32_t a) {
+inline void DarkenPixel(Surface& target, const DirtyRect& area, int64_t px, int64_t py, uint32_t a) {
   if (px < area.left || px > area.right || py < area.top || py > area.bottom) return;
-  uint8_t* d = screenBuffer.image.Row(static_cast<int32_t>(py)) + px * 3;
+  uint8_t* d = target.image.Row(static_cast<int32_t>(py)) + px * 3;
   const uint8_t* keep = blendTable.entry[255 - a];
   d[0] = keep[d[0]], d[1] = keep[d[1]], d[2] = keep[d[2]];
 }
 
-inline void BlendTextPixel(int32_t px, int32_t py, uint32_t a, const uint8_t* t) {
-  uint8_t* d = screenBuffer.image.Row(py) + px * 3;
+inline void BlendTextPixel(Surface& target, int32_t px, int32_t py, uint32_t a, const uint8_t* t) {
+  uint8_t* d = target.image.Row(py) + px * 3;
   const uint8_t* keep = blendTable.entry[255 - a];
   for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(255, keep[d[c]] + t[c]));
 }
 
-// Text over an area: coverage at (px, py) through the callback cover(px, py, t) that also yields t.
+// Text over an area of the target: coverage at (px, py) through the callback cover(px, py, t) that also yields t.
 template <typename Cover>
-void BlendText(const DirtyRect& box, const DirtyRect& limit, Cover cover) {
+void BlendText(Surface& target, const DirtyRect& box, const DirtyRect& limit, Cover cover) {
   const MessageWindow& w = messageWindow;
   uint8_t t[3];
   if (w.shadow && w.shadeOffsetSet) {
     for (int32_t py = box.top; py <= box.bottom; ++py) {
       for (int32_t px = box.left; px <= box.right; ++px) {
         uint32_t a = cover(px, py, t);
-        if (a != 0) DarkenPixel(limit, int64_t{px} + w.shadeOffsetX, int64_t{py} + w.shadeOffsetY, a);
+        if (a != 0) DarkenPixel(target, limit, int64_t{px} + w.shadeOffsetX, int64_t{py} + w.shadeOffsetY, a);
       }
     }
   }
@@ -67,8 +67,8 @@ void BlendText(const DirtyRect& box, const DirtyRect& limit, Cover cover) {
     for (int32_t px = box.left; px <= box.right; ++px) {
       uint32_t a = cover(px, py, t);
       if (a == 0) continue;
-      BlendTextPixel(px, py, a, t);
-      if (rightShadow) DarkenPixel(limit, px + 1, py, a);
+      BlendTextPixel(target, px, py, a, t);
+      if (rightShadow) DarkenPixel(target, limit, px + 1, py, a);
     }
   }
 }
@@ -85,7 +85,7 @@ void DrawGlyphOnScreen(int32_t x, int32_t y, int32_t width, int32_t height, cons
   BuildBlendTable();
   const uint8_t* colour[3] = {blendTable.entry[w.textColour[2]], blendTable.entry[w.textColour[1]],
                               blendTable.entry[w.textColour[0]]};
-  BlendText(box, limit, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
+  BlendText(screenBuffer, box, limit, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
     uint32_t a = coverage[(py - y) * width + (px - x)];
     t[0] = colour[0][a], t[1] = colour[1][a], t[2] = colour[2][a];
     return a;
@@ -93,10 +93,10 @@ void DrawGlyphOnScreen(int32_t x, int32_t y, int32_t width, int32_t height, cons
 }
 
 // The page's text layer over an area of the window.
-void ComposeTextLayer(const DirtyRect& area) {
+void ComposeTextLayer(Surface& target, const DirtyRect& area) {
   const MessageWindow& w = messageWindow;
   BuildBlendTable();
-  BlendText(area, area, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
+  BlendText(target, area, area, [&](int32_t px, int32_t py, uint8_t* t) -> uint32_t {
     size_t at = static_cast<size_t>(py) * static_cast<size_t>(w.layerWidth) + static_cast<size_t>(px);
     uint32_t a = w.coverageMap[at];
     if (a != 0) std::copy_n(&w.textLayer[at * 3], 3, t);
@@ -256,7 +256,9 @@ void DrawFrame(const DirtyRect& rect, Surface& target) {
   TintRect(target, r, static_cast<uint32_t>(w.frameColour));
 }
 
-void ComposeMessageWindow(const DirtyRect* rect) {
+void ComposeMessageWindow(const DirtyRect* rect) { DrawMessageWindowOnto(screenBuffer, rect); }
+
+void DrawMessageWindowOnto(Surface& target, const DirtyRect* rect) {
   MessageWindow& w = messageWindow;
   if (w.textMode == 0) return;
   DirtyRect area{w.frameLeft, w.frameTop, w.frameRight, w.frameBottom};
@@ -268,11 +270,11 @@ void ComposeMessageWindow(const DirtyRect* rect) {
   }
   area.right = std::min({area.right, screenWidth - 1, w.layerWidth - 1});
   area.bottom = std::min({area.bottom, screenHeight - 1, w.layerHeight - 1});
-  if (!ClipToSurface(screenBuffer, area)) return;
-  DrawFrame(area, screenBuffer);
+  if (!ClipToSurface(target, area)) return;
+  DrawFrame(area, target);
   // While the lookback shows an old page, the page's own text stays out of the picture.
   if (w.textHidden || lookback.showing) return;
-  ComposeTextLayer(area);
+  ComposeTextLayer(target, area);
 }
 
 void DrawWindowLayer(const DirtyRect& area) { ComposeMessageWindow(&area); }

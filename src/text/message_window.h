@@ -77,6 +77,8 @@ void ReloadFramePicture();
 void DrawFrame(const DirtyRect& rect, Surface& target);
 // Background and text of the window into screenBuffer, within rect (nullptr = the whole window).
 void ComposeMessageWindow(const DirtyRect* rect);
+// The same into another screen-sized picture (`drawtext` draws the window into frontBuffer).
+void DrawMessageWindowOnto(Surface& target, const DirtyRect* rect);
 // The window's layer as the composition draws it, and the font text pictures take from the window.
 void DrawWindowLayer(const DirtyRect& area);
 void CurrentWindowFont(WindowFont& font);

@@ -199,25 +199,32 @@ void CharacterDelay(LineState& s, uint32_t t0) {
   }
 }
 
+// A glyph goes into the window's text layer, or to the text sprite being built.
+void PlaceGlyph(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage) {
+  if (printer.glyphSink != nullptr) printer.glyphSink(x, y, width, height, coverage);
+  else DrawGlyph(x, y, width, height, coverage);
+}
+
 void PrintUnit(LineState& s, const char unit[2]) {
   MessageWindow& w = messageWindow;
   if (w.textMode == 0 && !printer.replaying) ReportError("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
   printer.replayJustWrapped = false;
-  if (s.penX < 0 || s.penY < 0 || s.penX + w.fontWidth >= screenWidth || s.penY + w.fontHeight >= screenHeight ||
-      s.penX < w.frameLeft || s.penY < w.frameTop || s.penX + w.fontWidth >= w.frameRight ||
-      s.penY + w.fontHeight >= w.frameBottom) {
+  if (printer.glyphSink == nullptr &&
+      (s.penX < 0 || s.penY < 0 || s.penX + w.fontWidth >= screenWidth || s.penY + w.fontHeight >= screenHeight ||
+       s.penX < w.frameLeft || s.penY < w.frameTop || s.penX + w.fontWidth >= w.frameRight ||
+       s.penY + w.fontHeight >= w.frameBottom)) {
     // An old page laid out again under other settings may not fit: what falls outside is not drawn.
     if (printer.replaying) return;
     ReportError("エラー！", "文字がウィンドウからはみ出ました");
   }
-  // Inside the screen now, so the box fits 32 bits.
-  const int32_t x = static_cast<int32_t>(s.penX), y = static_cast<int32_t>(s.penY);
+  // Inside the screen now (a glyph sink takes any position, saturated).
+  const int32_t x = SaturateToInt32(s.penX), y = SaturateToInt32(s.penY);
   RecordPageText(std::string_view(unit, 2));
   bool skipping = input.skipMode || IsSkipKeyDown();
   uint32_t t0 = ClockMs();
   const uint8_t* coverage = GlyphCoverage(w.pageFontName.view(), w.fontWidth, w.fontHeight, w.bold > 0,
                                           w.vertical != 0, unit);
-  DrawGlyph(x, y, GlyphBoxSize(w.fontWidth), GlyphBoxSize(w.fontHeight), coverage);
+  PlaceGlyph(x, y, GlyphBoxSize(w.fontWidth), GlyphBoxSize(w.fontHeight), coverage);
   textHooks.pageHasText = true;
   s.drewGlyph = true;
   // Timed display shows each glyph as it is drawn, also while skipping: only the line's end and the waits show
@@ -244,7 +251,7 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
     for (int32_t k = 0; k < r; ++k) {
       int64_t x = s.rubyStartX + p * k + (p > s.rubyW ? (p - s.rubyW) / 2 : 0);
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, false, s.text + rubyFrom + 2 * k);
-      DrawGlyph(SaturateToInt32(x), SaturateToInt32(top), GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
+      PlaceGlyph(SaturateToInt32(x), SaturateToInt32(top), GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
     // Timed display shows glyph boxes one by one; the ruby band above the base is shown here.
     if (!s.instant) {
@@ -255,7 +262,7 @@ void DrawRubyText(LineState& s, int32_t rubyFrom, int32_t rubyTo) {
     int64_t step = std::max<int64_t>(s.rubyH, s.rubyArea / r / 2);
     for (int32_t k = 0; k < r; ++k) {
       const uint8_t* cov = GlyphCoverage(face, s.rubyW, s.rubyH, true, true, s.text + rubyFrom + 2 * k);
-      DrawGlyph(SaturateToInt32(s.rubyStartX + w.fontWidth), SaturateToInt32(s.rubyStartY + step * k),
+      PlaceGlyph(SaturateToInt32(s.rubyStartX + w.fontWidth), SaturateToInt32(s.rubyStartY + step * k),
                 GlyphBoxSize(s.rubyW), GlyphBoxSize(s.rubyH), cov);
     }
   }

@@ -59,6 +59,9 @@ struct PrinterState {
   int32_t textButtonFirst = 1;
   int32_t nextTextButton = 1;
   int32_t linkColour = 0xffff00, linkActiveColour = 0x88ffff;
+  // While set (a text sprite being built), a replayed line's glyphs come here instead of the message window, at
+  // any pen position: the receiver clips them.
+  void (*glyphSink)(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* coverage) = nullptr;
 };
 
 extern PrinterState printer;
