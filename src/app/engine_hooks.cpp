@@ -14,6 +14,8 @@
 #include "interaction/waits.h"
 #include "persist/save_point.h"
 #include "plugin/plugin_state.h"
+#include "persist/save_slots.h"
+#include "persist/snapshot.h"
 #include "script/cursor.h"
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
@@ -27,7 +29,9 @@ namespace {
 void BeforeStatement() {
   if (AnyTrapArmed()) CheckTraps();
   if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
-    TakeSavePointSnapshot(scriptCursor);
+    NoteSavePoint(scriptCursor);
+  } else if (SavePointPending()) {
+    CompleteSavePoint();
   }
   if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
@@ -35,6 +39,15 @@ void BeforeStatement() {
 void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
+
+// A wait for the player may end in a save: the snapshot is completed before the wait changes anything.
+void BeginWaitForPlayer() {
+  CompleteSavePoint();
+  NoteNewPlayerWait();
+}
+
+// A load asked for from inside a wait, carried out before the next statement.
+void LoadRequestedGame(int32_t slot) { LoadSlot(slot); }
 
 // The wait that a right-click subroutine interrupted is shown again by printing its wait character.
 void ResumeInterruptedWait(bool page) { PrintText(page ? "\\" : "@"); }
@@ -48,8 +61,9 @@ void InstallEngineHooks() {
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
+  engineHooks.loadGame = LoadRequestedGame;
   engineHooks.pumpMessages = PumpWindowMessages;
-  engineHooks.beginPlayerWait = NoteNewPlayerWait;
+  engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;
   engineHooks.logDisplayedText = LogDisplayedText;
   engineHooks.showMessageBox = ShowHostMessageBox;

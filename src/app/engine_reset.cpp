@@ -8,7 +8,7 @@
 #include "audio/sound_system.h"
 #include "graphics/reset.h"
 #include "interaction/reset.h"
-#include "persist/define_switches.h"
+#include "persist/reset.h"
 #include "script/reset.h"
 #include "text/message_window.h"
 #include "text/reset.h"
@@ -19,7 +19,7 @@ void ResetSubsystemsForPass() {
   ResetSoundForPass();
   ResetTextForPass();
   ResetInteractionForPass();
-  ResetDefineSwitches();
+  ResetPersistForPass();
   ResetHostSwitches();
 }
 

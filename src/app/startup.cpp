@@ -17,6 +17,8 @@
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
 #include "audio/sound_capture.h"
+#include "persist/save_location.h"
+#include "persist/save_slots.h"
 #include "build_settings.h"
 #include "graphics/composition.h"
 #include "script/engine_hooks.h"
@@ -44,7 +46,10 @@ constexpr const char* kInstanceLockName = "MutexDesu2";
 constexpr uint32_t kShowWindowPauseMs = 500;
 constexpr uint32_t kPlayLoopPauseMs = 5;
 
+// A headless run has no window and no sound device: it takes no such lock, so that many run at once (its save
+// location is locked instead).
 void RefuseSecondInstance() {
+  if (runOptions.headless) return;
   switch (AcquireInstanceLock(kInstanceLockName)) {
     case InstanceLockResult::Acquired: return;
     case InstanceLockResult::Unavailable:
@@ -68,6 +73,7 @@ void RefuseLowColourDisplay() {
 
 void StartOnce() {
   RefuseSecondInstance();
+  ChooseSaveLocation(runOptions.saveDir);
   BuildCommandTable();
   if (!CreateEngineTempDir()) {
     std::fprintf(stderr, "quorin: cannot create a private temporary directory\n");
@@ -144,6 +150,15 @@ void RunStartupPass(bool restart) {
   script.length = 0;
 }
 
+// `errorsave`: the game is kept in its slot before the error ends the run.
+void SaveGameBeforeError() {
+  try {
+    SaveSlotForError();
+  } catch (const ScriptError&) {
+  } catch (const RunEnded&) {
+  }
+}
+
 }  // namespace
 
 int RunEngine() {
@@ -154,6 +169,7 @@ int RunEngine() {
     StartOnce();
     for (bool restart = false;; restart = true) RunStartupPass(restart);
   } catch (const ScriptError& error) {
+    SaveGameBeforeError();
     ShowScriptError(error);
     status = kExitScriptError;
   } catch (const RunEnded& end) {

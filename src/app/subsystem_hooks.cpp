@@ -7,6 +7,7 @@
 #include "audio/mix_channels.h"
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
+#include "persist/define_switches.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
 #include "plugin/layers.h"
@@ -26,7 +27,7 @@ void StopAllMediaPlayback() {
   StopCdDevice();
   CloseCd();
 }
-void ResetSaveLoadCaptions() {}
+void ResetSaveLoadCaptions() { ResetSaveMenuWords(); }
 void LoadGlobalVariables() { ClearGlobalVariables(); }
 void ChooseDefaultFontIfNone() {}
 void LoadPlayLogs() {}

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graphics/image_loader.h"
+#include "graphics/screenshot_picture.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 
@@ -24,7 +25,15 @@ void CmdTransmode() {
 
 void CmdJpegmode() { imageLoadSettings.jpegMode = true; }
 
+void CmdGetscreenshot() {
+  int32_t width = ReadNumber();
+  ExpectComma();
+  int32_t height = ReadNumber();
+  TakeScreenshotPicture(width, height);
+}
+
 const CommandEntry kCommands[] = {
+    {"getscreenshot", CmdGetscreenshot},
     {"jpegmode", CmdJpegmode},
     {"transmode", CmdTransmode},
 };

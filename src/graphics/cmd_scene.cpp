@@ -73,16 +73,16 @@ void ClearStanding(int32_t k) {
   scene.standing[k].tag.clear();
 }
 
-void MakeColourBackground(uint32_t rgb) {
+}  // namespace
+
+void MakeColourBackground(Surface& bg, uint32_t rgb) {
   bool placed = scene.bgAliasX != -1;
-  Surface& bg = scene.bgSurface;
   bg.Reset();
   bg.Create(placed ? scene.bgAliasW : screenWidth, placed ? scene.bgAliasH : screenHeight);
   bg.FillRect(0, 0, bg.image.width, bg.image.height, PlatformColour(rgb));
 }
 
-void LoadBackgroundPicture(const std::string& tag) {
-  Surface& bg = scene.bgSurface;
+void LoadBackgroundPicture(Surface& bg, const std::string& tag) {
   LoadImage(bg, tag);
   if (!bg.HasPicture()) return;
   int32_t cellWidth = bg.CellWidth();
@@ -98,6 +98,8 @@ void LoadBackgroundPicture(const std::string& tag) {
   bg.SetTag(tag);  // showing it again is a cache hit
 }
 
+namespace {
+
 void CmdBg() {
   EraseWindow();
   SkipBlanks();
@@ -106,17 +108,17 @@ void CmdBg() {
   if (CursorByte() == '#') {
     uint32_t rgb = ReadSceneColour();
     argument.assign(ScriptText() + start, static_cast<size_t>(scriptCursor - start));
-    MakeColourBackground(rgb);
+    MakeColourBackground(scene.bgSurface, rgb);
   } else {
     TokenBuffer word;
     ReadToken(word);
     if (word.view() == "black" || word.view() == "white") {
       argument.assign(word.view());
-      MakeColourBackground(word.view() == "white" ? 0xffffff : 0);
+      MakeColourBackground(scene.bgSurface, word.view() == "white" ? 0xffffff : 0);
     } else {
       scriptCursor = start;
       argument = ReadTag();
-      LoadBackgroundPicture(argument);
+      LoadBackgroundPicture(scene.bgSurface, argument);
     }
   }
   scene.bgTag = argument;

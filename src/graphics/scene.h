@@ -98,5 +98,10 @@ extern bool (*pluginSpriteTimerHook)(int32_t sprite, uint32_t now);
 // dirtied.
 void SetWindowChipsVisible(bool visible);
 
+// The background for a `bg` argument, built into `bg`: a colour over the screen (or the `bgalia` size), or an
+// image tag, centred on black when its cell is not the screen's size.
+void MakeColourBackground(Surface& bg, uint32_t rgb);
+void LoadBackgroundPicture(Surface& bg, const std::string& tag);
+
 // Reads the effect part at the cursor and shows the changes with it; slot 0 leaves them pending (effects.cpp).
 void EffectPart();

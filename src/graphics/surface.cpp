@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 Surface::~Surface() {
   Reset();
@@ -55,6 +56,29 @@ void Surface::TakePicture(DibImage&& picture) {
   Release();
   image = std::move(picture);
   dc = true;
+}
+
+void Surface::Swap(Surface& other) {
+  char held[kSurfaceTagCapacity];
+  std::memcpy(held, tag, sizeof tag);
+  std::memcpy(tag, other.tag, sizeof tag);
+  std::memcpy(other.tag, held, sizeof tag);
+  std::swap(loadTime, other.loadTime);
+  std::swap(cellStep, other.cellStep);
+  std::swap(keyRed, other.keyRed);
+  std::swap(keyGreen, other.keyGreen);
+  std::swap(keyBlue, other.keyBlue);
+  std::swap(keyIndex, other.keyIndex);
+  std::swap(dc, other.dc);
+  std::swap(image, other.image);
+  std::swap(isTextImage, other.isTextImage);
+  std::swap(transparencyMode, other.transparencyMode);
+  std::swap(opacity, other.opacity);
+  std::swap(currentCell, other.currentCell);
+  std::swap(cellCount, other.cellCount);
+  std::swap(cellInterval, other.cellInterval);
+  std::swap(cellIntervals, other.cellIntervals);
+  std::swap(loopMode, other.loopMode);
 }
 
 int32_t Surface::CellWidth() const {

@@ -54,6 +54,8 @@ public:
   void LoadBmpFile(std::string_view path);
   // Takes over a picture built elsewhere (a decoder's or a combination's result).
   void TakePicture(DibImage&& picture);
+  // Exchanges everything with another surface (a picture prepared aside takes a table slot's place at once).
+  void Swap(Surface& other);
   int32_t CellWidth() const;
   // Copies a rectangle of the source's pixels, clipped to both pictures. Pictures of other formats than the
   // destination's are converted through the source's colour table.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr int32_t kDefaultSaveNumber = 9;
 // The save and load menus hold at most this many slots.
@@ -14,5 +15,15 @@ struct DefineSwitches {
 
 extern DefineSwitches defineSwitches;
 
+// `savename`: the words of the save and load menus (Shift-JIS).
+struct SaveMenuWords {
+  std::string saveTitle;  // "＜セーブ＞"
+  std::string loadTitle;  // "＜ロード＞"
+  std::string slotWord;   // "しおり"
+};
+
+extern SaveMenuWords saveMenuWords;
+
 // Start of every start-up pass.
 void ResetDefineSwitches();
+void ResetSaveMenuWords();

@@ -1,8 +1,7 @@
-// Save-point snapshots arrive with the save slots; until then the start of a page is only noted.
+// The interpreter's save point: the snapshot a save writes, refreshed at the start of every page.
 #include "persist/save_point.h"
 
-namespace {
-int32_t savePointOffset = 0;
-}
+#include "persist/snapshot.h"
 
-void TakeSavePointSnapshot(int32_t cursorOffset) { savePointOffset = cursorOffset; }
+// Both callers pass the script cursor, where the snapshot is taken.
+void TakeSavePointSnapshot(int32_t) { TakeSnapshot(); }

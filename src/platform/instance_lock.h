@@ -1,5 +1,8 @@
-// The single-instance lock: an flock'ed file that one engine per user session holds for its whole run.
+// The single-instance lock: an flock'ed file that one windowed engine per user session holds for its whole run;
+// and the locks on the folders a run keeps a player's files in, so two runs never write into one folder.
 #pragma once
+
+#include <string>
 
 enum class InstanceLockResult { Acquired, HeldByAnother, Unavailable };
 
@@ -8,3 +11,7 @@ enum class InstanceLockResult { Acquired, HeldByAnother, Unavailable };
 InstanceLockResult AcquireInstanceLock(const char* name);
 // Gives the lock up; the process exit gives it up as well.
 void ReleaseInstanceLock();
+
+// Locks the folder itself (flock on the folder, nothing is created in it) until the process ends. Locking a
+// folder this process already holds is Acquired again; Unavailable when the folder cannot be opened or locked.
+InstanceLockResult LockSaveLocation(const std::string& folder);

@@ -11,6 +11,7 @@
 #include "script/labels.h"
 #include "script/operand_cache.h"
 #include "script/read_flags.h"
+#include "script/right_click.h"
 #include "script/run_end.h"
 #include "script/variables.h"
 
@@ -72,6 +73,7 @@ void ResetToStart() {
   if (engineHooks.resetForStart != nullptr) engineHooks.resetForStart();
   interpreter.savePointFlag = true;
   interpreter.waitExit = WaitExit::None;
+  rightClick.rightClickEnabled = 1;
   ClearLocalVariables();
   JumpToLabel("start");
   callStack.depth = 0;

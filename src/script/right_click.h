@@ -19,6 +19,8 @@ struct RightClickAction {
   // (ClearRightClickSubroutineMarker).
   bool subroutineCallMarked = false;
   bool interruptedWaitWasPage = false;   // the wait to show again when the subroutine returns
+  // `rmode`: 0 makes right clicks do nothing; 1 after every game start and reset. A save slot keeps it.
+  int32_t rightClickEnabled = 1;
 };
 
 extern RightClickAction rightClick;

@@ -7,12 +7,8 @@
 
 ClickCursors clickCursors;
 
-namespace {
-const char* const kDefaultCursorTags[2] = {":l/3,160,2;cursor0.bmp", ":l/3,160,2;cursor1.bmp"};
-}
-
 void ResetClickCursors() {
-  for (int32_t n = 0; n < 2; ++n) SetClickCursor(n, kDefaultCursorTags[n], true, 0, 0);
+  for (int32_t n = 0; n < 2; ++n) SetClickCursor(n, kDefaultClickCursorTags[n], true, 0, 0);
   clickCursors.waitCursorKind = 0;
 }
 

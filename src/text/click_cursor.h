@@ -22,6 +22,9 @@ struct ClickCursors {
 
 extern ClickCursors clickCursors;
 
+// The built-in pictures of the two cursors.
+inline constexpr const char* kDefaultClickCursorTags[2] = {":l/3,160,2;cursor0.bmp", ":l/3,160,2;cursor1.bmp"};
+
 // Both cursors back to their default pictures (every reset to the start).
 void ResetClickCursors();
 void SetClickCursor(int32_t number, std::string_view imageTag, bool relative, int32_t x, int32_t y);

@@ -134,7 +134,7 @@ TEST(CommandLine, WithoutAGameFolderTheCurrentDirectoryOrElseTheDemoIsPlayed) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(game.ReadFile("vars.txt"), "%1=7\n");
   GameFolder empty;
-  r = empty.RunRaw({"--headless"});
+  r = empty.RunRaw({"--headless", "--save-dir", empty.dir()});
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

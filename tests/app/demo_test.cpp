@@ -34,8 +34,9 @@ RunResult PlayDemo(const GameFolder& folder, std::string events) {
     events.insert(at + 5, folder.dir() + "/");
   }
   folder.WriteFile("events.txt", events);
+  // The demo's files kept across runs go to the test's folder: demo tests may run side by side.
   return folder.RunRaw({"--headless", "--events", folder.Path("events.txt"), "--text-log", folder.Path("text.log"),
-                        build_settings::demoDir});
+                        "--save-dir", folder.dir(), build_settings::demoDir});
 }
 
 // Title: はじめから at the window's first line, おわる at its second. After the prologue's question the two

@@ -18,6 +18,7 @@
 
 #include "archive/qra_writer.h"
 #include "build_settings.h"
+#include "platform/instance_lock.h"
 #include "support/game_fixture.h"
 
 extern char** environ;
@@ -33,9 +34,9 @@ size_t CountOf(const std::string& text, const std::string& part) {
 // A script that keeps the engine busy and pumping messages until something ends it.
 constexpr const char* kPumpingScript = "*define\ngame\n*start\nmenu_window\nreset\n";
 
-// True when some process holds the flock on the file (our own try would block).
+// True when some process holds the flock on the file or folder (our own try would block).
 bool LockIsHeld(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
@@ -92,13 +93,16 @@ private:
   pid_t pid = -1;
 };
 
+// A headless engine takes no single-instance lock; it locks the folder its files are kept in, here the game
+// folder, and a second run on that folder is refused the same way.
 TEST(SingleInstance, SecondEngineIsRefusedWhileTheFirstRuns) {
   GameFolder game;
   game.WriteScript(kPumpingScript);
   BackgroundEngine first(game);
-  std::string lockFile = game.Path(".run/MutexDesu2");
+  std::string lockFile = game.dir();
   for (int i = 0; i < 1000 && !LockIsHeld(lockFile); ++i) ::usleep(10000);
   ASSERT_TRUE(LockIsHeld(lockFile)) << "the first engine never took the lock";
+  EXPECT_FALSE(LockIsHeld(game.Path(".run/MutexDesu2")));
 
   RunResult second = game.RunRaw({"--headless", game.dir()});
   EXPECT_EQ(second.status, 3);
@@ -113,14 +117,13 @@ TEST(SingleInstance, SecondEngineIsRefusedWhileTheFirstRuns) {
   EXPECT_EQ(third.TextLines(), std::vector<std::string>{"終わり"});
 }
 
+// Only a windowed engine takes the single-instance lock, so the lock itself is tried here in-process.
 TEST(SingleInstance, ALinkPlantedAsTheLockFileIsNotFollowed) {
   GameFolder game;
   ASSERT_EQ(::symlink(game.Path("victim").c_str(), game.Path(".run/MutexDesu2").c_str()), 0);
-  game.WriteScript("*define\ngame\n*start\nmov %1,1\nend\n");
-  RunResult r = game.Run();
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.Var("%1"), "1");
-  EXPECT_NE(r.err.find("running without it"), std::string::npos) << r.err;
+  ScopedVariable runtime("XDG_RUNTIME_DIR", game.Path(".run"));
+  EXPECT_EQ(AcquireInstanceLock("MutexDesu2"), InstanceLockResult::Unavailable);
+  ReleaseInstanceLock();
   EXPECT_FALSE(game.Exists("victim"));
 }
 

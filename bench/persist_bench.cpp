@@ -1,0 +1,148 @@
+// Save slots of a busy scene (1000 sprites set, 4096 variables below the global border): the snapshot taken at
+// every save point, the slot's bytes, a save to disk, a load; and statements run at the start of a page, where
+// every statement takes the snapshot.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/command_families.h"
+#include "app/engine_hooks.h"
+#include "app/engine_reset.h"
+#include "graphics/composition.h"
+#include "graphics/image_loader.h"
+#include "graphics/scene.h"
+#include "persist/save_slots.h"
+#include "persist/snapshot.h"
+#include "platform/clock.h"
+#include "script/cursor.h"
+#include "script/interpreter.h"
+#include "script/labels.h"
+#include "script/loader.h"
+#include "script/variables.h"
+
+namespace {
+
+void WriteFile(const char* name, const std::string& bytes) {
+  FILE* f = std::fopen(name, "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::string Bmp(int w, int h) {
+  std::string b = "BM";
+  const int stride = (w * 3 + 3) / 4 * 4;
+  auto le = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  le(54 + stride * h, 4), le(0, 4), le(54, 4), le(40, 4), le(w, 4), le(h, 4), le(1, 2), le(24, 2), le(0, 4);
+  le(stride * h, 4);
+  b += std::string(16, '\0');
+  return b + std::string(static_cast<size_t>(stride * h), '\x60');
+}
+
+// A game folder with the busy scene set up in-process, once.
+bool BusyScene() {
+  char folder[] = "/tmp/quorin-persist-bench-XXXXXX";
+  if (::mkdtemp(folder) == nullptr || ::chdir(folder) != 0) return false;
+  WriteFile("0.txt", ";value4096\n*define\ngame\n*start\nページ\n*loop\ninc %1\nif %1<100000 goto *loop\nend\n");
+  for (int n = 0; n < 10; ++n) WriteFile(("sprite" + std::to_string(n) + ".bmp").c_str(), Bmp(32, 32));
+  UseVirtualClock(true);
+  InstallEngineHooks();
+  BuildCommandTable();
+  ResetSubsystemsForPass();
+  LoadScript();
+  CreateScreenSurfaces();
+  BuildLabelIndex();
+  RunInterpreter(true);
+  ResetToStart();
+  for (int n = 0; n < kSpriteCount; ++n) {
+    Sprite& s = scene.sprites[n];
+    s.tag = ":c;sprite" + std::to_string(n % 10) + ".bmp";
+    LoadImage(s.surface, s.tag);
+    s.x = n % 640, s.y = n % 480, s.visible = 1;
+  }
+  for (int n = 0; n < kVariableCount; ++n) {
+    variables.numeric[n] = n * 7;
+    variables.text[n].Assign("variable " + std::to_string(n));
+  }
+  scriptCursor = LineColonToScriptPosition(4, 0);
+  TakeSnapshot();
+  return SaveSlot(1);
+}
+
+bool ready = false;  // set in main, once the engine's own records exist
+
+void BM_TakeSnapshot(benchmark::State& state) {
+  if (!ready) state.SkipWithError("no busy scene");
+  for (auto _ : state) TakeSnapshot();
+}
+BENCHMARK(BM_TakeSnapshot)->Unit(benchmark::kMicrosecond);
+
+void BM_SlotBytes(benchmark::State& state) {
+  std::string bytes;
+  for (auto _ : state) {
+    stateSnapshot.trailerAppended = false;
+    BuildSlotBytes(bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_SlotBytes)->Unit(benchmark::kMicrosecond);
+
+// The whole save: the bytes, a new file flushed to the disk and renamed over the old one.
+void BM_SaveSlot(benchmark::State& state) {
+  for (auto _ : state) {
+    stateSnapshot.trailerAppended = false;
+    if (!SaveSlot(1)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMicrosecond);
+
+// A load while the same pictures are on the screen: they are taken over, not read again.
+void BM_LoadSlotSameScene(benchmark::State& state) {
+  for (auto _ : state) {
+    if (LoadSlot(1) != LoadResult::Loaded) state.SkipWithError("load failed");
+  }
+}
+BENCHMARK(BM_LoadSlotSameScene)->Unit(benchmark::kMillisecond);
+
+// A load onto an empty scene: all 1000 sprite pictures are read from their files.
+void BM_LoadSlotEmptyScene(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Sprite& s : scene.sprites) s.tag.clear(), s.surface.Reset();
+    state.ResumeTiming();
+    if (LoadSlot(1) != LoadResult::Loaded) state.SkipWithError("load failed");
+  }
+}
+BENCHMARK(BM_LoadSlotEmptyScene)->Unit(benchmark::kMillisecond);
+
+// A counted loop of two statements at the start of a page: each statement takes the snapshot of the busy scene.
+void BM_StatementsAtAPageStart(benchmark::State& state) {
+  const int32_t loop = FindLabel("loop");
+  for (auto _ : state) {
+    variables.numeric[1] = 0;
+    scriptCursor = loop;
+    try {
+      RunInterpreter(false);
+    } catch (...) {
+    }
+  }
+  state.counters["statements/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 100000 * 2, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StatementsAtAPageStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ready = BusyScene();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
