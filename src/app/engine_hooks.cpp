@@ -4,9 +4,11 @@
 #include "app/engine_reset.h"
 #include "app/event_runner.h"
 #include "app/menu_bar.h"
+#include "app/menu_commands.h"
 #include "app/message_box.h"
 #include "app/pump.h"
 #include "app/run_log.h"
+#include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
 #include "interaction/traps.h"
@@ -20,9 +22,14 @@
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
 #include "script/read_flags.h"
+#include "script/run_end.h"
+#include "sysmenu/system_menu.h"
 #include "text/display_line.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+
+static_assert(kSkipMenuCommand == kMenuSkip && kAutoMenuCommand == kMenuAuto,
+              "the system menu posts the window menu's skip and auto-mode commands");
 
 namespace {
 
@@ -52,6 +59,9 @@ void LoadRequestedGame(int32_t slot) { LoadSlot(slot); }
 // The wait that a right-click subroutine interrupted is shown again by printing its wait character.
 void ResumeInterruptedWait(bool page) { PrintText(page ? "\\" : "@"); }
 
+// The system menu's end, once confirmed, is a confirmed close.
+void EndGameFromSystemMenu() { EndRunAsClosed(kExitGameEnded); }
+
 }  // namespace
 
 void InstallEngineHooks() {
@@ -70,6 +80,8 @@ void InstallEngineHooks() {
   engineHooks.isFullScreen = IsFullScreenNow;
   engineHooks.waitForClick = WaitForClick;
   engineHooks.waitMilliseconds = WaitMilliseconds;
+  engineHooks.systemMenu = SystemMenu;
+  systemMenuHooks.endGame = EndGameFromSystemMenu;
   windowLayerHooks.draw = DrawWindowLayer;
   windowLayerHooks.erase = EraseWindowForSceneChange;
   windowLayerHooks.font = CurrentWindowFont;

@@ -10,6 +10,7 @@
 #include "interaction/reset.h"
 #include "persist/reset.h"
 #include "script/reset.h"
+#include "sysmenu/reset.h"
 #include "text/message_window.h"
 #include "text/reset.h"
 
@@ -20,6 +21,7 @@ void ResetSubsystemsForPass() {
   ResetTextForPass();
   ResetInteractionForPass();
   ResetPersistForPass();
+  ResetSysmenuForPass();
   ResetHostSwitches();
 }
 

@@ -98,14 +98,18 @@ void OnClose() {
     if (timerWasRunning) StartWindowTimer();
     return;
   }
+  EndRunAsClosed(kExitGameEnded);
+}
+
+}  // namespace
+
+void EndRunAsClosed(int status) {
   RunPluginEndHooks();
   input.autoMode = input.skipMode = false;
   ClearPageWaitState();
   ReleaseInstanceLock();
-  EndRun(kExitGameEnded);  // which shuts the sound down
+  EndRun(status);  // which shuts the sound down
 }
-
-}  // namespace
 
 void WindowProcedure(const WindowMessage& m) {
   input.lastMessage = m.kind;

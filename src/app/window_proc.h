@@ -9,3 +9,5 @@ void WindowProcedure(const WindowMessage& message);
 inline constexpr int32_t kPostedMenuMove = 1;
 // Set by the event file's `quit`: the close confirmation is answered Yes.
 extern bool closeConfirmedByEvent;
+// Ends the run the way a confirmed close does (the plug-ins' end hooks, the modes off, the lock given up).
+[[noreturn]] void EndRunAsClosed(int status);

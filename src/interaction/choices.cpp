@@ -6,6 +6,7 @@
 #include "audio/sound_system.h"
 #include "graphics/composition.h"
 #include "graphics/effects.h"
+#include "graphics/pixel_routines.h"
 #include "graphics/scene.h"
 #include "graphics/window_layer.h"
 #include "script/input.h"
@@ -166,4 +167,122 @@ int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedSt
     AdvanceWaitAnimations();
   }
   return 0;
+}
+
+namespace {
+
+// One run of the menu form: the lines' common left edge, the right edge of the pointer's area, each line's top.
+struct MenuRun {
+  const ChoiceMenuForm* form = nullptr;
+  int32_t count = 0;
+  const OwnedString* texts = nullptr;
+  int32_t left = 0;
+  int64_t right = 0;
+  std::vector<int32_t> tops;
+  int32_t highlighted = -1;
+  uint32_t repeatAt = 0;
+};
+
+void PlayMenuSound(std::string_view sound) {
+  if (!sound.empty()) PlaySystemSound(sound);
+}
+
+// A pixel position for DrawTextItem, which takes 0 as a cell: the menu keeps its lines at least one pixel in.
+int32_t MenuPixel(int64_t position) { return SaturateToInt32(std::max<int64_t>(position, 1)); }
+
+void RedrawMenuLine(const MenuRun& run, int32_t i, uint32_t colour) {
+  if (i >= 0) DrawTextItem(run.texts[i].view(), -run.left, -run.tops[i], colour);
+}
+
+int32_t MenuLineAt(const MenuRun& run, int32_t x, int32_t y) {
+  if (x < run.left || x >= run.right) return -1;
+  for (int32_t i = 0; i < run.count; ++i) {
+    if (y >= run.tops[i] && int64_t{y} < int64_t{run.tops[i]} + run.form->pitchY) return i;
+  }
+  return -1;
+}
+
+void HighlightMenuLine(MenuRun& run, int32_t target) {
+  if (target == run.highlighted) return;
+  if (target >= 0) PlayMenuSound(run.form->overSound);
+  RedrawMenuLine(run, run.highlighted, run.form->otherColour);
+  run.highlighted = target;
+  RedrawMenuLine(run, target, run.form->cursorColour);
+}
+
+void StepMenuByKeys(MenuRun& run) {
+  const bool up = IsKeyDown(kKeyUp), down = IsKeyDown(kKeyDown);
+  if ((!up && !down) || static_cast<int32_t>(ClockMs() - run.repeatAt) < 0) return;
+  run.repeatAt = ClockMs() + kKeyRepeatMs;
+  int32_t target = up ? run.highlighted - 1 : run.highlighted + 1;
+  if (up && target < 0) target = run.count - 1;
+  if (!up && target >= run.count) target = 0;
+  MovePointer(run.left, run.tops[target]);
+}
+
+void LayOutMenu(MenuRun& run) {
+  const ChoiceMenuForm& form = *run.form;
+  int64_t longest = 0;
+  for (int32_t i = 0; i < run.count; ++i) longest = std::max<int64_t>(longest, run.texts[i].size());
+  const int64_t halfWidth = longest * form.pitchX / 4;
+  run.left = MenuPixel(screenWidth / 2 - halfWidth);
+  run.right = screenWidth / 2 + halfWidth;
+  run.tops.resize(static_cast<size_t>(run.count));
+  for (int32_t i = 0; i < run.count; ++i) {
+    run.tops[i] = MenuPixel(screenHeight / 2 - (int64_t{run.count} / 2 - i) * form.pitchY);
+  }
+}
+
+}  // namespace
+
+void ShowMenuBackdrop(uint32_t colour) {
+  windowLayer.composed = false;
+  RefreshScreen(nullptr);
+  TintRect(screenBuffer, DirtyRect{0, 0, screenWidth - 1, screenHeight - 1}, colour);
+  RunEffect(1, 0, {}, nullptr);
+  windowLayer.composed = true;
+}
+
+int32_t RunMenuChoiceLoop(int32_t count, const OwnedString* texts, const ChoiceMenuForm& form) {
+  if (count <= 0) return -1;
+  PlayMenuSound(form.openSound);
+  input.skipMode = false;
+  ShowMenuBackdrop(form.backgroundColour);
+
+  MenuRun run;
+  run.form = &form;
+  run.count = count;
+  run.texts = texts;
+  LayOutMenu(run);
+  for (int32_t i = 0; i < count; ++i) RedrawMenuLine(run, i, form.otherColour);
+
+  RemovePendingClicksAndCharacters();
+  input.clickFlag = input.cancelFlag = false;
+  LightLineUnderPointer();
+  run.repeatAt = ClockMs();
+  BeginPlayerWait();
+  for (;;) {
+    OfferPlayerWait();
+    if (!PumpMessages(kPassSleepMs)) continue;
+    if (WaitMustEnd()) return -1;
+    StepMenuByKeys(run);
+    if (input.lastMessage == MessageKind::MouseMove) {
+      HighlightMenuLine(run, MenuLineAt(run, input.pointerX, input.pointerY));
+    }
+    if (input.clickFlag) {
+      input.clickFlag = false;
+      if (run.highlighted >= 0) {
+        PlayMenuSound(form.decideSound);
+        RedrawMenuLine(run, run.highlighted, form.otherColour);
+        return run.highlighted;
+      }
+    }
+    if (input.cancelFlag || IsKeyDown(kKeyEscape)) {
+      AwaitEscapeRelease();
+      input.cancelFlag = false;
+      PlayMenuSound(form.cancelSound);
+      RedrawMenuLine(run, run.highlighted, form.otherColour);
+      return -1;
+    }
+  }
 }

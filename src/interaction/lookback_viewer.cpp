@@ -208,8 +208,12 @@ void LoadDefaultLookbackButtons() {
   lookback.buttonsLoaded = true;
 }
 
-void ShowLookback() {
-  if (PageCount() == 0 || lookback.showing) return;
+bool ShowLookback() {
+  if (lookback.showing) return true;
+  if (PageCount() == 0) {
+    if (!lookback.emptySound.empty()) PlaySystemSound(lookback.emptySound.view());
+    return false;
+  }
   LoadDefaultLookbackButtons();
   BorrowedPage saved;
   BorrowPage(saved);
@@ -231,4 +235,5 @@ void ShowLookback() {
   }
   ReturnPage(saved);
   LeaveLookback();
+  return true;
 }

@@ -4,6 +4,7 @@
 
 #include "audio/sound_system.h"
 #include "graphics/scene.h"
+#include "script/engine_hooks.h"
 #include "interaction/sprite_wait.h"
 #include "script/input.h"
 #include "platform/window.h"
@@ -18,9 +19,8 @@ void PlayWaitSound(std::string_view fileName) { PlaySystemSound(fileName); }
 bool VoiceHasFinished() { return IsVoiceFinished(); }
 int32_t DisplayLineUnits() { return printer.lineCharCount; }
 
-// SystemMenu(-1); only the lookback mode is handled here so far.
 void RunRightClickAction() {
-  if (input.rightClickMode == kRightClickLookback) ShowLookback();
+  if (engineHooks.systemMenu != nullptr) engineHooks.systemMenu(-1);
 }
 void OpenLookbackFromWheel() { ShowLookback(); }
 void SaveGlobalsDuringWait() {}            // SaveGlobals

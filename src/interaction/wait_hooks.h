@@ -16,7 +16,7 @@ bool VoiceHasFinished();
 // Text printer: the two-byte units of the display line being printed (automatic mode's per-character delay).
 int32_t DisplayLineUnits();
 
-// System menu: the right-click action of a click wait.
+// The right-click action of a click wait or a choice: the system menu.
 void RunRightClickAction();
 // Lookback: opened by the wheel turned away from the player during a click wait.
 void OpenLookbackFromWheel();

@@ -70,6 +70,7 @@ ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
         AwaitEscapeRelease();
         input.cancelFlag = false;
         if (input.rightClickMode == 2) {
+          rightClick.interruptedWaitWasPage = clickCursors.waitCursorKind == 2;
           HideWaitCursor();
           clickCursors.waitCursorKind = 0;
         }

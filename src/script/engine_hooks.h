@@ -26,6 +26,10 @@ struct EngineHooks {
                          MessageBoxIcon icon) = nullptr;
   bool (*isFullScreen)() = nullptr;
 
+  // What a right click does in a wait for the player (the system menu, above the waits); -1 for the right click
+  // itself.
+  void (*systemMenu)(int32_t action) = nullptr;
+
   // The waits of the interaction subsystem, for the printer below it.
   void (*waitForClick)() = nullptr;
   void (*waitMilliseconds)(int32_t ms, bool clickable) = nullptr;

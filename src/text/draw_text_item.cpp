@@ -10,6 +10,8 @@
 #include "text/message_window.h"
 #include "text/printer.h"
 
+MenuTextStyle menuTextStyle;
+
 namespace {
 
 constexpr int32_t kKeptUnitsLimit = 128;  // the printer looks as far ahead
@@ -79,6 +81,39 @@ void DrawUnit(const TextItemLayout::Unit& u, uint32_t colour, std::vector<uint8_
   DrawGlyph(u.x + inset, u.y + inset, gw, gh, hard.data());
 }
 
+// The menu's metrics stand in for the window's for the length of one draw.
+class MenuMetricsInForce {
+public:
+  MenuMetricsInForce() : active(menuTextStyle.active), saved(messageWindow) {
+    if (!active) return;
+    MessageWindow& w = messageWindow;
+    w.fontWidth = menuTextStyle.fontWidth, w.fontHeight = menuTextStyle.fontHeight;
+    w.cellWidth = menuTextStyle.pitchX, w.cellHeight = menuTextStyle.pitchY;
+    w.bold = menuTextStyle.bold, w.shadow = menuTextStyle.shadow;
+    w.charsPerLine = INT32_MAX;
+  }
+  ~MenuMetricsInForce() {
+    if (!active) return;
+    MessageWindow& w = messageWindow;
+    w.fontWidth = saved.fontWidth, w.fontHeight = saved.fontHeight;
+    w.cellWidth = saved.cellWidth, w.cellHeight = saved.cellHeight;
+    w.bold = saved.bold, w.shadow = saved.shadow;
+    w.charsPerLine = saved.charsPerLine;
+  }
+  MenuMetricsInForce(const MenuMetricsInForce&) = delete;
+  MenuMetricsInForce& operator=(const MenuMetricsInForce&) = delete;
+
+private:
+  struct Metrics {
+    explicit Metrics(const MessageWindow& w)
+        : fontWidth(w.fontWidth), fontHeight(w.fontHeight), cellWidth(w.cellWidth), cellHeight(w.cellHeight),
+          bold(w.bold), shadow(w.shadow), charsPerLine(w.charsPerLine) {}
+    int32_t fontWidth, fontHeight, cellWidth, cellHeight, bold, shadow, charsPerLine;
+  };
+  bool active;
+  Metrics saved;
+};
+
 }  // namespace
 
 TextItemLayout LayOutTextItem(std::string_view text, int32_t column, int32_t line) {
@@ -115,6 +150,7 @@ TextItemLayout LayOutTextItem(std::string_view text, int32_t column, int32_t lin
 }
 
 TextItemLayout DrawTextItem(std::string_view text, int32_t column, int32_t line, uint32_t colour) {
+  MenuMetricsInForce menuMetrics;
   MessageWindow& w = messageWindow;
   TextItemLayout layout = LayOutTextItem(text, column, line);
   if (layout.units.empty()) return layout;

@@ -16,6 +16,16 @@ struct TextItemLayout {
   int32_t lines = 0;  // lines the item takes: the next item starts this many lines further down
 };
 
+// The system menu's glyph metrics. While `active`, items are drawn with them instead of the message window's font
+// size, pitches, bold and shadow, and a menu line never wraps: the menu lays out its lines itself.
+struct MenuTextStyle {
+  bool active = false;
+  int32_t fontWidth = 26, fontHeight = 26;
+  int32_t pitchX = 26, pitchY = 28;
+  int32_t bold = 0, shadow = 0;
+};
+extern MenuTextStyle menuTextStyle;
+
 // A column or line below 0 is a pixel position of its absolute value. Blanks and tabs take no cell.
 TextItemLayout LayOutTextItem(std::string_view text, int32_t column, int32_t line);
 // Draws the item in colour (0xRRGGBB) with the glyph style of `mojitype`, replacing what was drawn under its

@@ -74,6 +74,7 @@ void ResetLookbackSettings() {
   textLog.maxPages = 16;
   lookback.colour = 0xffff40;
   lookback.sound.Assign({});
+  lookback.emptySound.Assign({});
   for (Surface& s : lookback.buttons) s.Release();
   lookback.buttonsLoaded = false;
   lookback.useSprites = false;

@@ -30,6 +30,7 @@ enum LookbackButton { kUpActive, kUpInactive, kDownActive, kDownInactive, kLookb
 struct LookbackSettings {
   uint32_t colour = 0xffff40;  // 0xRRGGBB
   OwnedString sound;           // played at every page turn
+  OwnedString emptySound;      // played when there is no page to show (the system menu's fifth sound)
   Surface buttons[kLookbackButtonCount];
   bool buttonsLoaded = false;  // the script's own pictures or the defaults
   bool useSprites = false;     // `lookbacksp`

@@ -92,4 +92,29 @@ TEST(Demo, GoingHomeMeetsTheOtherBranchOnTheHill) {
   EXPECT_NE(log.find("おしまい"), std::string::npos);
 }
 
+// The right-click menu's six entries (the longest, タイトルへ, ten bytes) start at x = 320 - 10 x 26 / 4 = 255 and
+// lie at y = 156 + 28 i; in the slot menu slot 1 lies at y = 156 too; yes is at x = 216 on the row y = 268.
+constexpr const char* kMenuSave = "click 300 170\n";
+constexpr const char* kMenuLoad = "click 300 198\n";
+constexpr const char* kSlot1 = "click 300 170\n";
+constexpr const char* kYes = "click 230 280\n";
+
+TEST(Demo, APlayerCanSaveFromTheMenuAndComeBackLater) {
+  GameFolder folder;
+  RunResult saved = PlayDemo(folder, std::string("wait 500\n") + kStart + "rclick\n" + kMenuSave + kSlot1 + kYes);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  ASSERT_TRUE(folder.Exists("save1.dat"));
+  EXPECT_NE(folder.ReadFile("text.log").find("しおり１にセーブします。よろしいですか？"), std::string::npos);
+
+  // The next run loads it from the title: the sunset page is read again, and play goes on from there.
+  RunResult loaded = PlayDemo(folder, std::string("wait 500\nrclick\n") + kMenuLoad + kSlot1 + kYes + "shot sunset.bmp\n");
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  std::string log = folder.ReadFile("text.log");
+  EXPECT_NE(log.find("しおり１をロードします。よろしいですか？"), std::string::npos);
+  EXPECT_NE(log.find("放課後"), std::string::npos) << log;
+  Pixel sunset = DemoShots(folder).At("sunset.bmp", 320, 10);
+  EXPECT_GT(sunset.r, 200);
+  EXPECT_GT(sunset.r, sunset.b);
+}
+
 }  // namespace

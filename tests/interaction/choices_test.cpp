@@ -141,10 +141,12 @@ TEST(Select, ThePointerAlreadyOverALineLightsItAtOnce) {
 }
 
 TEST(Select, RightClickAndEscapeLeaveTheChoiceOpen) {
+  // By default they hide the window until the next click or key; the choice is still there afterwards.
   const char* body = "select \"はい\",*a,\"いいえ\",*b";
   ExpectLabels({
-      {"right click on a line", body, "rclick " + At(0, 1) + "\nclick\n", 2},
-      {"escape", body, "move " + At(0, 0) + "\nkey escape\nkey return\n", 1},
+      {"right click on a line", body, "rclick " + At(0, 1) + "\nclick\n" + ClickLine(1), 2},
+      {"right click, and the click that shows the window chooses nothing", body, "rclick " + At(0, 1) + "\nclick\n", 0},
+      {"escape", body, "move " + At(0, 0) + "\nkey escape\nkey return\nkey return\n", 1},
   });
 }
 
