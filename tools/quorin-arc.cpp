@@ -174,6 +174,10 @@ int Create(const std::string& archivePath, int prefix, const std::string& folder
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   int prefix = 0;
   if (args.size() >= 2 && args[0] == "--prefix") {
     prefix = std::atoi(args[1].c_str());

@@ -13,13 +13,24 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: quorin-pack pack FOLDER OUTPUT     numbered text files of FOLDER -> OUTPUT (qscript.dat or .zat)\n"
+    "       quorin-pack unpack PACKED FOLDER   PACKED -> FOLDER/0.txt\n"
+    "The key is chosen by the output's ending: .zat uses the qscript.zat key, anything else the .dat key.\n";
+
 int Usage() {
-  std::fputs(
-      "Usage: quorin-pack pack FOLDER OUTPUT     numbered text files of FOLDER -> OUTPUT (qscript.dat or .zat)\n"
-      "       quorin-pack unpack PACKED FOLDER   PACKED -> FOLDER/0.txt\n"
-      "The key is chosen by the output's ending: .zat uses the qscript.zat key, anything else the .dat key.\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// The script's bytes up to the end of the last numbered file that has any: the loader closes each of the hundred
+// slots with a line feed, and the empty slots after the last file would otherwise be packed as lines of their own.
+std::string ScriptThroughLastFile() {
+  int last = 0;
+  for (int slot = 1; slot < 100; ++slot) {
+    if (script.fileEnd[slot] > script.fileEnd[slot - 1] + 1) last = slot;
+  }
+  return script.text.substr(0, static_cast<size_t>(script.fileEnd[last]));
 }
 
 unsigned char KeyFor(const std::string& name) {
@@ -44,9 +55,8 @@ int Pack(const std::string& folder, const std::string& output) {
     return 1;
   }
   LoadScript();
-  std::string bytes = script.text;
-  // The loader adds one line feed after a packed script; the last slot's own line feed stands for it.
-  if (!bytes.empty()) bytes.pop_back();
+  // The loader adds one line feed after a packed script; the last file's closing line feed stands for it.
+  std::string bytes = ScriptThroughLastFile();
   unsigned char key = KeyFor(target);
   for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
   if (!WriteFileAtomically(target, bytes)) {
@@ -75,6 +85,10 @@ int Unpack(const std::string& packed, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 4) return Usage();
   std::string verb = argv[1];
   if (verb == "pack") return Pack(argv[2], argv[3]);

@@ -34,6 +34,8 @@ static_assert(kSkipMenuCommand == kMenuSkip && kAutoMenuCommand == kMenuAuto,
 namespace {
 
 void BeforeStatement() {
+  // A script that never waits never pumps: a signal is still heard between its statements.
+  EndRunOnSignal();
   if (AnyTrapArmed()) CheckTraps();
   if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
     NoteSavePoint(scriptCursor);

@@ -4,8 +4,16 @@
 #include <cstdio>
 
 #include "app/event_runner.h"
+#include "app/pump.h"
 #include "app/run_options.h"
 #include "platform/codepage.h"
+#include "platform/message_boxes.h"
+
+bool ShowWindowMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,
+                          MessageBoxIcon icon) {
+  if (OpenMessageBoxDialog(titleUtf8, textUtf8, buttons, icon)) return RunModalDialog() == 1;
+  return ShowDesktopMessageBox(titleUtf8, textUtf8, buttons, icon);
+}
 
 bool ShowHostMessageBox(std::string_view titleSjis, std::string_view textSjis, MessageBoxButtons buttons,
                     MessageBoxIcon icon) {
@@ -18,5 +26,10 @@ bool ShowHostMessageBox(std::string_view titleSjis, std::string_view textSjis, M
     if (!scripted) return true;
     return answer == BoxAnswer::Yes || answer == BoxAnswer::Ok;
   }
-  return ShowPlatformMessageBox(title, text, buttons, icon);
+  // The desktop's box, before the game window exists, may not draw Japanese: the terminal gets the text too.
+  if (!MainWindowOpen()) {
+    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+  }
+  return ShowWindowMessageBox(title, text, buttons, icon);
 }

@@ -12,9 +12,12 @@
 #include "audio/sound_thread.h"
 #include "script/input.h"
 #include "platform/clock.h"
+#include "platform/modal_dialog.h"
 #include "platform/window.h"
 
 namespace {
+
+constexpr uint32_t kDialogPumpSleepMs = 10;
 
 struct EventMapping {
   PlatformEventKind platform;
@@ -59,6 +62,20 @@ void TakePlatformEvents() {
   }
 }
 
+// While a dialog is open the window reports no input; what it reports besides (focus) is still taken.
+void PumpModalDialog() {
+  SleepMs(kDialogPumpSleepMs);
+  AdvanceSound();
+  CheckTimeLimit();
+  EndRunOnSignal();
+  std::vector<PlatformEvent> events;
+  PollPlatformEvents(events);
+  for (const PlatformEvent& e : events) {
+    if (e.kind == PlatformEventKind::FocusGained) input.windowFocused = true;
+    if (e.kind == PlatformEventKind::FocusLost) input.windowFocused = false;
+  }
+}
+
 void TranslateAccelerator(WindowMessage& m) {
   if (m.kind != MessageKind::KeyDown || !IsKeyDown(kKeyAlt)) return;
   for (const Accelerator& a : kAltAccelerators) {
@@ -72,6 +89,7 @@ bool PumpWindowMessages(uint32_t sleepMs) {
   if (sleepMs) SleepMs(sleepMs);
   AdvanceSound();
   CheckTimeLimit();
+  EndRunOnSignal();
   TakePlatformEvents();
   RunDueTimedEvents();
   PostDueTimerMessage();
@@ -83,3 +101,13 @@ bool PumpWindowMessages(uint32_t sleepMs) {
   return true;
 }
 
+
+int RunModalDialog() {
+  try {
+    while (ModalDialogOpen()) PumpModalDialog();
+  } catch (...) {
+    CloseModalDialog(kDialogOpen);  // the run ends (a signal, the time limit) with the dialog still up
+    throw;
+  }
+  return ModalDialogAnswer();
+}

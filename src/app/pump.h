@@ -7,3 +7,6 @@
 
 // Sleeps sleepMs, then handles at most one message through the window procedure; true when one was handled.
 bool PumpWindowMessages(uint32_t sleepMs);
+// While the window's modal dialog is open (platform/modal_dialog.h): keeps the window drawn, the sound going and the
+// time limit and signals watched, without handling any message; returns the dialog's answer.
+int RunModalDialog();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/event_runner.h"
+#include "app/message_box.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
 #include "app/subsystem_hooks.h"
@@ -39,8 +40,13 @@ void ShowScriptError(const ScriptError& error) {
   std::string titleUtf8 = SjisToUtf8(error.title);
   std::string messageUtf8 = SjisToUtf8(BuildErrorMessage(error.text, error.offset));
   std::fprintf(stderr, "%s\n%s\n", titleUtf8.c_str(), messageUtf8.c_str());
-  if (!runOptions.headless && !EventRunnerActive()) {
-    ShowPlatformMessageBox(titleUtf8, messageUtf8, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+  std::fflush(stderr);
+  if (runOptions.headless || EventRunnerActive()) return;
+  try {
+    ShowWindowMessageBox(titleUtf8, messageUtf8, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+  } catch (const RunEnded&) {
+    // A signal (or the time limit) while the box is up only closes it: the run ends with the error's status.
+  } catch (const ScriptError&) {
   }
 }
 

@@ -2,8 +2,12 @@
 // from *start until `definereset` asks for the next pass.
 #include "app/startup.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/config_file.h"
 #include "app/engine_hooks.h"
@@ -26,6 +30,7 @@
 #include "interaction/traps.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/temp_dir.h"
@@ -71,6 +76,41 @@ void RefuseLowColourDisplay() {
   EndRun(kExitCannotStart);
 }
 
+// The game folder's name, the window's caption until the script sets one.
+std::string GameFolderName() {
+  char path[PATH_MAX];
+  if (::getcwd(path, sizeof path) == nullptr) return "Quorin";
+  std::string folder = path;
+  size_t slash = folder.find_last_of('/');
+  std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  return name.empty() ? "Quorin" : name;
+}
+
+void OpenWindowUnlessHeadless() {
+  if (runOptions.headless) return;
+  std::string failure;
+  if (!OpenMainWindow(screenWidth, screenHeight, runOptions.scale, failure)) {
+    std::fprintf(stderr, "quorin: cannot open a window: %s; use --headless to run without one\n", failure.c_str());
+    EndRun(kExitScriptError);
+  }
+  SetWindowCaptionUtf8(GameFolderName());
+}
+
+// Without one of the files a script is read from, the first pass would only report a missing *define label.
+void RefuseFolderWithoutScript() {
+  if (FileExists("qscript.dat") || FileExists("qscript.zat")) return;
+  for (int slot = 0; slot < 100; ++slot) {
+    if (FileExists(std::to_string(slot) + ".txt") || (slot < 10 && FileExists("0" + std::to_string(slot) + ".txt"))) {
+      return;
+    }
+  }
+  char path[PATH_MAX];
+  std::string folder = ::getcwd(path, sizeof path) != nullptr ? path : ".";
+  ReportErrorF("起動エラー",
+               "スクリプトが見つかりません。%s には 0.txt～99.txt も qscript.dat も qscript.zat もありません。",
+               Utf8ToSjis(folder).c_str());
+}
+
 void StartOnce() {
   RefuseSecondInstance();
   ChooseSaveLocation(runOptions.saveDir);
@@ -81,10 +121,8 @@ void StartOnce() {
   }
   OpenTextLog();
   BuildDefaultMenu();
-  if (!runOptions.headless && !OpenMainWindow(screenWidth, screenHeight, runOptions.scale)) {
-    std::fprintf(stderr, "quorin: cannot open a window (use --headless to run without one)\n");
-    EndRun(kExitScriptError);
-  }
+  OpenWindowUnlessHeadless();
+  RefuseFolderWithoutScript();
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());
   // (The sound output is the sound subsystem's, opened with its own start.)
@@ -164,6 +202,7 @@ void SaveGameBeforeError() {
 int RunEngine() {
   int status = kExitGameEnded;
   try {
+    InstallEndSignalHandlers();
     InstallEngineHooks();
     SetTimeLimit(runOptions.timeLimitMs);
     StartOnce();

@@ -12,6 +12,7 @@
 #include "script/engine_hooks.h"
 #include "interaction/traps.h"
 #include "platform/codepage.h"
+#include "platform/end_signals.h"
 #include "platform/instance_lock.h"
 #include "platform/window.h"
 #include "script/interpreter.h"
@@ -109,6 +110,10 @@ void EndRunAsClosed(int status) {
   ClearPageWaitState();
   ReleaseInstanceLock();
   EndRun(status);  // which shuts the sound down
+}
+
+void EndRunOnSignal() {
+  if (int signal = PendingEndSignal()) EndRunAsClosed(kExitSignalBase + signal);
 }
 
 void WindowProcedure(const WindowMessage& m) {

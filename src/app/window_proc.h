@@ -11,3 +11,5 @@ inline constexpr int32_t kPostedMenuMove = 1;
 extern bool closeConfirmedByEvent;
 // Ends the run the way a confirmed close does (the plug-ins' end hooks, the modes off, the lock given up).
 [[noreturn]] void EndRunAsClosed(int status);
+// After SIGTERM or SIGINT: ends the run as closed, with status 128 + the signal's number.
+void EndRunOnSignal();

@@ -2,8 +2,11 @@
 #include "platform/menu_draw.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace {
+
+constexpr const char* kOverflowText = "»";
 
 MenuModel (*menuModelSource)() = nullptr;
 
@@ -31,20 +34,55 @@ void CollectTexts(const std::vector<MenuItem>& items, std::string& out) {
   }
 }
 
+// Room a header takes in the bar: its text and the spacing the bar puts on both sides.
+float HeaderWidth(const MenuItem& item) {
+  return ImGui::CalcTextSize(item.text.c_str()).x + ImGui::GetStyle().ItemSpacing.x * 2;
+}
+
+// How many headers from the first fit the bar's width, with room for the overflow header when some do not.
+size_t HeadersThatFit(const std::vector<MenuItem>& bar, const char* overflowText) {
+  float room = ImGui::GetWindowWidth() - ImGui::GetCursorPosX() - ImGui::GetStyle().WindowPadding.x;
+  float total = 0;
+  for (const MenuItem& item : bar) total += HeaderWidth(item);
+  if (total <= room) return bar.size();
+  room -= ImGui::CalcTextSize(overflowText).x + ImGui::GetStyle().ItemSpacing.x * 2;
+  size_t fit = 0;
+  for (float used = 0; fit < bar.size() && used + HeaderWidth(bar[fit]) <= room; ++fit) used += HeaderWidth(bar[fit]);
+  return fit;
+}
+
 }  // namespace
 
 void SetMenuModelSource(MenuModel (*source)()) { menuModelSource = source; }
 
 MenuModel CurrentMenuModel() { return menuModelSource != nullptr ? menuModelSource() : MenuModel{}; }
 
-int32_t DrawMenuBar() {
+int32_t DrawMenuBar(bool closeMenus, bool disabled) {
+  if (closeMenus || disabled) ImGui::ClosePopupsOverWindow(nullptr, false);
   MenuModel model = CurrentMenuModel();
   int32_t chosen = kNoCommand;
   if (model.bar == nullptr || !ImGui::BeginMainMenuBar()) return chosen;
-  DrawItems(*model.bar, chosen);
+  if (disabled) ImGui::BeginDisabled();
+  // A narrow window keeps every header within reach: those past its width are the items of an overflow menu.
+  const std::vector<MenuItem>& bar = *model.bar;
+  size_t fit = HeadersThatFit(bar, kOverflowText);
+  std::vector<MenuItem> shown(bar.begin(), bar.begin() + static_cast<std::ptrdiff_t>(fit));
+  DrawItems(shown, chosen);
+  if (fit < bar.size()) {
+    std::vector<MenuItem> rest(bar.begin() + static_cast<std::ptrdiff_t>(fit), bar.end());
+    ImGui::PushID("overflow");
+    if (ImGui::BeginMenu(kOverflowText)) {
+      DrawItems(rest, chosen);
+      ImGui::EndMenu();
+    }
+    ImGui::PopID();
+  }
+  if (disabled) ImGui::EndDisabled();
   ImGui::EndMainMenuBar();
   return chosen;
 }
+
+bool MenuBarMenuOpen() { return ImGui::GetCurrentContext() != nullptr && GImGui->OpenPopupStack.Size > 0; }
 
 std::string MenuBarTexts() {
   MenuModel model = CurrentMenuModel();

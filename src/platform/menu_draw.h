@@ -27,10 +27,13 @@ void SetMenuModelSource(MenuModel (*source)());
 
 // Height of the drawn bar in window pixels (the font size and frame padding are chosen to give it).
 inline constexpr int kMenuBarPixels = 20;
-inline constexpr float kMenuFontPixels = 12.0f;
 
 // Inside an ImGui frame: draws the bar at the top edge of the window; the command of a chosen item, or kNoCommand.
-int32_t DrawMenuBar();
+// Headers that do not fit the window's width go into an overflow menu at the bar's end. With `closeMenus`, an open
+// menu closes first (Escape). While `disabled` (a dialog is open) nothing of it reacts.
+int32_t DrawMenuBar(bool closeMenus, bool disabled);
+// Whether a menu of the bar is open, as the last frame left it.
+bool MenuBarMenuOpen();
 MenuModel CurrentMenuModel();
 // Every text the bar can show (for the font atlas's glyph set), UTF-8, concatenated.
 std::string MenuBarTexts();

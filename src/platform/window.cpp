@@ -8,18 +8,43 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/menu_draw.h"
+#include "platform/modal_dialog.h"
+#include "platform/ui_fonts.h"
+#include "platform/window_ui.h"
 
 namespace {
 
+// Frames are drawn only when something in them changed, and at most this often.
 constexpr uint32_t kFrameIntervalMs = 16;
-constexpr const char* kMenuFontFamily = "IPAGothic";
+// After an input, the frames Dear ImGui needs to act on it and to show the outcome; more follow while its state
+// still changes.
+constexpr int kInputFrames = 2;
+// While a text field has the focus its caret blinks.
+constexpr uint32_t kCaretFrameMs = 250;
+
+// Who a press belongs to, decided where it lands; its release goes to the same.
+enum class PressOwner : uint8_t { None, Game, Interface };
+
+// What of the menu bar and the dialogs a frame shows; a frame whose state differs from the last one's is followed
+// by another.
+struct InterfaceState {
+  ImGuiID hovered = 0;
+  ImGuiID active = 0;
+  int openPopups = 0;
+  const void* hoveredWindow = nullptr;
+  bool dialogOpen = false;
+  bool operator==(const InterfaceState&) const = default;
+};
 
 struct MainWindow {
   SDL_Window* window = nullptr;
@@ -32,13 +57,19 @@ struct MainWindow {
   int gameHeight = 0;
   int scale = 1;
   bool fullScreen = false;
-  bool dirty = true;
+  bool pictureDirty = true;    // the picture, its place or the window changed since the last frame
+  int interfaceFrames = 0;     // frames still due for the menu bar or a dialog
+  InterfaceState lastInterface;
   uint32_t lastFrame = 0;
   SDL_Rect pictureRect{0, 0, 0, 0};
-  std::vector<ImWchar> glyphRanges;  // must outlive the font atlas
-  std::string menuFontFile;
-  std::string atlasTexts;            // the menu texts the atlas was last checked against
-  bool leftButtonDown = false;       // a left press that went to the game, not to the menu
+  std::string checkedTexts;    // the texts the font atlas was last checked against
+  bool closeMenus = false;     // Escape: the next frame closes the open menu
+  PressOwner leftPress = PressOwner::None;
+  PressOwner rightPress = PressOwner::None;
+  // The pointer as the window's events last placed it, in window coordinates; Dear ImGui is given this rather than
+  // a query of the display's pointer, which some servers (Xvfb driven by XTEST) leave stale.
+  bool pointerInside = false;
+  int pointerX = 0, pointerY = 0;
   std::vector<PlatformEvent> pending;  // reported at the next poll (a menu item can be chosen in any frame)
 };
 MainWindow mainWindow;
@@ -94,22 +125,6 @@ bool CreatePictureTexture() {
   return true;
 }
 
-void LoadMenuFont() {
-  ImGuiIO& io = ImGui::GetIO();
-  if (mainWindow.menuFontFile.empty()) mainWindow.menuFontFile = FindFontFile(kMenuFontFamily);
-  const std::string& file = mainWindow.menuFontFile;
-  if (file.empty()) return;  // ImGui's own font: Latin only, but the bar still works
-  ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
-  mainWindow.atlasTexts = MenuBarTexts();
-  builder.AddText(mainWindow.atlasTexts.c_str());
-  builder.AddText("０１２３４５６７８９＜＞（）／？！");
-  ImVector<ImWchar> ranges;
-  builder.BuildRanges(&ranges);
-  mainWindow.glyphRanges.assign(ranges.begin(), ranges.end());
-  io.Fonts->AddFontFromFileTTF(file.c_str(), kMenuFontPixels, nullptr, mainWindow.glyphRanges.data());
-}
-
 void SetUpImGui() {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -121,31 +136,33 @@ void SetUpImGui() {
   style.FramePadding.y = (kMenuBarPixels - kMenuFontPixels) / 2;
   // Narrow spacing, so that the whole built-in bar fits the width of the smallest games.
   style.ItemSpacing.x = 4;
-  LoadMenuFont();
+  LoadUiFonts(MenuBarTexts(), std::string());
   ImGui_ImplSDL2_InitForSDLRenderer(mainWindow.window);
   ImGui_ImplSDLRenderer_Init(mainWindow.renderer);
 }
 
-// Texts added to the menu later (insertmenu, the font list) may hold characters the atlas lacks: the atlas is
-// built again, between frames, with them.
-void RefreshMenuFont() {
-  ImGuiIO& io = ImGui::GetIO();
-  if (mainWindow.menuFontFile.empty() || io.Fonts->Fonts.empty()) return;
-  std::string texts = MenuBarTexts();
-  if (texts == mainWindow.atlasTexts) return;
-  mainWindow.atlasTexts = texts;
-  const ImFont* font = io.Fonts->Fonts[0];
-  bool missing = false;
-  for (const char* p = texts.c_str(); *p && !missing;) {
-    unsigned int c = 0;
-    p += ImTextCharFromUtf8(&c, p, nullptr);
-    missing = c >= 0x20 && c <= 0xffff && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr;
+// Texts added to the menu later (insertmenu, the font list) and a dialog's texts may hold characters the atlas
+// lacks: it is built again, between frames, with them.
+void RefreshFonts() {
+  std::string menuTexts = MenuBarTexts();
+  std::string dialogTexts = ModalDialogTexts();
+  std::string texts = menuTexts + dialogTexts;
+  if (texts == mainWindow.checkedTexts) return;
+  mainWindow.checkedTexts = texts;
+  RefreshUiFonts(menuTexts, dialogTexts);
+}
+
+InterfaceState CurrentInterfaceState() {
+  const ImGuiContext& g = *GImGui;
+  return {g.HoveredId, g.ActiveId, g.OpenPopupStack.Size, g.HoveredWindow, ModalDialogOpen()};
+}
+
+// A window Dear ImGui is still measuring (a menu just opened) is drawn only in a later frame.
+bool InterfaceStillSettling() {
+  for (const ImGuiWindow* w : GImGui->Windows) {
+    if (w->Active && (w->HiddenFramesCanSkipItems > 0 || w->HiddenFramesCannotSkipItems > 0)) return true;
   }
-  if (!missing) return;
-  ImGui_ImplSDLRenderer_DestroyFontsTexture();
-  io.Fonts->Clear();
-  LoadMenuFont();
-  ImGui_ImplSDLRenderer_CreateFontsTexture();
+  return false;
 }
 
 // The overlay's place in the renderer's pixels, scaled and moved like the game picture.
@@ -161,14 +178,22 @@ SDL_Rect OverlayWindowRect() {
 
 void DrawFrame() {
   PlacePicture();
-  RefreshMenuFont();
+  RefreshFonts();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGui::GetIO().MousePos = mainWindow.pointerInside ? ImVec2(static_cast<float>(mainWindow.pointerX),
+                                                              static_cast<float>(mainWindow.pointerY))
+                                                     : ImVec2(-FLT_MAX, -FLT_MAX);
   ImGui::NewFrame();
   if (MenuBarShown()) {
-    int32_t chosen = DrawMenuBar();
+    int32_t chosen = DrawMenuBar(mainWindow.closeMenus, ModalDialogOpen());
     if (chosen != kNoCommand) Post({PlatformEventKind::Command, 0, 0, 0, chosen});
+  } else if (MenuBarMenuOpen()) {
+    ImGui::ClosePopupsOverWindow(nullptr, false);  // a bar that went away takes its open menu along
   }
+  mainWindow.closeMenus = false;
+  DrawModalDialogFrame();
+  ClearDialogKeys();
   ImGui::Render();
   SDL_SetRenderDrawColor(mainWindow.renderer, 0, 0, 0, 255);
   SDL_RenderClear(mainWindow.renderer);
@@ -179,8 +204,20 @@ void DrawFrame() {
   }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(mainWindow.renderer);
-  mainWindow.dirty = false;
+  mainWindow.pictureDirty = false;
   mainWindow.lastFrame = SDL_GetTicks();
+  InterfaceState now = CurrentInterfaceState();
+  if (mainWindow.interfaceFrames > 0) --mainWindow.interfaceFrames;
+  if (!(now == mainWindow.lastInterface) || InterfaceStillSettling()) {
+    mainWindow.interfaceFrames = std::max(mainWindow.interfaceFrames, 1);
+  }
+  mainWindow.lastInterface = now;
+}
+
+bool FrameDue(uint32_t now) {
+  if (now - mainWindow.lastFrame < kFrameIntervalMs) return false;
+  if (mainWindow.pictureDirty || mainWindow.interfaceFrames > 0) return true;
+  return ImGui::GetIO().WantTextInput && now - mainWindow.lastFrame >= kCaretFrameMs;
 }
 
 struct KeyMapping {
@@ -224,55 +261,123 @@ void PostMouse(PlatformEventKind kind, int windowX, int windowY, int32_t param =
   Post(m);
 }
 
+// Where a pointer event lands decides whose it is: an open dialog takes every one; an open menu every one too (a
+// press outside it closes it); the menu bar the ones inside its rectangle. Decided on the event itself, not on
+// what the last frame saw, so a press on a header never reaches the game however quickly it follows a move.
+bool InterfaceTakesPointer(int windowY) {
+  if (ModalDialogOpen() || MenuBarMenuOpen()) return true;
+  return MenuBarShown() && windowY >= 0 && windowY < kMenuBarPixels;
+}
+
+// A pointer event needs frames when it concerns the bar or a dialog, or when something is lit that it may unlight.
+void RequestFramesForPointer(int windowY) {
+  if (InterfaceTakesPointer(windowY) || mainWindow.lastInterface.hovered != 0 ||
+      mainWindow.lastInterface.hoveredWindow != nullptr) {
+    RequestInterfaceFrames();
+  }
+}
+
+struct DialogKeyMapping {
+  SDL_Keycode sdl;
+  DialogKey key;
+};
+const DialogKeyMapping kDialogKeys[] = {
+    {SDLK_RETURN, DialogKey::Return}, {SDLK_KP_ENTER, DialogKey::Return}, {SDLK_ESCAPE, DialogKey::Escape},
+    {SDLK_TAB, DialogKey::Tab},       {SDLK_LEFT, DialogKey::Left},       {SDLK_RIGHT, DialogKey::Right},
+    {SDLK_SPACE, DialogKey::Space},
+};
+
+void NoteKeyForDialog(const SDL_KeyboardEvent& k) {
+  for (const DialogKeyMapping& m : kDialogKeys) {
+    if (m.sdl != k.keysym.sym) continue;
+    bool back = m.key == DialogKey::Tab && (k.keysym.mod & KMOD_SHIFT) != 0;
+    NoteDialogKey(back ? DialogKey::BackTab : m.key);
+  }
+}
+
+void TranslateMouseButton(const SDL_MouseButtonEvent& b) {
+  bool down = b.type == SDL_MOUSEBUTTONDOWN;
+  bool left = b.button == SDL_BUTTON_LEFT;
+  if (!left && b.button != SDL_BUTTON_RIGHT) return;
+  PressOwner& owner = left ? mainWindow.leftPress : mainWindow.rightPress;
+  RequestFramesForPointer(b.y);
+  if (down) owner = InterfaceTakesPointer(b.y) ? PressOwner::Interface : PressOwner::Game;
+  // A release goes where its press went: a press on the picture ends there even over the bar.
+  bool toGame = owner == PressOwner::Game;
+  if (!down) owner = PressOwner::None;
+  if (!toGame) return;
+  PlatformEventKind kind = left ? (down ? PlatformEventKind::LeftDown : PlatformEventKind::LeftUp)
+                                : (down ? PlatformEventKind::RightDown : PlatformEventKind::RightUp);
+  PostMouse(kind, b.x, b.y);
+}
+
+void TranslateKey(const SDL_KeyboardEvent& k) {
+  bool down = k.type == SDL_KEYDOWN;
+  if (ModalDialogOpen()) {
+    if (down) NoteKeyForDialog(k);
+    return;
+  }
+  if (MenuBarMenuOpen()) {
+    if (down && k.keysym.sym == SDLK_ESCAPE) mainWindow.closeMenus = true;
+    RequestInterfaceFrames();
+    return;
+  }
+  int32_t key = KeyCodeOf(k.keysym.sym);
+  if (key < 0) return;
+  Post({down ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp, 0, 0, key, 0});
+  // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
+  bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+  if (down && !alt && ControlCharacterOf(key)) Post({PlatformEventKind::Char, 0, 0, key, ControlCharacterOf(key)});
+}
+
+void TrackPointer(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    mainWindow.pointerInside = true;
+    mainWindow.pointerX = e.motion.x, mainWindow.pointerY = e.motion.y;
+  } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    mainWindow.pointerInside = true;
+    mainWindow.pointerX = e.button.x, mainWindow.pointerY = e.button.y;
+  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+    mainWindow.pointerInside = false;
+  }
+}
+
 void TranslateEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
-  const ImGuiIO& io = ImGui::GetIO();
+  TrackPointer(e);
   switch (e.type) {
-    case SDL_QUIT: Post({PlatformEventKind::Close}); break;
+    case SDL_QUIT: if (!ModalDialogOpen()) Post({PlatformEventKind::Close}); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Post({PlatformEventKind::Close});
+      // A close request while a dialog is open waits for the dialog, as the desktop's own boxes make it.
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE && !ModalDialogOpen()) Post({PlatformEventKind::Close});
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Post({PlatformEventKind::FocusGained});
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Post({PlatformEventKind::FocusLost});
-      mainWindow.dirty = true;
+      mainWindow.pictureDirty = true;
+      RequestInterfaceFrames();
       break;
     case SDL_MOUSEMOTION:
-      // Over the bar or an open menu the pointer is the menu's (a window menu's own loop takes it there), so a
-      // full-screen bar is not taken away while the player moves into one of its menus.
-      if (!io.WantCaptureMouse) PostMouse(PlatformEventKind::MouseMove, e.motion.x, e.motion.y);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      // A click on the menu bar or its open menu belongs to the menu; a release still ends a game press.
-      if (io.WantCaptureMouse && (down || !mainWindow.leftButtonDown)) break;
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        mainWindow.leftButtonDown = down;
-        PostMouse(down ? PlatformEventKind::LeftDown : PlatformEventKind::LeftUp, e.button.x, e.button.y);
-      } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        PostMouse(down ? PlatformEventKind::RightDown : PlatformEventKind::RightUp, e.button.x, e.button.y);
+      RequestFramesForPointer(e.motion.y);
+      // Over the bar or an open menu the pointer is the menu's, so a full-screen bar is not taken away while the
+      // player moves into one of its menus; a drag that began on the picture stays the game's.
+      if (!InterfaceTakesPointer(e.motion.y) || mainWindow.leftPress == PressOwner::Game) {
+        PostMouse(PlatformEventKind::MouseMove, e.motion.x, e.motion.y);
       }
       break;
-    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: TranslateMouseButton(e.button); break;
     case SDL_MOUSEWHEEL: {
-      if (io.WantCaptureMouse || e.wheel.y == 0) break;
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
+      RequestFramesForPointer(y);
+      if (InterfaceTakesPointer(y) || e.wheel.y == 0) break;
       int32_t step = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       PostMouse(PlatformEventKind::Wheel, x, y, step * 120);
       break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      int32_t key = KeyCodeOf(e.key.keysym.sym);
-      if (key < 0) break;
-      bool down = e.type == SDL_KEYDOWN;
-      Post({down ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp, 0, 0, key, 0});
-      // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
-      bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
-      if (down && !alt && ControlCharacterOf(key)) Post({PlatformEventKind::Char, 0, 0, key, ControlCharacterOf(key)});
-      break;
-    }
+    case SDL_KEYUP: TranslateKey(e.key); break;
     case SDL_TEXTINPUT: {
+      if (ModalDialogOpen() || MenuBarMenuOpen()) break;
       unsigned char c = static_cast<unsigned char>(e.text.text[0]);
       // Single-byte characters only: the engine's keys are ASCII.
       if (c >= 0x20 && c < 0x7f && e.text.text[1] == '\0' && (SDL_GetModState() & KMOD_ALT) == 0) {
@@ -313,15 +418,48 @@ void WindowToGamePixels(const PictureRect& r, int gameWidth, int gameHeight, int
   y = static_cast<int32_t>(gy >= 0 ? gy / r.height : -((-gy + r.height - 1) / r.height));
 }
 
-bool OpenMainWindow(int width, int height, int scale) {
+namespace {
+
+// A window of SDL's own drivers that draw nowhere (offscreen, dummy) is no window for a player: without a display
+// the engine says so instead of running unseen. SDL is let try only the display the environment names (so a
+// missing X server does not also bring a Wayland library's complaint); a driver the user names in
+// SDL_VIDEODRIVER is taken as meant.
+bool DisplayUsable(std::string& failure) {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && *named != '\0') return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool haveX = x != nullptr && *x != '\0';
+  bool haveWayland = wayland != nullptr && *wayland != '\0';
+  if (!haveX && !haveWayland) {
+    failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, haveX && haveWayland ? "x11,wayland" : (haveX ? "x11" : "wayland"),
+                          SDL_HINT_OVERRIDE);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  failure = std::string("the display ") + (haveX ? x : wayland) + " cannot be opened (" + SDL_GetError() + ")";
+  return false;
+}
+
+void FailOpening(std::string& failure) {
+  failure = SDL_GetError();
+  CloseMainWindow();
+  SDL_Quit();
+}
+
+}  // namespace
+
+bool OpenMainWindow(int width, int height, int scale, std::string& failure) {
   if (mainWindow.window) return true;
+  if (!DisplayUsable(failure)) return false;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
+    failure = SDL_GetError();
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // SDL would follow the close request of its last window with a quit event of its own: one click on the close
-  // box would then ask "終了しますか？" twice. A quit event now only comes from a signal.
+  // box would then ask "終了しますか？" twice.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   mainWindow.gameWidth = width;
   mainWindow.gameHeight = height;
@@ -331,14 +469,12 @@ bool OpenMainWindow(int width, int height, int scale) {
   mainWindow.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!mainWindow.window) {
-    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
-    SDL_Quit();
+    FailOpening(failure);
     return false;
   }
   mainWindow.renderer = SDL_CreateRenderer(mainWindow.window, -1, 0);
   if (!mainWindow.renderer || !CreatePictureTexture()) {
-    std::fprintf(stderr, "quorin: %s\n", SDL_GetError());
-    CloseMainWindow();
+    FailOpening(failure);
     return false;
   }
   SetUpImGui();
@@ -363,12 +499,23 @@ void ShowMainWindow() {
   DrawFrame();
 }
 
+void ShowMainWindowForDialog() {
+  if (!mainWindow.window || (SDL_GetWindowFlags(mainWindow.window) & SDL_WINDOW_HIDDEN) == 0) return;
+  SDL_ShowWindow(mainWindow.window);
+  SDL_RaiseWindow(mainWindow.window);
+  mainWindow.pictureDirty = true;
+}
+
+void RequestInterfaceFrames() { mainWindow.interfaceFrames = std::max(mainWindow.interfaceFrames, kInputFrames); }
+
 void CloseMainWindow() {
   if (!mainWindow.window) return;
+  ForgetModalDialog();
   if (mainWindow.renderer && ImGui::GetCurrentContext()) {
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    ForgetUiFonts();
   }
   if (mainWindow.fullScreen) SDL_SetWindowFullscreen(mainWindow.window, 0);
   if (mainWindow.picture) SDL_DestroyTexture(mainWindow.picture);
@@ -382,18 +529,20 @@ void CloseMainWindow() {
 void PollPlatformEvents(std::vector<PlatformEvent>& events) {
   if (!mainWindow.window) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    TranslateEvent(e);
-    mainWindow.dirty = true;
-  }
-  // The menu bar animates (hover, open menus), so frames keep coming while the engine pumps.
-  if (mainWindow.dirty || SDL_GetTicks() - mainWindow.lastFrame >= kFrameIntervalMs) DrawFrame();
+  while (SDL_PollEvent(&e)) TranslateEvent(e);
+  // A frame only when the picture, the window, the menu bar or a dialog changed: a page that waits for the player
+  // costs no drawing at all.
+  if (FrameDue(SDL_GetTicks())) DrawFrame();
   events.insert(events.end(), mainWindow.pending.begin(), mainWindow.pending.end());
   mainWindow.pending.clear();
 }
 
 void SetWindowCaption(std::string_view sjis) {
   if (mainWindow.window) SDL_SetWindowTitle(mainWindow.window, SjisToUtf8(sjis).c_str());
+}
+
+void SetWindowCaptionUtf8(std::string_view utf8) {
+  if (mainWindow.window) SDL_SetWindowTitle(mainWindow.window, std::string(utf8).c_str());
 }
 
 void ResizeMainWindow(int width, int height) {
@@ -409,7 +558,7 @@ void ResizeMainWindow(int width, int height) {
     SDL_SetWindowSize(mainWindow.window, windowWidth, windowHeight);
     SDL_SetWindowPosition(mainWindow.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  mainWindow.dirty = true;
+  mainWindow.pictureDirty = true;
 }
 
 bool SetWindowFullScreen(bool on) {
@@ -420,7 +569,7 @@ bool SetWindowFullScreen(bool on) {
   }
   mainWindow.fullScreen = on;
   if (!on) ResizeMainWindow(mainWindow.gameWidth, mainWindow.gameHeight);
-  mainWindow.dirty = true;
+  mainWindow.pictureDirty = true;
   return true;
 }
 
@@ -428,7 +577,10 @@ void MinimizeMainWindow() {
   if (mainWindow.window) SDL_MinimizeWindow(mainWindow.window);
 }
 
-void RepaintMainWindow() { mainWindow.dirty = true; }
+void RepaintMainWindow() {
+  mainWindow.pictureDirty = true;
+  RequestInterfaceFrames();  // the bar may have come or gone
+}
 
 void WarpPointerToGamePixel(int32_t x, int32_t y) {
   if (!mainWindow.window || mainWindow.gameWidth <= 0 || mainWindow.gameHeight <= 0) return;
@@ -451,7 +603,7 @@ void PresentScreenPicture(const uint8_t* bgrBottomUp, int width, int height) {
   if (SDL_LockTexture(mainWindow.picture, nullptr, &pixels, &pitch) != 0) return;
   ConvertPictureForTexture(bgrBottomUp, width, height, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(mainWindow.picture);
-  mainWindow.dirty = true;
+  mainWindow.pictureDirty = true;
 }
 
 void PresentOverlayPicture(const uint8_t* bgrBottomUp, int width, int height, int x, int y) {
@@ -471,13 +623,13 @@ void PresentOverlayPicture(const uint8_t* bgrBottomUp, int width, int height, in
   SDL_UnlockTexture(mainWindow.overlay);
   mainWindow.overlayPlace = {x, y, width, height};
   mainWindow.overlayShown = true;
-  mainWindow.dirty = true;
+  mainWindow.pictureDirty = true;
 }
 
 void HideOverlayPicture() {
   if (!mainWindow.overlayShown) return;
   mainWindow.overlayShown = false;
-  mainWindow.dirty = true;
+  mainWindow.pictureDirty = true;
 }
 
 void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height, uint8_t* target, int targetPitch) {
@@ -489,33 +641,4 @@ void ConvertPictureForTexture(const uint8_t* bgrBottomUp, int width, int height,
       pixel[x] = (uint32_t{source[2]} << 16) | (uint32_t{source[1]} << 8) | source[0];
     }
   }
-}
-
-bool ShowPlatformMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,
-                            MessageBoxIcon icon) {
-  std::string title(titleUtf8);
-  std::string text(textUtf8);
-  std::vector<SDL_MessageBoxButtonData> choices;
-  switch (buttons) {
-    case MessageBoxButtons::Ok: choices = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}}; break;
-    case MessageBoxButtons::YesNo:
-      choices = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"}};
-      break;
-    case MessageBoxButtons::OkCancel:
-      choices = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "キャンセル"}};
-      break;
-  }
-  uint32_t flags = icon == MessageBoxIcon::Stop ? SDL_MESSAGEBOX_ERROR
-                   : icon == MessageBoxIcon::Question ? SDL_MESSAGEBOX_WARNING
-                                                      : SDL_MESSAGEBOX_INFORMATION;
-  SDL_MessageBoxData box{flags, mainWindow.window, title.c_str(), text.c_str(), static_cast<int>(choices.size()),
-                         choices.data(), nullptr};
-  int chosen = 0;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    // No display for the box: the text still reaches the player's terminal, and the box's default stands.
-    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
-    return true;
-  }
-  mainWindow.dirty = true;
-  return chosen == 1;
 }

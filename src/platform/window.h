@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// Opens the window, not shown yet; false when no display can be used. `scale` multiplies the picture size.
-bool OpenMainWindow(int width, int height, int scale);
+// Opens the window, not shown yet; `scale` multiplies the picture size. False when no display can be used, with
+// the reason in `failure`: no DISPLAY or WAYLAND_DISPLAY, a display that cannot be opened (SDL's drawing-nowhere
+// drivers do not count unless SDL_VIDEODRIVER names them), or SDL's own error.
+bool OpenMainWindow(int width, int height, int scale, std::string& failure);
 bool MainWindowOpen();
 // Bits per pixel of the desktop the window opened on; 0 when unknown or without a window.
 int DisplayBitsPerPixel();
@@ -34,10 +36,13 @@ struct PlatformEvent {
   int32_t param = 0;
 };
 
-// Appends the events that arrived since the last call and draws a frame when one is due.
+// Appends the events that arrived since the last call and draws a frame when one is due: only when the picture,
+// the window, the menu bar or a dialog changed, at most one every 16 ms. Pointer events on the menu bar or an open
+// menu, and every input while a menu or a dialog is open, are theirs and are not reported.
 void PollPlatformEvents(std::vector<PlatformEvent>& events);
-// The caption, Shift-JIS.
+// The caption, Shift-JIS; or UTF-8 (the game folder's name, before the script sets one).
 void SetWindowCaption(std::string_view sjis);
+void SetWindowCaptionUtf8(std::string_view utf8);
 // A new game size: the window is resized for it (with the menu bar unless it is removed) and centred again.
 void ResizeMainWindow(int width, int height);
 // Desktop full screen and back; the display mode itself never changes. False when the switch failed.
@@ -66,8 +71,6 @@ PictureRect FitPicture(int areaWidth, int areaHeight, int top, int gameWidth, in
 void WindowToGamePixels(const PictureRect& picture, int gameWidth, int gameHeight, int px, int py, int32_t& x,
                         int32_t& y);
 
+// The kinds of message box (platform/message_boxes.h shows them).
 enum class MessageBoxButtons { Ok, YesNo, OkCancel };
 enum class MessageBoxIcon { Information, Question, Stop };
-// A modal box; returns true for Yes or OK. Texts are UTF-8.
-bool ShowPlatformMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,
-                            MessageBoxIcon icon);

@@ -10,6 +10,8 @@ inline constexpr int kExitUsage = 2;
 // Another engine runs, or the display has too few colours.
 inline constexpr int kExitCannotStart = 3;
 inline constexpr int kExitTimeLimit = 4;
+// Ended by a signal (SIGTERM, SIGINT): 128 + its number, as a shell reports it; what must be kept is written first.
+inline constexpr int kExitSignalBase = 128;
 
 // Thrown to the top of the run, which writes what must be kept and exits with `status`.
 struct RunEnded {

@@ -122,7 +122,7 @@ TEST(CommandLine, GivenGameFolderIsUsedEvenWithoutAScript) {
   GameFolder game;
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "スクリプトが見つかりません。" + game.dir())) << r.err;
 }
 
 // Without GAME_DIR the current directory is played when it holds any script slot (here only 5.txt), else the

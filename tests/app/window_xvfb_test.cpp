@@ -1,274 +1,30 @@
 // The real window on a virtual X display: its size, the menu bar in a screenshot, and full screen and back.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
+#include <string>
 
 #include "support/game_fixture.h"
 #include "support/movie_files.h"
-
-extern char** environ;
+#include "support/x_display.h"
 
 namespace {
-
-bool Executable(const char* path) { return ::access(path, X_OK) == 0; }
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int stdoutFd,
-            const std::string& errFile) {
-  std::vector<std::string> argStore = args;
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) {
-    bool replaced = false;
-    for (const std::string& x : extraEnv) replaced |= std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0;
-    if (!replaced) envStore.push_back(*e);
-  }
-  envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp;
-  for (std::string& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// A private X server for the test; it goes when the test ends.
-class VirtualDisplay {
-public:
-  VirtualDisplay(const std::string& logFile) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    // -displayfd: the server picks a free display and writes its number, so parallel tests never collide.
-    pid = Spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, fds[1],
-                logFile);
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (!number.empty()) name = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-  }
-  std::string name;
-
-private:
-  pid_t pid = -1;
-};
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-struct TopWindow {
-  std::string id;
-  std::string line;  // as xwininfo lists it, with the caption in quotes
-  int width = 0;
-  int height = 0;
-};
-
-// The engine's top-level window as xwininfo lists it: `0x200008 (has no name): ("quorin" "quorin")  640x500+...`.
-bool FindEngineWindow(const std::string& display, TopWindow& found) {
-  std::istringstream lines(RunTool("DISPLAY=" + display + " xwininfo -root -children 2>/dev/null"));
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("(\"quorin\"") == std::string::npos) continue;
-    size_t start = line.find("0x");
-    size_t end = line.find(' ', start);
-    size_t size = line.find(")  ");
-    if (start == std::string::npos || end == std::string::npos || size == std::string::npos) continue;
-    found.id = line.substr(start, end - start);
-    found.line = line;
-    if (std::sscanf(line.c_str() + size + 3, "%dx%d", &found.width, &found.height) == 2) return true;
-  }
-  return false;
-}
-
-// What a window manager sends when the player clicks the close box: a WM_PROTOCOLS client message carrying
-// WM_DELETE_WINDOW. Spoken in the X protocol itself over the display's socket, so no X library is needed here.
-class RawXConnection {
-public:
-  explicit RawXConnection(const std::string& display) {
-    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", display.c_str() + 1);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-    // Little-endian client, protocol 11.0, no authorisation (a private Xvfb grants local clients).
-    std::string setup = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::string head;
-    if (!Send(setup) || !Receive(8, head) || head[0] != 1) return;
-    std::string rest;
-    connected = Receive(static_cast<size_t>(Little16(head, 6)) * 4, rest);
-  }
-  ~RawXConnection() {
-    if (fd >= 0) ::close(fd);
-  }
-
-  bool SendDeleteWindow(uint32_t window) {
-    uint32_t protocols = InternAtom("WM_PROTOCOLS");
-    uint32_t deleteWindow = InternAtom("WM_DELETE_WINDOW");
-    if (!connected || protocols == 0 || deleteWindow == 0) return false;
-    std::string request = {25, 0};  // SendEvent, no propagation
-    Put16(request, 11);
-    Put32(request, window);
-    Put32(request, 0);  // event mask: to the window's own client
-    std::string event = {33, 32, 0, 0};  // ClientMessage, format 32
-    Put32(event, window);
-    Put32(event, protocols);
-    Put32(event, deleteWindow);
-    event.resize(32, 0);  // the rest of the data, and a timestamp of 0 (CurrentTime)
-    request += event;
-    // A request after it with a reply shows that the server has carried the event out.
-    return Send(request) && InternAtom("WM_PROTOCOLS") == protocols;
-  }
-
-private:
-  static uint16_t Little16(const std::string& d, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8);
-  }
-  static void Put16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xff);
-    out += static_cast<char>(v >> 8);
-  }
-  static void Put32(std::string& out, uint32_t v) {
-    Put16(out, static_cast<uint16_t>(v & 0xffff));
-    Put16(out, static_cast<uint16_t>(v >> 16));
-  }
-  bool Send(const std::string& bytes) {
-    return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  }
-  bool Receive(size_t count, std::string& out) {
-    out.assign(count, '\0');
-    for (size_t done = 0; done < count;) {
-      ssize_t n = ::read(fd, out.data() + done, count - done);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
-  }
-  // 0 when the server refuses.
-  uint32_t InternAtom(const std::string& name) {
-    std::string request = {16, 0};  // InternAtom, create when missing
-    Put16(request, static_cast<uint16_t>(2 + (name.size() + 3) / 4));
-    Put16(request, static_cast<uint16_t>(name.size()));
-    Put16(request, 0);
-    request += name;
-    request.resize(8 + (name.size() + 3) / 4 * 4, '\0');
-    std::string reply;
-    if (!Send(request) || !Receive(32, reply) || reply[0] != 1) return 0;
-    return static_cast<uint32_t>(Little16(reply, 8)) | static_cast<uint32_t>(Little16(reply, 10)) << 16;
-  }
-
-  int fd = -1;
-  bool connected = false;
-};
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
-  uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-uint32_t BigEndian32(const std::string& d, size_t at) {
-  return (uint32_t{static_cast<uint8_t>(d[at])} << 24) | (uint32_t{static_cast<uint8_t>(d[at + 1])} << 16) |
-         (uint32_t{static_cast<uint8_t>(d[at + 2])} << 8) | static_cast<uint8_t>(d[at + 3]);
-}
-
-// An X window dump of a true-colour window (32 bits per pixel, as a 24-bit Xvfb screen writes it).
-bool ReadXwd(const std::string& path, Picture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (d.size() < 100) return false;
-  uint32_t headerSize = BigEndian32(d, 0), width = BigEndian32(d, 16), height = BigEndian32(d, 20);
-  uint32_t byteOrder = BigEndian32(d, 28), bitsPerPixel = BigEndian32(d, 44), bytesPerLine = BigEndian32(d, 48);
-  uint32_t colours = BigEndian32(d, 76);
-  if (bitsPerPixel != 32 || width == 0 || height == 0) return false;
-  size_t data = headerSize + size_t{colours} * 12;
-  if (d.size() < data + size_t{bytesPerLine} * height) return false;
-  picture.rgb.clear();
-  picture.width = static_cast<int>(width);
-  picture.height = static_cast<int>(height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      size_t at = data + size_t{y} * bytesPerLine + size_t{x} * 4;
-      const uint8_t* p = reinterpret_cast<const uint8_t*>(d.data()) + at;
-      uint32_t v = byteOrder == 0 ? uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 : BigEndian32(d, at);
-      picture.rgb.push_back(v & 0xffffff);
-    }
-  }
-  return true;
-}
-
-// The exit status, or -1 when the engine had to be killed after 30 s.
-int WaitForExit(pid_t engine) {
-  int status = -1;
-  for (int i = 0; i < 3000; ++i) {
-    if (::waitpid(engine, &status, WNOHANG) == engine) return status;
-    ::usleep(10000);
-  }
-  ::kill(engine, SIGKILL);
-  ::waitpid(engine, nullptr, 0);
-  return -1;
-}
 
 // True until 14 s have passed since `start`, a second before the first timed event of either test.
 bool BeforeFirstEvent(std::chrono::steady_clock::time_point start) {
   return std::chrono::steady_clock::now() - start < std::chrono::seconds(14);
 }
 
-bool ToolsInstalled() {
-  return Executable("/usr/bin/Xvfb") && Executable("/usr/bin/xwd") && Executable("/usr/bin/xwininfo");
-}
-
-// D-Bus, fontconfig and the X drivers that SDL loads keep small allocations until the process ends; a sanitized
-// build would count them as the engine's leaks. The engine's own code is leak-checked by the headless tests.
-constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
-
 // The engine on the display, with the folder's events file, a 30 s limit and its stderr kept in the folder.
 pid_t StartEngine(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& extraArgs = {}) {
-  std::vector<std::string> args = {QUORIN_BINARY, "--events", game.Path(".run/events.txt"), "--time-limit", "30000"};
+  std::vector<std::string> args = {"--events", game.Path(".run/events.txt"), "--time-limit", "30000"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  args.push_back(game.dir());
-  return Spawn(args,
-               {"DISPLAY=" + display.name, "XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run"),
-                "SDL_AUDIODRIVER=dummy", kNoLeakCheck},
-               -1, game.Path(".run/stderr"));
+  return StartEngineOnDisplay(game, display, args);
 }
 
 // Screenshots until the first frame with the bar is up (a window that is mapped but not yet drawn is black).
@@ -279,9 +35,7 @@ bool WaitForMenuBarDrawn(const std::string& display, const GameFolder& game, std
   while (!drawn && BeforeFirstEvent(start)) {
     ::usleep(50000);
     if (!FindEngineWindow(display, window)) continue;
-    RunTool("DISPLAY=" + display + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
-            " 2>/dev/null");
-    if (!ReadXwd(game.Path(".run/window.xwd"), shot)) continue;
+    if (!ShootWindow(display, window, game.Path(".run/window.xwd"), shot)) continue;
     for (int x = 0; x < shot.width && !drawn; ++x) drawn = shot.At(x, 0) != 0;
   }
   return drawn;
@@ -294,7 +48,7 @@ size_t CountOf(const std::string& text, const std::string& part) {
 }
 
 TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
-  if (!ToolsInstalled()) {
+  if (!XToolsInstalled()) {
     GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed (tools/setup-debian installs them)";
   }
   GameFolder game;
@@ -348,7 +102,7 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
 }
 
 TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSizeWithTheScriptsCaption) {
-  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  if (!XToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
   GameFolder game;
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
@@ -376,7 +130,7 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSizeWithTheScriptsCaption)
 }
 
 TEST(WindowUnderXvfb, OneClickOnTheCloseBoxAsksOnce) {
-  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  if (!XToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
   GameFolder game;
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
@@ -390,8 +144,7 @@ TEST(WindowUnderXvfb, OneClickOnTheCloseBoxAsksOnce) {
   TopWindow window;
   Picture shot;
   ASSERT_TRUE(WaitForMenuBarDrawn(display.name, game, start, window, shot)) << "no window appeared";
-  RawXConnection x(display.name);
-  ASSERT_TRUE(x.SendDeleteWindow(static_cast<uint32_t>(std::stoul(window.id, nullptr, 16))));
+  ASSERT_TRUE(SendDeleteWindow(display.name, window));
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -399,7 +152,7 @@ TEST(WindowUnderXvfb, OneClickOnTheCloseBoxAsksOnce) {
 }
 
 TEST(WindowUnderXvfb, AMovieIsDrawnInItsRectangleOverTheGamePicture) {
-  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  if (!XToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
   GameFolder game;
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
@@ -420,9 +173,7 @@ TEST(WindowUnderXvfb, AMovieIsDrawnInItsRectangleOverTheGamePicture) {
   while (!shown && BeforeFirstEvent(start)) {
     ::usleep(50000);
     if (!FindEngineWindow(display.name, window)) continue;
-    RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
-            " 2>/dev/null");
-    if (!ReadXwd(game.Path(".run/window.xwd"), shot) || shot.height <= 480) continue;
+    if (!ShootWindow(display.name, window, game.Path(".run/window.xwd"), shot) || shot.height <= 480) continue;
     bar = shot.height - 480;
     shown = shot.At(200, bar + 150) == 0xff0000;
   }
@@ -433,8 +184,7 @@ TEST(WindowUnderXvfb, AMovieIsDrawnInItsRectangleOverTheGamePicture) {
   EXPECT_EQ(shot.At(99, bar + 150), 0xffffffu);
   EXPECT_EQ(shot.At(300, bar + 150), 0xffffffu);
   EXPECT_EQ(shot.At(200, bar + 200), 0xffffffu);
-  RawXConnection x(display.name);
-  ASSERT_TRUE(x.SendDeleteWindow(static_cast<uint32_t>(std::stoul(window.id, nullptr, 16))));
+  ASSERT_TRUE(SendDeleteWindow(display.name, window));
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
@@ -443,7 +193,7 @@ TEST(WindowUnderXvfb, AMovieIsDrawnInItsRectangleOverTheGamePicture) {
 // A command plug-in draws into the display buffer and shows it; while it runs and handles the window's messages,
 // its picture stays in the window, and the close box stops it.
 TEST(WindowUnderXvfb, APluginsPictureReachesTheWindowAndStaysWhileItRuns) {
-  if (!ToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  if (!XToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
   GameFolder game;
   VirtualDisplay display(game.Path(".run/xvfb.log"));
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
@@ -459,15 +209,12 @@ TEST(WindowUnderXvfb, APluginsPictureReachesTheWindowAndStaysWhileItRuns) {
   while (!shown && BeforeFirstEvent(start)) {
     ::usleep(50000);
     if (!FindEngineWindow(display.name, window)) continue;
-    RunTool("DISPLAY=" + display.name + " xwd -silent -id " + window.id + " -out " + game.Path(".run/window.xwd") +
-            " 2>/dev/null");
-    if (!ReadXwd(game.Path(".run/window.xwd"), shot) || shot.height <= 480) continue;
+    if (!ShootWindow(display.name, window, game.Path(".run/window.xwd"), shot) || shot.height <= 480) continue;
     int bar = shot.height - 480;
     shown = shot.At(0, bar) == 0x00ff00 && shot.At(639, shot.height - 1) == 0x00ff00;
   }
   ASSERT_TRUE(shown) << "the plug-in's picture did not appear; " << shot.width << "x" << shot.height;
-  RawXConnection x(display.name);
-  ASSERT_TRUE(x.SendDeleteWindow(static_cast<uint32_t>(std::stoul(window.id, nullptr, 16))));
+  ASSERT_TRUE(SendDeleteWindow(display.name, window));
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");

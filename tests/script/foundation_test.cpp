@@ -1,8 +1,10 @@
 // End-to-end behaviour of script loading, the argument readers, the interpreter loop and error reports.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "build_settings.h"
@@ -347,11 +349,14 @@ TEST(Errors, MissingStartLabel) {
   EXPECT_TRUE(Contains(r.err, "ラベルエラー\nラベル*startは存在しません")) << r.err;
 }
 
-TEST(Errors, NoScriptAtAllReportsTheMissingDefineLabel) {
+TEST(Errors, NoScriptAtAllSaysSoAndAScriptWithoutDefineReportsTheMissingLabel) {
   GameFolder game;
+  game.WriteFile("readme.txt", "not a script");
   RunResult r = game.Run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "ラベル*defineは存在しません")) << r.err;
+  // The folder holds none of the files a script is read from: the report says so and names the folder.
+  EXPECT_TRUE(Contains(r.err, "起動エラー\nスクリプトが見つかりません。" + game.dir() + " には")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "define")) << r.err;
   // The search starts from the top of the script, so that is where the report points.
   game.WriteScript("*start\nend\n");
   r = game.Run();
@@ -600,7 +605,23 @@ TEST(PackTool, PacksAFolderThatThenRunsAndUnpacksAgain) {
   GameFolder unpacked;
   std::string unpack = tool + " unpack " + packed.Path("qscript.zat") + " " + unpacked.dir();
   ASSERT_EQ(std::system(unpack.c_str()), 0);
-  EXPECT_EQ(unpacked.ReadFile("0.txt"), ToSjis("*define\ngame\n\n*start\nmov %1,7\nend\n") + std::string(98, '\n'));
+  // The files joined as the loader joins them, without lines for the empty slots after the last file.
+  EXPECT_EQ(unpacked.ReadFile("0.txt"), ToSjis("*define\ngame\n\n*start\nmov %1,7\nend\n"));
+}
+
+TEST(AuthorTools, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
+  for (const char* tool : {"quorin-pack", "quorin-arc"}) {
+    std::string command = std::string("'") + QUORIN_TOOLS_DIR + "/" + tool + "' --help 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tool;
+    EXPECT_NE(out.find(tool), std::string::npos) << tool << ": " << out;
+  }
 }
 
 }  // namespace

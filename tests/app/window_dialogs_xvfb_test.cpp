@@ -1,0 +1,361 @@
+// The window as a player meets it on a virtual X display, driven by xdotool: the close box drawn in the window with
+// its Japanese text, presses on the menu bar that never reach the game, Escape closing a menu, the overflow menu
+// of a narrow window, and SIGTERM ending the run.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/glyph_raster.h"
+#include "support/game_fixture.h"
+#include "support/x_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kWhite = 0xffffff;
+// Everything a loaded machine may take to show a window or a change in it.
+constexpr auto kShowLimit = std::chrono::seconds(20);
+
+bool ToolsForInput() { return XToolsInstalled() && XdotoolInstalled(); }
+
+struct Rect {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
+  bool Empty() const { return right < left || bottom < top; }
+};
+
+// The pixels of the rectangle that are not the game's white picture.
+Rect NotWhiteWithin(const Picture& shot, Rect area) {
+  Rect found{shot.width, shot.height, -1, -1};
+  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, shot.height - 1); ++y) {
+    for (int x = std::max(area.left, 0); x <= std::min(area.right, shot.width - 1); ++x) {
+      if (shot.At(x, y) == kWhite) continue;
+      found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+      found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
+    }
+  }
+  return found;
+}
+
+// A session with the engine on a display: the window found, screenshots on demand, polling with generous limits.
+class WindowSession {
+public:
+  WindowSession(GameFolder& game, bool windowManager)
+      : game(game), display(game.Path(".run/xvfb.log"), windowManager, game.Path(".run")) {}
+
+  bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    if (display.name.empty()) return false;
+    engine = StartEngineOnDisplay(game, display, args, env);
+    return engine > 0;
+  }
+
+  // Until the window shows the white picture under its bar.
+  bool WaitForPicture() {
+    return Poll([&] { return bar > 0 && shot.At(shot.width / 2, bar + (shot.height - bar) / 2) == kWhite; });
+  }
+
+  // Screenshots until `done` holds (the window found again each time: a window manager may have moved it).
+  template <typename Done>
+  bool Poll(Done done) {
+    auto end = Clock::now() + kShowLimit;
+    while (Clock::now() < end) {
+      if (FindEngineWindow(display.name, window) && ShootWindow(display.name, window, game.Path(".run/w.xwd"), shot)) {
+        bar = FindBarHeight();
+        if (done()) return true;
+      }
+      ::usleep(50000);
+    }
+    return false;
+  }
+
+  // The bar is the band of rows at the top that are not the picture's white.
+  int FindBarHeight() const {
+    int rows = 0;
+    while (rows < shot.height && rows < 40 && shot.At(shot.width / 2, rows) != kWhite) ++rows;
+    return rows;
+  }
+
+  Rect PictureArea() const { return {0, bar, shot.width - 1, shot.height - 1}; }
+
+  GameFolder& game;
+  VirtualDisplay display;
+  pid_t engine = -1;
+  TopWindow window;
+  Picture shot;
+  int bar = 0;
+};
+
+// --- The close box's text against the engine's own glyphs ---------------------------------------------------------
+
+// A grey picture, for the comparison below.
+struct Grey {
+  int width = 0, height = 0;
+  std::vector<float> v;
+  float At(int x, int y) const { return v[size_t(y) * width + x]; }
+};
+
+// Each pixel the mean of its 3 x 3 neighbourhood: the two renderers may place a stroke a pixel apart.
+Grey Blurred(const Grey& g) {
+  Grey out = g;
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      float sum = 0;
+      int n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && y + dy >= 0 && x + dx < g.width && y + dy < g.height) sum += g.At(x + dx, y + dy), ++n;
+      out.v[size_t(y) * g.width + x] = sum / n;
+    }
+  }
+  return out;
+}
+
+// The text drawn by the engine's FreeType renderer with IPA Gothic at `pixels`, one full-width cell a character,
+// cut to its ink.
+Grey ReferenceText(const std::string& utf8, int pixels) {
+  std::string sjis = Utf8ToSjis(utf8);
+  GreyBitmap scratch;
+  scratch.Resize(static_cast<int>(sjis.size() / 2) * pixels + pixels, pixels * 2);
+  for (size_t i = 0; i + 1 < sjis.size(); i += 2) {
+    DrawTextUnit(Utf8ToSjis("IPAGothic"), pixels, pixels, sjis.c_str() + i, scratch, static_cast<int>(i / 2) * pixels);
+  }
+  Rect ink{scratch.width, scratch.height, -1, -1};
+  for (int y = 0; y < scratch.height; ++y)
+    for (int x = 0; x < scratch.width; ++x)
+      if (scratch.pixels[size_t(y) * scratch.width + x] > 64) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+      }
+  Grey g;
+  if (ink.Empty()) return g;
+  g.width = ink.right - ink.left + 3, g.height = ink.bottom - ink.top + 3;  // a pixel of ground around it
+  g.v.assign(size_t(g.width) * g.height, 0);
+  for (int y = 0; y + 2 < g.height; ++y)
+    for (int x = 0; x + 2 < g.width; ++x)
+      g.v[size_t(y + 1) * g.width + x + 1] = scratch.pixels[size_t(y + ink.top) * scratch.width + x + ink.left];
+  return Blurred(g);
+}
+
+// Light text on the dialog's dark ground: the darkest channel of each pixel (the icon and the buttons' blue stay
+// dark).
+Grey LightPixels(const Picture& shot, Rect area) {
+  Grey g;
+  g.width = area.right - area.left + 1, g.height = area.bottom - area.top + 1;
+  g.v.assign(size_t(g.width) * g.height, 0);
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      uint32_t c = shot.At(x + area.left, y + area.top);
+      g.v[size_t(y) * g.width + x] = float(std::min({c >> 16 & 0xff, c >> 8 & 0xff, c & 0xff}));
+    }
+  }
+  return Blurred(g);
+}
+
+// How well the reference text matches the dialog somewhere inside it: the best normalised correlation over every
+// placement and the sizes the dialog font may come out at. A box that lacks the glyphs draws fallback marks and
+// correlates poorly.
+double BestTextMatch(const Grey& screen, const std::string& utf8) {
+  double best = -1;
+  for (int pixels = 12; pixels <= 18; ++pixels) {
+    Grey ref = ReferenceText(utf8, pixels);
+    if (ref.width == 0) continue;
+    double refMean = 0;
+    for (float r : ref.v) refMean += r;
+    refMean /= double(ref.v.size());
+    double refVar = 0;
+    for (float r : ref.v) refVar += (r - refMean) * (r - refMean);
+    for (int oy = 0; oy + ref.height <= screen.height; ++oy) {
+      for (int ox = 0; ox + ref.width <= screen.width; ++ox) {
+        double sum = 0, sumSq = 0, cross = 0;
+        for (int y = 0; y < ref.height; ++y) {
+          for (int x = 0; x < ref.width; ++x) {
+            double s = screen.At(x + ox, y + oy);
+            sum += s, sumSq += s * s, cross += s * (ref.At(x, y) - refMean);
+          }
+        }
+        double n = double(ref.v.size());
+        double screenVar = sumSq - sum * sum / n;
+        if (screenVar <= 0 || refVar <= 0) continue;
+        best = std::max(best, cross / std::sqrt(screenVar * refVar));
+      }
+    }
+  }
+  return best;
+}
+
+class CloseBox : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CloseBox, IsDrawnInTheWindowWithItsJapaneseTextAndAnswersEscapeAndReturn) {
+  bool windowManager = GetParam();
+  if (!ToolsForInput() || (windowManager && !WindowManagerInstalled())) {
+    GTEST_SKIP() << "Xvfb, xwd, xdotool or openbox is not installed (tools/setup-debian installs them)";
+  }
+  GameFolder game;
+  game.WriteScript("*define\ngame\n*start\nbg white,1\n*loop\nwait 100\ngoto *loop\n");
+  WindowSession session(game, windowManager);
+  // No event file: the box is the window's own. Without a sound card the start says so in one line at most.
+  ASSERT_TRUE(session.Start({"--time-limit", "90000"}, {"SDL_AUDIODRIVER="})) << "Xvfb did not start";
+  ASSERT_TRUE(session.WaitForPicture()) << game.ReadFile(".run/stderr");
+  const std::string display = session.display.name;
+
+  ASSERT_TRUE(SendDeleteWindow(display, session.window));
+  Rect box;
+  ASSERT_TRUE(session.Poll([&] { return !(box = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
+      << "no box appeared";
+  // Wait for a frame that shows the whole box, then compare its text with the engine's own glyphs.
+  ASSERT_TRUE(session.Poll([&] {
+    box = NotWhiteWithin(session.shot, session.PictureArea());
+    return box.right - box.left > 100 && box.bottom - box.top > 50;
+  }));
+  Grey light = LightPixels(session.shot, box);
+  // The box's own texts correlate at about 0.97; fallback marks in their place at 0.5 or less.
+  EXPECT_GT(BestTextMatch(light, "終了しますか？"), 0.8);
+  EXPECT_GT(BestTextMatch(light, "終了確認"), 0.8);
+  // The centre of the box, where the window manager's focus and Xvfb's pointer focus both send the keys.
+  MovePointerInWindow(display, session.window, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+
+  // Escape answers No: the box goes and the game plays on.
+  PressKey(display, "Escape");
+  ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, session.PictureArea()).Empty(); }))
+      << "Escape did not close the box";
+  EXPECT_EQ(::waitpid(session.engine, nullptr, WNOHANG), 0) << game.ReadFile(".run/stderr");
+
+  // Return presses the default button, はい: the run ends as the game ending does.
+  ASSERT_TRUE(SendDeleteWindow(display, session.window));
+  ASSERT_TRUE(session.Poll([&] { return !NotWhiteWithin(session.shot, session.PictureArea()).Empty(); }));
+  PressKey(display, "Return");
+  int status = WaitForExit(session.engine);
+  std::string err = game.ReadFile(".run/stderr");
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  // A box in the window is not also printed; the sound library says nothing of its own.
+  EXPECT_EQ(err.find("終了しますか"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowUnderXvfb, CloseBox, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
+
+// --- The menu bar ------------------------------------------------------------------------------------------------
+
+bool SameRows(const Picture& a, const Picture& b, int rows) {
+  if (a.width != b.width || a.height < rows || b.height < rows) return false;
+  return std::equal(a.rgb.begin(), a.rgb.begin() + size_t(rows) * a.width, b.rgb.begin());
+}
+
+// The x of the last header's text: the rightmost light pixel of the bar.
+int LastHeaderRight(const Picture& shot, int bar) {
+  int right = -1;
+  for (int y = 0; y < bar; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if ((shot.At(x, y) & 0xff) > 150) right = std::max(right, x);
+  return right;
+}
+
+TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
+  if (!ToolsForInput()) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
+  GameFolder game;
+  // Each click that reaches the game ends a click wait and is counted; the second turns the picture black.
+  game.WriteScript("*define\ngame\n*start\nbg white,1\nclick\nmov %1,1\nbg black,1\nclick\nmov %2,1\n"
+                   "*loop\nwait 100\ngoto *loop\n");
+  WindowSession session(game, false);
+  ASSERT_TRUE(session.Start({"--dump-vars", game.Path(".run/vars.txt"), "--time-limit", "90000"}));
+  ASSERT_TRUE(session.WaitForPicture()) << game.ReadFile(".run/stderr");
+  const std::string display = session.display.name;
+  const Picture unlit = session.shot;
+  const int bar = session.bar;
+  // Without a caption from the script the window bears the game folder's name.
+  std::string folderName = game.dir().substr(game.dir().find_last_of('/') + 1);
+  EXPECT_NE(session.window.line.find("\"" + folderName + "\""), std::string::npos) << session.window.line;
+
+  const Rect belowFirstHeader{0, bar, 160, bar + 60};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ClickInWindow(display, session.window, 20, bar / 2);  // 画面
+    ASSERT_TRUE(session.Poll([&] { return !NotWhiteWithin(session.shot, belowFirstHeader).Empty(); }))
+        << "the menu did not open";
+    PressKey(display, "Escape");
+    ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, belowFirstHeader).Empty(); }))
+        << "Escape did not close the menu";
+    // Once the pointer is off the bar no header stays lit.
+    MovePointerInWindow(display, session.window, 320, bar + 300);
+    EXPECT_TRUE(session.Poll([&] { return SameRows(session.shot, unlit, bar); })) << "a header stayed lit";
+  }
+
+  // The last header, 終了, asks for confirmation; No leaves the game where it was.
+  int right = LastHeaderRight(unlit, bar);
+  ASSERT_GT(right, 0);
+  ClickInWindow(display, session.window, right - 6, bar / 2);
+  Rect box;
+  ASSERT_TRUE(session.Poll([&] { return !(box = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
+      << "終了 did not ask";
+  MovePointerInWindow(display, session.window, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  PressKey(display, "Escape");
+  ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, session.PictureArea()).Empty(); }));
+
+  // A click on the picture does reach the game.
+  ClickInWindow(display, session.window, 320, bar + 240);
+  ASSERT_TRUE(session.Poll([&] { return session.shot.At(320, bar + 240) == 0; })) << "the click did not advance";
+
+  // SIGTERM ends the run as a close without confirmation: the dump is written, the temporary directory goes, and
+  // the status is 128 + 15.
+  auto sent = Clock::now();
+  ASSERT_EQ(::kill(session.engine, SIGTERM), 0);
+  int status = WaitForExit(session.engine);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  std::string err = game.ReadFile(".run/stderr");
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 143) << err;
+  EXPECT_LT(took.count(), 5000);
+  EXPECT_EQ(game.ReadFile(".run/vars.txt"), "%1=1\n");
+  EXPECT_EQ(RunCommand("ls -A '" + game.Path(".run") + "' | grep -c '^quorin-'"), "0\n");
+}
+
+TEST(WindowUnderXvfb, InANarrowWindowTheHeadersPastItsWidthAreInTheOverflowMenu) {
+  if (!ToolsForInput()) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
+  GameFolder game;
+  game.WriteScript(";mode320\n*define\ngame\n*start\nbg white,1\n*loop\nwait 100\ngoto *loop\n");
+  WindowSession session(game, false);
+  ASSERT_TRUE(session.Start({"--time-limit", "90000"}));
+  ASSERT_TRUE(session.WaitForPicture()) << game.ReadFile(".run/stderr");
+  ASSERT_EQ(session.shot.width, 320);
+  const std::string display = session.display.name;
+  int bar = session.bar;
+
+  // The header at the bar's end opens the overflow menu; its last item is 終了, which asks for confirmation.
+  ClickInWindow(display, session.window, LastHeaderRight(session.shot, bar) - 3, bar / 2);
+  Rect menu;
+  ASSERT_TRUE(session.Poll([&] { return !(menu = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
+      << "no overflow menu opened";
+  ASSERT_TRUE(session.Poll([&] {
+    menu = NotWhiteWithin(session.shot, session.PictureArea());
+    return menu.bottom - menu.top > 60;  // several items
+  }));
+  ClickInWindow(display, session.window, (menu.left + menu.right) / 2, menu.bottom - 10);
+  Rect box;
+  ASSERT_TRUE(session.Poll([&] {
+    box = NotWhiteWithin(session.shot, session.PictureArea());
+    // The box alone, in the middle of the picture, once the menu has gone.
+    return !box.Empty() && std::abs((box.left + box.right) / 2 - session.shot.width / 2) < 10;
+  })) << "終了 was not reached";
+  MovePointerInWindow(display, session.window, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  PressKey(display, "Return");
+  int status = WaitForExit(session.engine);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
