@@ -54,6 +54,7 @@ std::string UsageText() {
          "  --dump-vars FILE    write the non-zero variables when the run ends\n"
          "  --screenshot FILE   save the displayed picture when the run ends (.png or .bmp)\n"
          "  --audio-out FILE    write the sound the run plays as a wave file (44.1 kHz 16-bit stereo)\n"
+         "  --speech-log FILE   write what self-voicing says, one utterance a line, instead of speaking it\n"
          "  --save-dir DIR      where save slots and files kept across runs go\n"
          "  --time-limit MS     end the run after MS milliseconds of engine time (exit status 4)\n"
          "  --fullscreen        start full screen\n"
@@ -118,13 +119,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--events" || arg == "--text-log" || arg == "--dump-vars" || arg == "--screenshot" ||
-               arg == "--save-dir" || arg == "--audio-out") {
+               arg == "--save-dir" || arg == "--audio-out" || arg == "--speech-log") {
       if (!takeValue() || value.empty()) return fail(arg + " needs a value");
       if (arg == "--events") o.eventsFile = value;
       else if (arg == "--text-log") o.textLogFile = value;
       else if (arg == "--dump-vars") o.dumpVarsFile = value;
       else if (arg == "--screenshot") o.screenshotFile = value;
       else if (arg == "--audio-out") o.audioOutFile = value;
+      else if (arg == "--speech-log") o.speechLogFile = value;
       else o.saveDir = value;
     } else if (arg == "--time-limit") {
       int64_t ms;

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   char cwd[PATH_MAX];
   std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
   for (std::string* p : {&runOptions.eventsFile, &runOptions.textLogFile, &runOptions.dumpVarsFile,
-                         &runOptions.screenshotFile, &runOptions.saveDir}) {
+                         &runOptions.screenshotFile, &runOptions.saveDir, &runOptions.speechLogFile}) {
     MakeAbsolute(*p, base);
   }
 

@@ -12,6 +12,7 @@
 #include "graphics/screenshot.h"
 #include "platform/codepage.h"
 #include "platform/instance_lock.h"
+#include "platform/speech.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
 #include "app/csv_file.h"
@@ -71,6 +72,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(SaveFilesKeptAcrossRuns);
   RunShutdownStep(ShutdownSound);
   RunShutdownStep(CloseTextLog);
+  RunShutdownStep(CloseSpeech);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
   ReleaseInstanceLock();
