@@ -6,6 +6,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/message_box.h"
+#include "app/player_menu.h"
 #include "app/pump.h"
 #include "app/run_log.h"
 #include "app/window_proc.h"
@@ -14,10 +15,11 @@
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
+#include "persist/page_history.h"
 #include "persist/save_point.h"
-#include "plugin/plugin_state.h"
 #include "persist/save_slots.h"
 #include "persist/snapshot.h"
+#include "plugin/plugin_state.h"
 #include "script/cursor.h"
 #include "script/engine_hooks.h"
 #include "script/interpreter.h"
@@ -27,6 +29,7 @@
 #include "text/display_line.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+#include "text/self_voicing.h"
 
 static_assert(kSkipMenuCommand == kMenuSkip && kAutoMenuCommand == kMenuAuto,
               "the system menu posts the window menu's skip and auto-mode commands");
@@ -49,9 +52,12 @@ void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
 
-// A wait for the player may end in a save: the snapshot is completed before the wait changes anything.
+// A wait for the player may end in a save: the snapshot is completed before the wait changes anything. The page
+// the player is shown joins the history, and self-voicing says what was printed since the last wait.
 void BeginWaitForPlayer() {
   CompleteSavePoint();
+  RecordShownPage();
+  SpeakUnspokenText();
   NoteNewPlayerWait();
 }
 
@@ -74,6 +80,8 @@ void InstallEngineHooks() {
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
   engineHooks.loadGame = LoadRequestedGame;
+  engineHooks.restoreState = RestorePlayerState;
+  engineHooks.pageShown = RecordShownPage;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/menu_commands.h"
+#include "app/player_menu.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -75,7 +76,11 @@ void Describe(const std::vector<MenuItem>& items, int depth, std::string& out) {
 }
 
 MenuModel MenuBarModel() {
-  return {&menuBar.bar, &menuBar.fontList, menuBar.menuRemoved, menuBar.menuDetached};
+  // The player's header goes before 終了 when the bar ends with it, as the built-in bar does.
+  const std::vector<MenuItem>& bar = menuBar.bar;
+  const bool endsWithEnd = !bar.empty() && !bar.back().submenu && bar.back().command == kMenuEnd;
+  return {&bar, &PlayerMenuItems(), endsWithEnd ? bar.size() - 1 : bar.size(), &menuBar.fontList,
+          menuBar.menuRemoved, menuBar.menuDetached};
 }
 
 }  // namespace

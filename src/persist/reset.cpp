@@ -2,6 +2,7 @@
 #include "persist/reset.h"
 
 #include "persist/define_switches.h"
+#include "persist/page_history.h"
 #include "persist/snapshot.h"
 
 void ResetPersistForPass() {
@@ -9,4 +10,5 @@ void ResetPersistForPass() {
   stateSnapshot.snapshotPosition = -1;
   stateSnapshot.trailerAppended = false;
   stateSnapshot.pending = false;
+  ResetPageHistory();
 }
