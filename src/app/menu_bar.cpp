@@ -76,11 +76,9 @@ void Describe(const std::vector<MenuItem>& items, int depth, std::string& out) {
 }
 
 MenuModel MenuBarModel() {
-  // The player's header goes before 終了 when the bar ends with it, as the built-in bar does.
-  const std::vector<MenuItem>& bar = menuBar.bar;
-  const bool endsWithEnd = !bar.empty() && !bar.back().submenu && bar.back().command == kMenuEnd;
-  return {&bar, &PlayerMenuItems(), endsWithEnd ? bar.size() - 1 : bar.size(), &menuBar.fontList,
-          menuBar.menuRemoved, menuBar.menuDetached};
+  // The player's header comes after the game's own, so that the game's bar keeps its place at every width (in a
+  // 640-pixel window the header is in the overflow menu).
+  return {&menuBar.bar, &PlayerMenuItems(), &menuBar.fontList, menuBar.menuRemoved, menuBar.menuDetached};
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Dear ImGui drawing of the menu bar model.
 #include "platform/menu_draw.h"
 
-#include <algorithm>
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -69,10 +67,7 @@ int32_t DrawMenuBar(bool closeMenus, bool disabled) {
   if (disabled) ImGui::BeginDisabled();
   // A narrow window keeps every header within reach: those past its width are the items of an overflow menu.
   std::vector<MenuItem> bar = *model.bar;
-  if (model.extra != nullptr) {
-    const size_t at = std::min(model.extraAt, bar.size());
-    bar.insert(bar.begin() + static_cast<std::ptrdiff_t>(at), model.extra->begin(), model.extra->end());
-  }
+  if (model.extra != nullptr) bar.insert(bar.end(), model.extra->begin(), model.extra->end());
   size_t fit = HeadersThatFit(bar, kOverflowText);
   std::vector<MenuItem> shown(bar.begin(), bar.begin() + static_cast<std::ptrdiff_t>(fit));
   DrawItems(shown, chosen);

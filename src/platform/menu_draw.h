@@ -20,8 +20,7 @@ struct MenuItem {
 // What the window draws as its menu bar, read whenever it draws.
 struct MenuModel {
   const std::vector<MenuItem>* bar = nullptr;
-  const std::vector<MenuItem>* extra = nullptr;  // headers the host adds to the bar's own (the player's menu)
-  size_t extraAt = 0;                            // drawn before this header of `bar` (its size: at the end)
+  const std::vector<MenuItem>* extra = nullptr;  // headers drawn after the bar's own (the player's menu)
   const std::vector<std::string>* moreTexts = nullptr;  // texts the bar may show later (the font list)
   bool removed = false;   // no bar, and no room kept for it
   bool detached = false;  // full screen: the bar is off the window for now

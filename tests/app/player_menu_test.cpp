@@ -20,7 +20,7 @@ std::vector<std::string> Texts(const std::vector<MenuItem>& items) {
   return texts;
 }
 
-TEST(PlayerMenu, ItsHeaderGoesBefore終了OrAtTheEndOfACustomisedBar) {
+TEST(PlayerMenu, ItsHeaderIsDrawnAfterTheGamesOwnBarWhichKeepsIt) {
   BuildDefaultMenu();
   MenuModel model = CurrentMenuModel();
   ASSERT_NE(model.extra, nullptr);
@@ -34,15 +34,11 @@ TEST(PlayerMenu, ItsHeaderGoesBefore終了OrAtTheEndOfACustomisedBar) {
   // Before play there is no page: nothing to save or to go back to.
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(header.items[i].enabled) << header.items[i].text;
   EXPECT_TRUE(header.items[4].enabled);
-  ASSERT_EQ(model.extraAt, model.bar->size() - 1);
+  // The game's own bar is as it was (positions for killmenu and insertmenu included): the header is drawn after it.
   EXPECT_EQ(model.bar->back().text, "終了");
-  // The game's own bar is as it was: the header is only drawn into it.
   EXPECT_EQ(DescribeMenuBar().find("プレイヤー"), std::string::npos);
 
   ClearMenuForCustomising();
-  ASSERT_EQ(InsertMenuItem("全画面", "FULL", 0), InsertMenuResult::Inserted);
-  model = CurrentMenuModel();
-  EXPECT_EQ(model.extraAt, 1u);
   // The keywords are the event file's and the player's, not insertmenu's.
   for (const MenuKeyword& k : kPlayerMenuKeywords) {
     EXPECT_EQ(MenuCommandForKeyword(k.keyword), -1) << k.keyword;
