@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "plugin/plugin_state.h"
 #include "script/engine_hooks.h"
+#include "script/input.h"
 #include "script/interpreter.h"
 #include "text/self_voicing.h"
 
@@ -168,6 +169,8 @@ void HandlePlayerKey(int32_t key) {
 }
 
 void RestorePlayerState(int32_t request) {
+  // The player wants to read the page again: skipping and automatic mode stop.
+  input.skipMode = input.autoMode = false;
   if (request == kRestoreQuickSlot) LoadQuickSlot();
   if (request == kRestorePage) RestoreRequestedPage();
 }

@@ -30,6 +30,8 @@ std::string PageBytes() {
   trailer.tags.assign(textLog.tags.begin(), textLog.tags.end());
   ScriptPositionToLineColon(snap.snapshotPosition, trailer.line, trailer.statement);
   std::string out;
+  // A page is about as long as the one before: one allocation instead of a run of growing ones.
+  out.reserve(pageHistory.pages.empty() ? size_t{64} << 10 : pageHistory.pages.back().size + 4096);
   StateStream s = WritingStream(out);
   TransferState(s, snap.record);
   TransferTrailer(s, trailer);
@@ -100,6 +102,14 @@ size_t StepBase() {
   return h.current;
 }
 
+// The player has left the page being played (its wait is over) for one that is not recorded yet: a step back goes
+// to the page just left.
+bool LeftCurrentPage() {
+  const PageHistory& h = pageHistory;
+  return !h.replaying && !h.pages.empty() && h.requestedSerial == 0 &&
+         stateSnapshot.generation != h.recordedGeneration;
+}
+
 }  // namespace
 
 void RecordShownPage() {
@@ -129,6 +139,10 @@ void RecordShownPage() {
 bool PageBeforeCurrent(uint64_t& serial) {
   const PageHistory& h = pageHistory;
   if (h.pages.empty()) return false;
+  if (LeftCurrentPage()) {
+    serial = h.pages[h.current].serial;
+    return true;
+  }
   const size_t base = StepBase();
   if (base == 0) return false;
   serial = h.pages[base - 1].serial;

@@ -148,6 +148,18 @@ TEST(PageHistory, StepsWithNowhereToGoChangeNothing) {
   }
 }
 
+// Between pages (the wait of one is over, the next has not waited yet), a step back goes to the page just left; and
+// a step ends automatic mode, so the page stepped to waits to be read again.
+TEST(PageHistory, ABackStepBetweenPagesGoesToThePageJustLeftAndEndsAutomaticMode) {
+  SaveGame g;
+  g.game.WriteScript("*define\ngame\n*start\nmov %1,1\n一\\\nmov %1,2\nwait 1000\n二\\\nmov %1,3\n三\\\nend\n");
+  RunResult r = g.Run("click\nafter 300 menu PAGEBACK\nclick\nmenu AUTO\nmenu PAGEBACK\ndump " +
+                      g.game.Path("back.txt") + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.TextLines(), (std::vector<std::string>{"一\\", "一\\", "二\\", "一\\"}));
+  EXPECT_EQ(g.game.ReadFile("back.txt"), "%1=1\n");
+}
+
 // The newest hundred pages are kept: after 120 pages, stepping back as far as it goes reaches page 21.
 TEST(PageHistory, KeepsTheNewestHundredPages) {
   SaveGame g;
