@@ -152,7 +152,8 @@ TEST(PageHistory, StepsWithNowhereToGoChangeNothing) {
 // a step ends automatic mode, so the page stepped to waits to be read again.
 TEST(PageHistory, ABackStepBetweenPagesGoesToThePageJustLeftAndEndsAutomaticMode) {
   SaveGame g;
-  g.game.WriteScript("*define\ngame\n*start\nmov %1,1\n一\\\nmov %1,2\nwait 1000\n二\\\nmov %1,3\n三\\\nend\n");
+  g.game.WriteScript("*define\nautomode\ngame\n*start\nmov %1,1\n一\\\nmov %1,2\nwait 1000\n二\\\nmov %1,3\n三\\\n"
+                     "end\n");
   RunResult r = g.Run("click\nafter 300 menu PAGEBACK\nclick\nmenu AUTO\nmenu PAGEBACK\ndump " +
                       g.game.Path("back.txt") + "\n");
   ASSERT_EQ(r.status, 0) << r.err;
