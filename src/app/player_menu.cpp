@@ -9,6 +9,7 @@
 #include "persist/player_settings.h"
 #include "persist/quick_slot.h"
 #include "persist/snapshot.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/keys.h"
 #include "plugin/plugin_state.h"
@@ -23,6 +24,11 @@ enum RestoreRequest : int32_t { kRestoreQuickSlot = 1, kRestorePage = 2 };
 
 struct PlayerMenuState {
   std::vector<MenuItem> header;  // the one header, rebuilt whenever the window asks
+  // Whether the quick slot's file exists, looked for at most once a second: the window asks for the menu several
+  // times a frame, and looking means reading the save directory.
+  bool quickSlotSeen = false;
+  uint32_t quickSlotLookedAt = 0;
+  bool quickSlotLooked = false;
 };
 
 PlayerMenuState playerMenu;
@@ -44,6 +50,17 @@ bool AnyLayerPluginAttached() {
   return false;
 }
 
+bool QuickSlotSeen() {
+  PlayerMenuState& m = playerMenu;
+  const uint32_t now = ClockMs();
+  if (!m.quickSlotLooked || now - m.quickSlotLookedAt >= 1000) {
+    m.quickSlotSeen = QuickSlotExists();
+    m.quickSlotLookedAt = now;
+    m.quickSlotLooked = true;
+  }
+  return m.quickSlotSeen;
+}
+
 bool SnapshotExists() { return stateSnapshot.snapshotPosition >= 0 && !interpreter.defineMode; }
 
 void QuickSave() {
@@ -52,6 +69,8 @@ void QuickSave() {
                    MessageBoxIcon::Stop);
     return;
   }
+  playerMenu.quickSlotSeen = playerMenu.quickSlotLooked = true;
+  playerMenu.quickSlotLookedAt = ClockMs();
   SpeakNotice("クイックセーブしました");
 }
 
@@ -144,7 +163,7 @@ const std::vector<MenuItem>& PlayerMenuItems() {
   header.submenu = true;
   header.items = {
       Item("クイックセーブ", kMenuQuickSave, SnapshotExists()),
-      Item("クイックロード", kMenuQuickLoad, restorable && QuickSlotExists()),
+      Item("クイックロード", kMenuQuickLoad, restorable && QuickSlotSeen()),
       Item("前のページに戻る", kMenuPageBack, restorable && PageBeforeCurrent(serial), false, "Home"),
       Item("次のページに進む", kMenuPageForward, restorable && PageAfterCurrent(serial), false, "End"),
       Item("読み上げ", kMenuSelfVoicing, true, playerSettings.selfVoicing),
