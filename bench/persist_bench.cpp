@@ -121,7 +121,8 @@ void BM_LoadSlotEmptyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSlotEmptyScene)->Unit(benchmark::kMillisecond);
 
-// A counted loop of two statements at the start of a page: each statement takes the snapshot of the busy scene.
+// A counted loop of three statements (the label line, inc, if with its goto) at the start of a page: every
+// statement is a save point of the busy scene.
 void BM_StatementsAtAPageStart(benchmark::State& state) {
   const int32_t loop = FindLabel("loop");
   for (auto _ : state) {
@@ -133,7 +134,7 @@ void BM_StatementsAtAPageStart(benchmark::State& state) {
     }
   }
   state.counters["statements/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 100000 * 2, benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(state.iterations()) * 100000 * 3, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StatementsAtAPageStart)->Unit(benchmark::kMillisecond);
 

@@ -31,10 +31,18 @@ void ParseAll(std::string_view tag, int depth) {
   if (!parts.maskTag.empty() && depth < 8) ParseAll(parts.maskTag, depth + 1);
 }
 
+const char* const kPictures[] = {"a.bmp", "i.bmp", "s.spb", "j.jpg"};
+char pictureFolder[] = "/tmp/quorin-tag-fuzz-XXXXXX";
+
+void RemovePictureFolder() {
+  for (const char* name : kPictures) std::remove((std::string(pictureFolder) + "/" + name).c_str());
+  ::rmdir(pictureFolder);
+}
+
 // A folder with one picture of each kind the tags can name: a.bmp (24 bits), i.bmp (8 bits), s.spb, j.jpg.
 void EnterPictureFolder() {
-  char dir[] = "/tmp/quorin-tag-fuzz-XXXXXX";
-  if (::mkdtemp(dir) == nullptr || ::chdir(dir) != 0) std::abort();
+  if (::mkdtemp(pictureFolder) == nullptr || ::chdir(pictureFolder) != 0) std::abort();
+  std::atexit(RemovePictureFolder);
   DibImage colour;
   colour.Create(4, 4, 24);
   for (int i = 0; i < colour.imageSize; ++i) colour.bits[i] = static_cast<uint8_t>(i * 37);

@@ -68,7 +68,7 @@ int Pack(const std::string& folder, const std::string& output) {
 
 int Unpack(const std::string& packed, const std::string& folder) {
   std::string bytes;
-  if (!ReadWholeFile(packed, bytes)) {
+  if (!ReadWholeFile(packed, bytes, kScriptSizeLimit)) {
     std::fprintf(stderr, "quorin-pack: cannot read %s\n", packed.c_str());
     return 1;
   }

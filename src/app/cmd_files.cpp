@@ -77,7 +77,7 @@ void CmdReadfile() {
     ReportErrorF("エラー", "readfileで読むファイル%sが大きすぎます（1MBまで）", name.c_str());
   }
   std::string bytes;
-  if (!ReadResourceBytes(name, bytes)) return;
+  if (!ReadResourceBytes(name, bytes, kReadFileLimit)) return;
   if (static_cast<int64_t>(bytes.size()) > kReadFileLimit) {
     ReportErrorF("エラー", "readfileで読むファイル%sが大きすぎます（1MBまで）", name.c_str());
   }

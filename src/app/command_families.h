@@ -33,5 +33,7 @@ extern const CommandFamily systemMenuCommands;      // sysmenu/cmd_sysmenu.cpp
 extern const CommandFamily pluginCommands;          // plugin/cmd_plugin.cpp
 
 
+// Every family, in the order the table takes them.
+const CommandFamily* const* CommandFamilies(int& count);
 // Builds the lookup table once; later calls do nothing.
 void BuildCommandTable();

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "build_settings.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ bool FolderHoldsScript(const std::string& dir) {
 
 std::string DefaultGameDir() {
   if (FolderHoldsScript(".")) return ".";
+  std::string bin = ExecutableDirectory();
+  std::string installed = bin.empty() ? std::string() : bin + "/" + build_settings::installedDemoDir;
+  if (!installed.empty() && FolderHoldsScript(installed)) return installed;
   return build_settings::demoDir;
 }
 
@@ -57,13 +61,17 @@ std::string UsageText() {
          "  --speech-log FILE   write what self-voicing says, one utterance a line, instead of speaking it\n"
          "  --save-dir DIR      where save slots and files kept across runs go\n"
          "  --time-limit MS     end the run after MS milliseconds of engine time (exit status 4)\n"
+         "  --check             report what would stop or mislead the game, without playing it\n"
+         "  --trace FILE        write each statement run as FILE:LINE: TEXT, one line each (UTF-8;\n"
+         "                      '-' for standard output)\n"
          "  --fullscreen        start full screen\n"
          "  --scale N           open the window N times the game's size\n"
          "  --version           print the version and the build settings\n"
          "  --help              print this help\n"
          "\n"
          "Exit status: 0 the game ended, 1 a script or resource error, 2 a bad command line,\n"
-         "3 the engine refused to start (another engine runs), 4 the time limit.\n";
+         "3 the engine refused to start (another engine runs), 4 the time limit.\n"
+         "With --check: 0 when nothing stops the game (warnings aside), 1 when an error was found.\n";
 }
 
 std::string VersionText() {
@@ -116,12 +124,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--check") {
+      o.check = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--events" || arg == "--text-log" || arg == "--dump-vars" || arg == "--screenshot" ||
-               arg == "--save-dir" || arg == "--audio-out" || arg == "--speech-log") {
+               arg == "--save-dir" || arg == "--audio-out" || arg == "--trace" || arg == "--speech-log") {
       if (!takeValue() || value.empty()) return fail(arg + " needs a value");
       if (arg == "--events") o.eventsFile = value;
+      else if (arg == "--trace") o.traceFile = value;
       else if (arg == "--text-log") o.textLogFile = value;
       else if (arg == "--dump-vars") o.dumpVarsFile = value;
       else if (arg == "--screenshot") o.screenshotFile = value;

@@ -28,9 +28,8 @@ bool ConfigSetsCdFadeOff(std::string_view text) {
 
 void ReadConfigFile() {
   // Only a plain file of reasonable size: a pipe of that name would block the start for ever.
-  int64_t size = FileSizeOf("config.txt");
   std::string text;
-  if (size < 0 || size > kConfigFileLimit || !ReadWholeFile("config.txt", text)) return;
+  if (!ReadWholeFile("config.txt", text, kConfigFileLimit)) return;
   // The CD stop of the sound system reads it (config.txt is read once per run and kept across passes).
   if (ConfigSetsCdFadeOff(text)) soundSettings.cdFadeOff = true;
 }

@@ -27,7 +27,8 @@ const CsvMode* FindMode(std::string_view mode) {
 
 // The stream is opened close-on-exec ("e") so programs started by winexec do not inherit it.
 FILE* OpenStream(const std::string& path, bool reading) {
-  return path.empty() ? nullptr : std::fopen(path.c_str(), reading ? "rbe" : "wbe");
+  if (reading) return OpenRegularFile(path);
+  return path.empty() ? nullptr : std::fopen(path.c_str(), "wbe");
 }
 
 int NextByte() {

@@ -9,6 +9,8 @@
 #include "app/player_menu.h"
 #include "app/pump.h"
 #include "app/run_log.h"
+#include "app/subsystem_hooks.h"
+#include "app/trace.h"
 #include "app/window_proc.h"
 #include "audio/voice_shortcut.h"
 #include "graphics/window_layer.h"
@@ -48,6 +50,12 @@ void BeforeStatement() {
   if (ReadFlagsEnabled()) NoteStatementRead(scriptCursor);
 }
 
+// With --trace, the statement is written after the checks that may jump elsewhere (a trap) have been made.
+void BeforeStatementTraced() {
+  BeforeStatement();
+  TraceStatement();
+}
+
 void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
@@ -73,7 +81,7 @@ void EndGameFromSystemMenu() { EndRunAsClosed(kExitGameEnded); }
 }  // namespace
 
 void InstallEngineHooks() {
-  engineHooks.beforeStatement = BeforeStatement;
+  engineHooks.beforeStatement = TraceOpen() ? BeforeStatementTraced : BeforeStatement;
   engineHooks.runTextStatement = RunTextStatement;
   engineHooks.resetForStart = ResetSubsystemsForStart;
   engineHooks.runUnknownCommand = PlayVoiceShortcut;
@@ -82,6 +90,7 @@ void InstallEngineHooks() {
   engineHooks.loadGame = LoadRequestedGame;
   engineHooks.restoreState = RestorePlayerState;
   engineHooks.pageShown = RecordShownPage;
+  engineHooks.saveFilesKeptAcrossRuns = SaveFilesKeptAcrossRuns;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = BeginWaitForPlayer;
   engineHooks.offerPlayerWait = FeedPlayerWait;

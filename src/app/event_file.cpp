@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 
+#include "app/menu_commands.h"
+#include "app/player_menu.h"
+#include "platform/files.h"
 #include "script/input.h"
 
 namespace {
@@ -106,6 +108,9 @@ std::string ParseEvent(const std::string& line, EventLine& event) {
     if (!expectCount(2, 2)) return "menu takes one keyword";
     event.text = w[1];
     for (char& c : event.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (MenuCommandForKeyword(event.text) < 0 && PlayerMenuCommandForKeyword(event.text) < 0) {
+      return "no menu command " + event.text;
+    }
     return {};
   }
   if (verb == "answer") {
@@ -167,6 +172,7 @@ EventParseResult ParseEventText(const std::string& text, const std::string& file
     event.lineNumber = number;
     std::string body = line.substr(first);
     std::vector<std::string> w = SplitWords(body);
+    if (w.empty()) continue;  // only other blanks (vertical tab, form feed): a blank line
     std::string error;
     if (w[0] == "after") {
       if (w.size() < 3 || !ParseInt(w[1], event.afterMs) || event.afterMs < 0) {
@@ -191,15 +197,25 @@ EventParseResult ParseEventText(const std::string& text, const std::string& file
 
 EventParseResult ReadEventFile(const std::string& path) {
   std::string text;
+  const std::string tooLarge = " holds more than " + std::to_string(kEventFileLimit >> 20) + " MB of events";
   if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return {{}, path + ": cannot open the event file"};
-    char buffer[4096];
+    // Standard input is read as it comes (a pipe is what it is meant for), but no further than the limit.
+    char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+      if (text.size() + n > static_cast<size_t>(kEventFileLimit)) return {{}, "standard input" + tooLarge};
+      text.append(buffer, n);
+    }
+  } else {
+    // A named file must be a regular one: a named pipe would hold the run before it starts, with no time limit.
+    FileProblem problem = FileProblem::None;
+    if (!ReadWholeFile(path, text, kEventFileLimit, &problem)) {
+      if (problem == FileProblem::TooLarge) return {{}, path + tooLarge};
+      if (problem == FileProblem::Missing || problem == FileProblem::Unreadable) {
+        return {{}, path + ": cannot open the event file"};
+      }
+      return {{}, path + " " + FileProblemText(problem) + " (use - to read events from standard input)"};
+    }
   }
   return ParseEventText(text, path == "-" ? "standard input" : path);
 }

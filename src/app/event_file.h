@@ -30,8 +30,11 @@ struct EventParseResult {
   std::string error;        // empty when the whole file parsed
 };
 
+// Far more lines than any test drives; the file is read whole before the run starts.
+inline constexpr int64_t kEventFileLimit = int64_t{16} << 20;
+
 EventParseResult ParseEventText(const std::string& text, const std::string& fileName);
-// Reads the file ("-" for standard input) and parses it.
+// Reads the file ("-" for standard input; a named one must be a regular file) and parses it.
 EventParseResult ReadEventFile(const std::string& path);
 // The key code of an event-file key name, or -1.
 int32_t EventKeyCode(const std::string& name);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/event_runner.h"
 #include "app/run_options.h"
 #include "app/startup.h"
+#include "app/trace.h"
 #include "platform/clock.h"
 
 
@@ -38,12 +40,17 @@ int main(int argc, char** argv) {
   char cwd[PATH_MAX];
   std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
   for (std::string* p : {&runOptions.eventsFile, &runOptions.textLogFile, &runOptions.dumpVarsFile,
-                         &runOptions.screenshotFile, &runOptions.saveDir, &runOptions.speechLogFile}) {
+                         &runOptions.screenshotFile, &runOptions.saveDir, &runOptions.traceFile,
+                         &runOptions.speechLogFile}) {
     MakeAbsolute(*p, base);
+  }
+  if (!runOptions.traceFile.empty() && !runOptions.check && !OpenTrace(runOptions.traceFile)) {
+    std::fprintf(stderr, "quorin: cannot write the trace %s\n", runOptions.traceFile.c_str());
+    return kExitUsage;
   }
 
   EventParseResult events;
-  if (!runOptions.eventsFile.empty()) {
+  if (!runOptions.eventsFile.empty() && !runOptions.check) {
     events = ReadEventFile(runOptions.eventsFile);
     if (!events.error.empty()) {
       std::fprintf(stderr, "quorin: %s\n", events.error.c_str());
@@ -57,7 +64,9 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (runOptions.check) return RunCheck();
   UseVirtualClock(runOptions.headless);
+  if (runOptions.timeLimitMs >= 0) SetVirtualClockLimit(static_cast<uint64_t>(runOptions.timeLimitMs));
   if (runOptions.headless || !runOptions.eventsFile.empty()) StartEventRunner(std::move(events.lines));
   return RunEngine();
 }

@@ -101,7 +101,6 @@ bool PumpWindowMessages(uint32_t sleepMs) {
   return true;
 }
 
-
 int RunModalDialog() {
   try {
     while (ModalDialogOpen()) PumpModalDialog();

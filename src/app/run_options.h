@@ -19,6 +19,8 @@ struct RunOptions {
   int64_t timeLimitMs = -1;    // -1: none
   bool fullscreen = false;
   int scale = 1;
+  bool check = false;          // --check: report on the script instead of playing it
+  std::string traceFile;       // --trace: every statement run ("-" for standard output)
 };
 
 extern RunOptions runOptions;

@@ -7,6 +7,7 @@
 #include "app/message_box.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
+#include "app/trace.h"
 #include "app/subsystem_hooks.h"
 #include "audio/sound_system.h"
 #include "graphics/screenshot.h"
@@ -73,6 +74,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(ShutdownSound);
   RunShutdownStep(CloseTextLog);
   RunShutdownStep(CloseSpeech);
+  RunShutdownStep(CloseTrace);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
   ReleaseInstanceLock();

@@ -1,6 +1,7 @@
 // The bodies of the host shell's hooks: empty (or the engine's safe default) until their subsystem lands.
 #include "app/subsystem_hooks.h"
 
+#include "app/environment.h"
 #include "app/event_runner.h"
 #include "audio/cd_player.h"
 #include "audio/cd_volume.h"
@@ -8,6 +9,7 @@
 #include "audio/movie_playback.h"
 #include "audio/sound_system.h"
 #include "persist/define_switches.h"
+#include "persist/kept_files.h"
 #include "text/click_cursor.h"
 #include "platform/codepage.h"
 #include "plugin/layers.h"
@@ -15,7 +17,7 @@
 
 void InitialiseVolumeMixer() { FindCdVolumeControls(); }
 
-void ReadSaveDirectoryFromEnvironment() {}
+void ReadSaveDirectoryFromEnvironment() { RestoreSaveDirectoryFromEnvironment(); }
 // A new pass starts silent: the stop of a reset also ends the loops, and the wave, every channel and a movie that
 // still runs go too, so nothing started in the pass before goes on playing into the new define block.
 void StopAllMediaPlayback() {
@@ -28,11 +30,11 @@ void StopAllMediaPlayback() {
   CloseCd();
 }
 void ResetSaveLoadCaptions() { ResetSaveMenuWords(); }
-void LoadGlobalVariables() { ClearGlobalVariables(); }
+void LoadGlobalVariables() { ReadGlobalVariablesFile(); }
 void ChooseDefaultFontIfNone() {}
-void LoadPlayLogs() {}
+void LoadPlayLogs() { ReadPlayLogFiles(); }
 void LoadDefaultLookbackArrows() {}
-void LoadEnvironmentSettings() {}
+void LoadEnvironmentSettings() { ApplyEnvironment(); }
 
 void RunPluginStartHooks() { InitializeLayers(); }
 
@@ -64,4 +66,4 @@ bool AskStringInput(std::string_view, std::string& sjisAnswer) {
   return true;
 }
 
-void SaveFilesKeptAcrossRuns() {}
+void SaveFilesKeptAcrossRuns() { SaveGlobals(GatherEnvironment()); }

@@ -41,4 +41,4 @@ void StopCdAudio();
 bool AskStringInput(std::string_view titleSjis, std::string& sjisAnswer);
 
 // Shutdown.
-void SaveFilesKeptAcrossRuns();          // read flags; globals when `globalon` is active
+void SaveFilesKeptAcrossRuns();          // read flags, globals with `globalon`, settings, logs with their switches

@@ -44,7 +44,7 @@ bool AppendEntry(const ArchiveDirectoryEntry& entry, void* context) {
 // False when the archive cannot be opened; a broken directory keeps the entries read before the break.
 bool MountArchive(int number) {
   std::string path = ResolvePath(ArchiveFileName(number));
-  FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  FILE* file = OpenRegularFile(path);
   if (file == nullptr) return false;
   archiveSet.archivePaths[number] = path;
   MountContext context{static_cast<uint8_t>(number)};
@@ -102,7 +102,7 @@ bool CompareEntry(const ArchiveDirectoryEntry& entry, void* context) {
 
 bool ScanArchive(int number, const std::string& folded, ArchiveMember& member, bool& opened) {
   std::string path = ResolvePath(ArchiveFileName(number));
-  FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  FILE* file = OpenRegularFile(path);
   opened = file != nullptr;
   if (file == nullptr) return false;
   ScanContext scan;

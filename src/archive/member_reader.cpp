@@ -3,9 +3,10 @@
 
 #include "archive/lzss.h"
 #include "archive/resources.h"
+#include "platform/files.h"
 
 FILE* OpenArchiveMember(const ArchiveMember& member) {
-  FILE* archive = std::fopen(member.archivePath.c_str(), "rb");
+  FILE* archive = OpenRegularFile(member.archivePath);
   if (archive != nullptr && std::fseek(archive, member.prefixLength + member.offset, SEEK_SET) != 0) {
     std::fclose(archive);
     return nullptr;

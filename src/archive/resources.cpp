@@ -88,7 +88,7 @@ bool MatchExactly(const ArchiveDirectoryEntry& entry, void* context) {
 
 bool ExtractFromSecondArchive(std::string_view archiveName, const std::string& folded, std::string& tempPath) {
   std::string archivePath = ResolvePath(archiveName);
-  FILE* archive = archivePath.empty() ? nullptr : std::fopen(archivePath.c_str(), "rb");
+  FILE* archive = OpenRegularFile(archivePath);
   if (archive == nullptr) return false;
   SecondFormatSearch search;
   search.folded = &folded;
@@ -189,17 +189,18 @@ bool ResourceExists(std::string_view name) {
   return true;
 }
 
-bool ReadResourceBytes(std::string_view name, std::string& bytes) {
+bool ReadResourceBytes(std::string_view name, std::string& bytes, int64_t limit) {
   std::string path = ResolvePath(name);
-  if (!path.empty() && FileSizeOf(path) >= 0) return ReadWholeFile(path, bytes);
+  if (!path.empty() && FileSizeOf(path) >= 0) return ReadWholeFile(path, bytes, limit);
   ArchiveMember member;
   if (FindInArchives(name, member)) {
     if (member.type == 1) ReportCannotOpen(std::string(name));
+    if (member.decodedLength > limit) return false;
     return DecodeArchiveMember(member, bytes);
   }
   std::string tempPath;
   if (!ExtractResource(name, tempPath)) return false;
-  bool ok = ReadWholeFile(tempPath, bytes);
+  bool ok = ReadWholeFile(tempPath, bytes, limit);
   std::remove(tempPath.c_str());
   return ok;
 }

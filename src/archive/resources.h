@@ -34,8 +34,9 @@ OpenedResource OpenResource(std::string_view name);
 // only looked up (so an SPB-coded picture is found, not refused as unextractable), members of registered
 // archives are extracted and deleted again.
 bool ResourceExists(std::string_view name);
-// The bytes of a resource, from a loose file or an archive member (decoded); false when found nowhere.
-bool ReadResourceBytes(std::string_view name, std::string& bytes);
+// The bytes of a resource, from a loose file or an archive member (decoded); false when found nowhere or larger
+// than `limit` bytes.
+bool ReadResourceBytes(std::string_view name, std::string& bytes, int64_t limit);
 
 // The archive opened for reading and positioned at the member's first byte (prefix included), or null.
 FILE* OpenArchiveMember(const ArchiveMember& member);

@@ -74,9 +74,11 @@ void PlayMidi(std::string_view name, int32_t loop) {
 void StopMidi() { CloseMidiDevice(); }
 
 void OpenMidiDevice(const std::string& path, int32_t loop) {
+  // Standard MIDI files are small: even long scores stay far below this.
+  constexpr int64_t kMidiFileLimit = 64 * 1024 * 1024;
   std::string bytes;
   MidiFileInfo info;
-  if (!ReadWholeFile(path, bytes) || !ReadMidiFile(bytes, info)) {
+  if (!ReadWholeFile(path, bytes, kMidiFileLimit) || !ReadMidiFile(bytes, info)) {
     std::fprintf(stderr, "quorin: %s is not a MIDI file that can be played; the MIDI slot stays silent\n",
                  path.c_str());
     return;

@@ -149,6 +149,21 @@ void MixSound(int16_t* out, int frames) {
   CaptureMixedSound(out, frames);
 }
 
+bool NothingToMix() {
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  if (mixChannels.music.running || mixChannels.wave.running || mixChannels.movie.running || mixChannels.cd.running) {
+    return false;
+  }
+  if (midiDevice.rendering) return false;
+  return std::none_of(std::begin(mixChannels.bufferRunning), std::end(mixChannels.bufferRunning),
+                      [](bool running) { return running; });
+}
+
+void PassSilence(int64_t frames) {
+  std::lock_guard<std::mutex> guard(mixChannels.lock);
+  CaptureSilence(frames);
+}
+
 bool InitMixer() {
   if (mixChannels.initialised) return true;
   if (!IsVirtualClock()) {
@@ -168,7 +183,7 @@ bool LoadChannel(int ch, const std::string& path) {
   if (!ValidChannel(ch) || !InitMixer()) return false;
   StopChannel(ch);
   std::string file;
-  if (!ReadWholeFile(path, file)) return false;
+  if (!ReadWholeFile(path, file, kMaxChannelFileBytes)) return false;
   std::vector<int16_t> samples;
   bool decoded = EndsWithOgg(path) ? DecodeAll(OpenSoundDecoder(SoundCodec::Ogg, ResolvePath(path)), samples)
                                    : DecodeWave(file, samples);

@@ -16,6 +16,8 @@ inline constexpr int kLoopIntroChannel = 50;
 inline constexpr int kLoopPartChannel = 51;
 // Longer sounds are refused by the channel loader: each one is held decoded in memory.
 inline constexpr int64_t kMaxChannelFrames = int64_t{30} * 60 * 44100;
+// The file of such a sound is read whole: thirty minutes of 48 kHz 24-bit stereo fit.
+inline constexpr int64_t kMaxChannelFileBytes = int64_t{1} << 30;
 
 struct MixChannels {
   bool initialised = false;
@@ -62,6 +64,10 @@ void ShutdownMixer();
 
 // Mixes `frames` stereo frames of every running channel and stream into out.
 void MixSound(int16_t* out, int frames);
+// No channel buffer, no stream and no MIDI sequence is running: mixing would only produce silence.
+bool NothingToMix();
+// Frames of silence passed over instead of mixed (the recording still gets them).
+void PassSilence(int64_t frames);
 // Channel `next` (a higher number, loaded, not running) starts looping at the frame where `ch` ends.
 void ArmFollowOn(int ch, int next);
 // While held (ducking is on), an armed channel does not start: the introduction simply ends.

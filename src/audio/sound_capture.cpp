@@ -69,6 +69,17 @@ void CaptureMixedSound(const int16_t* frames, int count) {
   capture.dataBytes += std::fwrite(frames, kBytesPerFrame, static_cast<size_t>(count), capture.file) * kBytesPerFrame;
 }
 
+constexpr int16_t kSilentFrames[2 * 4096] = {};
+
+void CaptureSilence(int64_t count) {
+  if (!capture.file) return;
+  while (count > 0) {
+    const int n = static_cast<int>(std::min<int64_t>(count, 4096));
+    capture.dataBytes += std::fwrite(kSilentFrames, kBytesPerFrame, static_cast<size_t>(n), capture.file) * kBytesPerFrame;
+    count -= n;
+  }
+}
+
 void EndSoundCapture() {
   SoundCapture ended;
   {

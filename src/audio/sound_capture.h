@@ -10,5 +10,7 @@
 bool StartSoundCapture(const std::string& path);
 // Appends mixed frames (mixer lock held; the other two take it).
 void CaptureMixedSound(const int16_t* frames, int count);
+// Appends frames of silence (mixer lock held).
+void CaptureSilence(int64_t count);
 // Writes the lengths into the header and closes the file.
 void EndSoundCapture();

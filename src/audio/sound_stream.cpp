@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/sound_decoder.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int kMaxChannels = 8;
 
 bool OpenStreamDecoder(const std::string& path, SoundDecoder*& decoder) {
   char magic[4] = {};
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+  if (FILE* f = OpenRegularFile(path)) {
     size_t n = std::fread(magic, 1, 4, f);
     std::fclose(f);
     if (n < 4) return false;

@@ -73,10 +73,17 @@ void ThreadMain() {
   }
 }
 
+// Time in which nothing plays is passed over rather than mixed as silence: one frame of a long effect can move
+// the virtual clock on by hours.
 void MixUntil(uint32_t ms) {
   int16_t scratch[2 * kScratchFrames];
   const uint64_t target = static_cast<uint64_t>(ms) * kMixRate / 1000;
   while (soundThread.mixedFrames < target) {
+    if (NothingToMix()) {
+      PassSilence(static_cast<int64_t>(target - soundThread.mixedFrames));
+      soundThread.mixedFrames = target;
+      break;
+    }
     int n = static_cast<int>(std::min<uint64_t>(target - soundThread.mixedFrames, kScratchFrames));
     MixSound(scratch, n);
     soundThread.mixedFrames += n;

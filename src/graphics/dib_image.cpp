@@ -51,6 +51,37 @@ void ReadHeaders(const uint8_t* data, size_t size, BmpFileHeader& file, BmpInfoH
   info.biClrImportant = U32(h + 36);
 }
 
+// A negative height marks rows stored top-down; the engine keeps every picture bottom-up.
+bool IsTopDown(const BmpInfoHeader& h) { return h.biHeight < 0 && h.biHeight != INT32_MIN; }
+int32_t RowCount(const BmpInfoHeader& h) { return IsTopDown(h) ? -h.biHeight : h.biHeight; }
+
+uint32_t StoredColours(const BmpInfoHeader& h) {
+  int32_t implied = PaletteCountFor(h.biBitCount);
+  return implied == 0 ? 0 : (h.biClrUsed != 0 ? h.biClrUsed : static_cast<uint32_t>(implied));
+}
+
+// Newer tools write the larger header versions (108 or 124 bytes); the colour table and the pixels follow the
+// header the file has, not the 40 bytes of the first version that the engine keeps.
+size_t InfoHeaderBytes(const BmpInfoHeader& h) {
+  if (h.biSize > static_cast<uint32_t>(kBmpInfoHeaderBytes) && h.biSize <= kBmpLargestInfoHeader) return h.biSize;
+  return kBmpInfoHeaderBytes;
+}
+
+// The bytes a BMP file's headers call for: the headers, the colour table and the rows of the picture.
+size_t BmpBytesNeeded(const uint8_t* data, size_t size) {
+  BmpFileHeader file;
+  BmpInfoHeader header;
+  ReadHeaders(data, size, file, header);
+  size_t table = 4 * static_cast<size_t>(std::min<uint32_t>(StoredColours(header), 256));
+  size_t position = kBmpFileHeaderBytes + InfoHeaderBytes(header) + table;
+  if (header.biCompression != 0 || !SupportedBitCount(header.biBitCount) || header.biWidth <= 0 ||
+      RowCount(header) <= 0) {
+    return position;
+  }
+  int64_t pixels = static_cast<int64_t>(DibStride(header.biWidth, header.biBitCount)) * RowCount(header);
+  return pixels > kMaxImageBytes ? position : position + static_cast<size_t>(pixels);
+}
+
 void EncodeInfoHeader(std::string& out, const BmpInfoHeader& h) {
   Put32(out, h.biSize);
   Put32(out, static_cast<uint32_t>(h.biWidth));
@@ -121,10 +152,19 @@ bool DibImage::Create(int32_t newWidth, int32_t newHeight, int32_t bitCount) {
 
 int DibImage::LoadFile(std::string_view path) {
   Drop();
-  std::string bytes;
-  if (ResolvePath(path).empty()) return 0;
-  ReadWholeFile(path, bytes);  // an unreadable file reads as empty: no picture
-  LoadMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  std::string resolved = ResolvePath(path);
+  if (resolved.empty()) return 0;
+  // Only what the headers call for is read: the headers and colour table first, then the rows they describe.
+  std::string bytes(kBmpHeadersMaxBytes, '\0');
+  FILE* f = OpenRegularFile(resolved);  // an unreadable file reads as empty: no picture
+  size_t got = f == nullptr ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  size_t needed = BmpBytesNeeded(reinterpret_cast<const uint8_t*>(bytes.data()), got);
+  if (f != nullptr && got == bytes.size() && needed > got) {
+    bytes.resize(needed);
+    got += std::fread(bytes.data() + got, 1, needed - got, f);
+  }
+  if (f != nullptr) std::fclose(f);
+  LoadMemory(reinterpret_cast<const uint8_t*>(bytes.data()), got);
   return 1;
 }
 
@@ -134,11 +174,10 @@ int DibImage::LoadMemory(const uint8_t* data, size_t size) {
   BmpInfoHeader header;
   ReadHeaders(data, size, file, header);
   int32_t bitCount = header.biBitCount;
-  // A negative height marks rows stored top-down; the engine keeps every picture bottom-up.
-  bool topDown = header.biHeight < 0 && header.biHeight != INT32_MIN;
-  int32_t rows = topDown ? -header.biHeight : header.biHeight;
+  bool topDown = IsTopDown(header);
+  int32_t rows = RowCount(header);
   int32_t implied = PaletteCountFor(bitCount);
-  uint32_t stored = implied == 0 ? 0 : (header.biClrUsed != 0 ? header.biClrUsed : static_cast<uint32_t>(implied));
+  uint32_t stored = StoredColours(header);
   if (stored > static_cast<uint32_t>(implied)) {
     fileHeader = file;
     infoHeader = header;
@@ -158,11 +197,7 @@ int DibImage::LoadMemory(const uint8_t* data, size_t size) {
   EncodeInfoHeader(encoded, infoHeader);
   std::memcpy(info.get(), encoded.data(), kBmpInfoHeaderBytes);
 
-  // Newer tools write the larger header versions (108 or 124 bytes); the colour table and the pixels follow
-  // the header the file has, not the 40 bytes of the first version that the engine keeps.
-  size_t headerBytes = kBmpInfoHeaderBytes;
-  if (header.biSize > static_cast<uint32_t>(kBmpInfoHeaderBytes) && header.biSize <= 1024) headerBytes = header.biSize;
-  size_t position = kBmpFileHeaderBytes + headerBytes;
+  size_t position = kBmpFileHeaderBytes + InfoHeaderBytes(header);
   size_t tableBytes = 4 * static_cast<size_t>(stored);
   if (position < size) std::memcpy(colours, data + position, std::min(tableBytes, size - position));
   position += tableBytes;

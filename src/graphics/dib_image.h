@@ -33,8 +33,13 @@ struct BmpInfoHeader {
 
 inline constexpr int kBmpFileHeaderBytes = 14;
 inline constexpr int kBmpInfoHeaderBytes = 40;
+inline constexpr uint32_t kBmpLargestInfoHeader = 1024;  // larger info headers are taken as the first version
+// The headers and the largest colour table: what is read of a file before its rows.
+inline constexpr size_t kBmpHeadersMaxBytes = kBmpFileHeaderBytes + kBmpLargestInfoHeader + 4 * 256;
 // Pictures whose pixel memory would exceed this are refused as unreadable: a header can claim any size.
 inline constexpr int64_t kMaxImageBytes = 64 * 1024 * 1024;
+// A compressed picture file (JPEG, SPB) is read whole, up to twice the pixel memory a picture may have.
+inline constexpr int64_t kMaxPictureFileBytes = 2 * kMaxImageBytes;
 inline constexpr int32_t kMaxImageSide = 32767;
 
 // Bytes a row: the row length rounded up to a multiple of 4.

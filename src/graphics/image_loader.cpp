@@ -65,10 +65,12 @@ void DecodeFileByExtension(Surface& surface, const std::string& path, const std:
   std::string extension = LoweredExtension(name);
   if (IsJpegExtension(extension)) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes) || !DecodeJpeg(surface, Bytes(bytes), bytes.size())) ReportJpegFailure();
+    if (!ReadWholeFile(path, bytes, kMaxPictureFileBytes) || !DecodeJpeg(surface, Bytes(bytes), bytes.size())) {
+      ReportJpegFailure();
+    }
   } else if (extension == "spb") {
     std::string bytes;
-    ReadWholeFile(path, bytes);
+    ReadWholeFile(path, bytes, kMaxPictureFileBytes);
     DecodeSpbInto(surface, Bytes(bytes), bytes.size());
   } else if (extension == "bmp") {
     surface.LoadBmpFile(path);

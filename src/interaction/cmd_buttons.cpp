@@ -7,6 +7,7 @@
 #include "interaction/buttons.h"
 #include "interaction/choices.h"
 #include "interaction/command_args.h"
+#include "interaction/waits.h"
 #include "script/commands.h"
 #include "script/cursor.h"
 #include "script/error.h"
@@ -63,15 +64,16 @@ const Sprite* PicturedSprite(int32_t n) {
   return &scene.sprites[n];
 }
 
-ButtonEntry* AddOverSprite(const SpriteAndNumber& a, int32_t srcY, int32_t minCells) {
+// The button's source row is the base minus the sprite number, taken only once the number is a sprite's.
+ButtonEntry* AddOverSprite(const SpriteAndNumber& a, int32_t base, int32_t minCells) {
   const Sprite* s = PicturedSprite(a.sprite);
   if (!s || s->surface.cellCount < minCells) return nullptr;
-  return &AddButton(a.number, s->x, s->y, s->surface.CellWidth(), s->surface.image.height, 0, srcY);
+  return &AddButton(a.number, s->x, s->y, s->surface.CellWidth(), s->surface.image.height, 0, base - a.sprite);
 }
 
 void CmdSpbtn() {
   SpriteAndNumber a = ReadSpriteAndNumber();
-  AddOverSprite(a, kSpriteButtonBase - a.sprite, 1);
+  AddOverSprite(a, kSpriteButtonBase, 1);
 }
 
 void CmdSpbtn2() {
@@ -85,12 +87,12 @@ void CmdSpbtn2() {
                     kSpriteButtonBase - a.sprite, OwnedString()};
     return;
   }
-  AddOverSprite(a, kSpriteButtonBase - a.sprite, 1);
+  AddOverSprite(a, kSpriteButtonBase, 1);
 }
 
 void CmdCellcheckspbtn() {
   SpriteAndNumber a = ReadSpriteAndNumber();
-  AddOverSprite(a, kSpriteButtonBase - a.sprite, 2);
+  AddOverSprite(a, kSpriteButtonBase, 2);
 }
 
 void ReadCommandButton(int32_t minCells) {
@@ -98,7 +100,7 @@ void ReadCommandButton(int32_t minCells) {
   ExpectComma();
   StringBuffer commands;
   ReadString(commands);
-  if (ButtonEntry* e = AddOverSprite(a, kCommandButtonBase - a.sprite, minCells)) e->commands.Assign(commands.view());
+  if (ButtonEntry* e = AddOverSprite(a, kCommandButtonBase, minCells)) e->commands.Assign(commands.view());
 }
 
 void CmdExbtn() { ReadCommandButton(1); }
@@ -167,6 +169,7 @@ void CmdBtntime2() {
 
 void CmdGetbtntimer() {
   int32_t variable = ReadNumericVariableArg("構文エラー", "getbtntimerの第一引数は数字変数です。");
+  PassTimeForScriptRead();
   StoreQueryResult(variable, buttons.lastElapsed);
 }
 

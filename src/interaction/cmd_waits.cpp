@@ -5,7 +5,6 @@
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
-#include "script/read_flags.h"
 #include "platform/clock.h"
 #include "script/commands.h"
 #include "script/cursor.h"
@@ -52,6 +51,7 @@ void CmdWaittimer() { WaitUntilClock(waitSettings.timerBase + static_cast<uint32
 
 void CmdGettimer() {
   int32_t n = ReadNumericVariableArg("構文エラー", "gettimerの引数は数字変数です。");
+  PassTimeForScriptRead();
   StoreQueryResult(n, static_cast<int32_t>(ClockMs() - waitSettings.timerBase));
 }
 
@@ -82,8 +82,6 @@ void CmdIsskip() {
 
 void CmdKidokumode() { waitSettings.kidokuStops = ReadNumber() != 0; }
 
-void CmdKidokuskip() { EnableReadFlags(script.length); }
-
 void CmdModeWaveDemo() { soundSettings.playWhileSkipping = true; }
 
 void CmdClickvoice() {
@@ -113,7 +111,6 @@ const CommandEntry kCommands[] = {
     {"skipoff", CmdSkipoff},
     {"isskip", CmdIsskip},
     {"kidokumode", CmdKidokumode},
-    {"kidokuskip", CmdKidokuskip},
     {"mode_wave_demo", CmdModeWaveDemo},
     {"clickvoice", CmdClickvoice},
 };

@@ -6,6 +6,7 @@
 #include "graphics/scene.h"
 #include "script/engine_hooks.h"
 #include "interaction/sprite_wait.h"
+#include "script/engine_hooks.h"
 #include "script/input.h"
 #include "platform/window.h"
 #include "script/right_click.h"
@@ -23,7 +24,9 @@ void RunRightClickAction() {
   if (engineHooks.systemMenu != nullptr) engineHooks.systemMenu(-1);
 }
 void OpenLookbackFromWheel() { ShowLookback(); }
-void SaveGlobalsDuringWait() {}            // SaveGlobals
+void SaveGlobalsDuringWait() {
+  if (engineHooks.saveFilesKeptAcrossRuns != nullptr) engineHooks.saveFilesKeptAcrossRuns();
+}
 
 
 void MovePointer(int32_t x, int32_t y) {

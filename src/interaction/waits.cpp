@@ -3,15 +3,16 @@
 
 #include <algorithm>
 
-#include "text/click_cursor.h"
-#include "text/wait_cursor.h"
-#include "script/input.h"
-#include "script/engine_hooks.h"
+#include "audio/sound_thread.h"
 #include "interaction/wait_hooks.h"
 #include "interaction/wait_settings.h"
 #include "platform/clock.h"
+#include "script/engine_hooks.h"
+#include "script/input.h"
 #include "script/interpreter.h"
 #include "script/right_click.h"
+#include "text/click_cursor.h"
+#include "text/wait_cursor.h"
 
 namespace {
 
@@ -163,4 +164,8 @@ void WaitUntilClock(uint32_t deadline) {
     PumpMessages(SleepBefore(deadline, kClickWaitSleepMs));
     AdvanceWaitAnimations();
   }
+}
+
+void PassTimeForScriptRead() {
+  if (PassVirtualTimeForRead()) AdvanceSound();
 }

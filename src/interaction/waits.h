@@ -13,6 +13,10 @@ void WaitMilliseconds(int32_t ms, bool clickable);
 bool WaitForLeftOrRightClick();
 // Escape counts as a right click in the waits for the player; its release is awaited so it does not act twice.
 void AwaitEscapeRelease();
+// Called before the script reads something that depends on time (the timer, whether a sound is still going, the
+// cell an animation is on). In headless runs a read that finds no time passed since the previous one first lets
+// 1 ms pass, with the sound mixed for it, so a loop that polls ends as it would in a window, the same way every run.
+void PassTimeForScriptRead();
 // `waittimer`: waits until the clock reaches deadline; clicks do not end it.
 void WaitUntilClock(uint32_t deadline);
 // The ends of a wait that automatic mode and autoclick bring, for a wait that began at t0.

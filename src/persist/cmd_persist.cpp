@@ -1,10 +1,11 @@
-// Commands: save slots, the save directory, the save-point switches and the screenshot picture.
+// Commands: save slots, the save directory, the save-point switches, read flags and the screenshot picture.
 #include <string>
 
 #include "audio/sound_system.h"
 #include "graphics/image_loader.h"
 #include "graphics/screenshot_picture.h"
 #include "persist/define_switches.h"
+#include "persist/kept_files.h"
 #include "persist/save_location.h"
 #include "persist/save_slots.h"
 #include "platform/files.h"
@@ -101,7 +102,11 @@ void CmdSavedir() {
   StringBuffer directory;
   ReadString(directory);
   SetSaveDirectory(directory.view());
+  saveLocation.saveDirectorySetByScript = true;
+  MoveLogsToSaveDirectory();
 }
+
+void CmdKidokuskip() { EnableReadFlagsFromFile(); }
 
 void WriteScreenshotPicture(bool release) {
   StringBuffer name;
@@ -146,6 +151,7 @@ const CommandEntry kCommands[] = {
     {"errorsave", CmdErrorsave},
     {"loadgosub", CmdLoadgosub},
     {"savedir", CmdSavedir},
+    {"kidokuskip", CmdKidokuskip},
     {"savescreenshot", CmdSavescreenshot},
     {"savescreenshot2", CmdSavescreenshot2},
     {"deletescreenshot", CmdDeletescreenshot},

@@ -39,7 +39,7 @@ void LoadPlayerSettings() {
   playerSettings = PlayerSettings{};
   std::string path = GameFolderFileForReading(kPlayerSettingsFileName);
   std::string bytes;
-  if (path.empty() || FileSizeOf(path) > kFileLimit || !ReadWholeFile(path, bytes)) return;
+  if (path.empty() || !ReadWholeFile(path, bytes, kFileLimit)) return;
   std::string_view rest(bytes);
   while (!rest.empty()) {
     size_t end = rest.find('\n');

@@ -3,6 +3,7 @@
 
 #include "persist/define_switches.h"
 #include "persist/page_history.h"
+#include "persist/save_location.h"
 #include "persist/snapshot.h"
 
 void ResetPersistForPass() {
@@ -11,4 +12,5 @@ void ResetPersistForPass() {
   stateSnapshot.trailerAppended = false;
   stateSnapshot.pending = false;
   ResetPageHistory();
+  saveLocation.saveDirectorySetByScript = false;
 }

@@ -82,6 +82,7 @@ void ChooseSaveLocation(const std::string& overrideFolder) {
     std::fprintf(stderr, "quorin: the game folder cannot be written; saves are kept in %s\n", base.c_str());
   }
   LockOrEnd(base);
+  saveLocation.locked = true;
 }
 
 void SetSaveDirectory(std::string_view directory) {

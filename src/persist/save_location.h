@@ -13,8 +13,12 @@ struct SaveLocation {
   // The folder that stands for the game folder: the override, "." or the user-data folder.
   std::string baseFolder = ".";
   bool usingUserDataFolder = false;
+  bool locked = false;  // the folder is this run's (files kept across runs may be written)
   // `savedir` (and the environment file's copy of it): Shift-JIS, at most 255 bytes, no trailing backslash.
   std::string saveDirectory;
+  bool saveDirectorySetByScript = false;  // `savedir` ran in this pass
+  // The name logs live in the game folder until `savedir` moves them into the save directory (for the run).
+  bool logsInSaveDirectory = false;
 };
 
 extern SaveLocation saveLocation;

@@ -76,7 +76,7 @@ bool SlotComment(int32_t slot, std::string& commentSjis) {
   commentSjis.clear();
   std::string path = SaveFileForReading(SlotFileName(slot));
   std::string bytes;
-  if (path.empty() || !ReadWholeFile(path, bytes)) return false;
+  if (path.empty() || !ReadWholeFile(path, bytes, kSlotFileLimit)) return false;
   // The file ends with a double quote, the comment, a double quote and '*'.
   if (bytes.size() < 3 || bytes.back() != '*') return true;
   size_t open = bytes.rfind('"', bytes.size() - 3);

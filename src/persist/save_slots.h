@@ -8,6 +8,10 @@
 
 #include "platform/data_dirs.h"
 
+// Far beyond any real slot (1000 sprite tags of 255 bytes and 4096 long strings stay below it); a larger file is
+// refused before it is read.
+inline constexpr int64_t kSlotFileLimit = 64 * 1024 * 1024;
+
 // Settings of the whole run (never saved, never reset by a new pass).
 struct SaveSettings {
   bool errorSave = false;      // `errorsave`: a fatal error first saves slot 999

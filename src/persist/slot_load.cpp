@@ -35,9 +35,6 @@
 
 namespace {
 
-// Far beyond any real slot (1000 sprite tags of 255 bytes and 4096 long strings stay below it); a larger file is
-// refused before it is read.
-constexpr int64_t kSlotFileLimit = 64 * 1024 * 1024;
 constexpr std::string_view kScreenCopyTag = "*bgcpy";
 
 // Why a slot is refused: the message the player sees (UTF-8 engine texts).
@@ -68,6 +65,16 @@ size_t DeclaredArrayElements() {
   size_t total = 0;
   for (const ArrayRecord& a : variables.arrays) total += a.data.size();
   return total;
+}
+
+// A position followed by nothing but blank lines (the empty file slots every script ends with) has nothing left to
+// run but the end of the script.
+bool OnlyBlankLinesFollow(int32_t offset) {
+  const char* text = ScriptText();
+  for (int32_t i = offset; i < script.length; ++i) {
+    if (text[i] != '\n' && text[i] != '\r' && text[i] != ' ' && text[i] != '\t') return false;
+  }
+  return true;
 }
 
 // The call stack as the interpreter reads it, from the top: a return offset, or a `for` frame whose last entry
@@ -213,7 +220,9 @@ void ApplyLookback(const StagedLoad& staged) {
   const size_t keep = static_cast<size_t>(std::max(log.maxPages, 0));
   const std::vector<std::string>& pages = staged.trailer.pages;
   const std::vector<std::string>& tags = staged.trailer.tags;
-  for (size_t i = pages.size() > keep ? pages.size() - keep : 0; i < pages.size(); ++i) log.pages.emplace_back(pages[i]);
+  for (size_t i = pages.size() > keep ? pages.size() - keep : 0; i < pages.size(); ++i) {
+    log.pages.emplace_back(pages[i]);
+  }
   for (size_t i = tags.size() > keep ? tags.size() - keep : 0; i < tags.size(); ++i) log.tags.emplace_back(tags[i]);
   log.enabled = staged.record.lookbackOn != 0;
   log.committed = staged.record.logCommitted != 0;
@@ -376,7 +385,9 @@ bool Refuse(StagedLoad* staged, const Refusal& why) {
 bool StageBytes(std::string_view bytes, StagedLoad& staged) {
   if (!ReadSlotBytes(bytes, staged.record, staged.trailer)) return Refuse(nullptr, BrokenSaveData());
   staged.cursor = LineColonToScriptPosition(staged.trailer.line, staged.trailer.statement);
-  if (staged.cursor < 0 || !CallStackFits(staged.record.callStack)) return Refuse(nullptr, BrokenSaveData());
+  if (staged.cursor < 0 || OnlyBlankLinesFollow(staged.cursor) || !CallStackFits(staged.record.callStack)) {
+    return Refuse(nullptr, BrokenSaveData());
+  }
   if (staged.record.charsPerLine < 0 || staged.record.lineCount < 0) return Refuse(nullptr, BrokenSaveData());
   if (!saveSettings.loadGosubLabel.empty() && staged.record.callStack.size() > 999) {
     return Refuse(nullptr, {Utf8ToSjis("スタックエラー"), Utf8ToSjis("gosub文のせいでスタックが溢れました。")});
@@ -411,9 +422,11 @@ LoadResult ApplyStagedLoad(StagedLoad& staged, bool kept);
 bool StageSlotFile(const std::string& path, std::string_view screenshotName, StagedLoad& staged) {
   std::string bytes;
   const int64_t size = FileSizeOf(path);
-  if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes)) return Refuse(nullptr, BrokenSaveData());
+  if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes, kSlotFileLimit)) {
+    return Refuse(nullptr, BrokenSaveData());
+  }
   const std::string screenshot = SaveFileForReading(screenshotName);
-  if (!screenshot.empty() && FileSizeOf(screenshot) <= kSlotFileLimit) ReadWholeFile(screenshot, staged.screenCopyBmp);
+  if (!screenshot.empty()) ReadWholeFile(screenshot, staged.screenCopyBmp, kSlotFileLimit);
   return StageBytes(bytes, staged);
 }
 

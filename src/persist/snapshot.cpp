@@ -158,7 +158,9 @@ void CaptureScript(StateRecord& r) {
   for (size_t n = 0; n < border; ++n) r.text[n].assign(variables.text[n].view());
   r.callStack.assign(callStack.entries, callStack.entries + std::clamp(callStack.depth, 0, kCallStackCapacity));
   r.arrayElements.clear();
-  for (const ArrayRecord& a : variables.arrays) r.arrayElements.insert(r.arrayElements.end(), a.data.begin(), a.data.end());
+  for (const ArrayRecord& a : variables.arrays) {
+    r.arrayElements.insert(r.arrayElements.end(), a.data.begin(), a.data.end());
+  }
 }
 
 }  // namespace
@@ -185,7 +187,8 @@ void NoteSavePoint(int32_t offset) {
   snap.snapshotPosition = offset;
   snap.trailerAppended = false;
   snap.pending = true;
-  snap.pendingCallStack.assign(callStack.entries, callStack.entries + std::clamp(callStack.depth, 0, kCallStackCapacity));
+  const int32_t depth = std::clamp(callStack.depth, 0, kCallStackCapacity);
+  snap.pendingCallStack.assign(callStack.entries, callStack.entries + depth);
   snap.pendingSavePointsOff = !interpreter.savePointFlag;
   snap.pendingTextStarted = textHooks.textStarted;
 }

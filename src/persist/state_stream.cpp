@@ -39,7 +39,9 @@ void TransferInt(StateStream& s, int32_t& value) {
   uint32_t v = 0;
   const size_t left = s.in.size() - s.position;
   const size_t n = left < 4 ? left : 4;
-  for (size_t i = 0; i < n; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(s.in[s.position + i])) << (8 * i);
+  for (size_t i = 0; i < n; ++i) {
+    v |= static_cast<uint32_t>(static_cast<unsigned char>(s.in[s.position + i])) << (8 * i);
+  }
   s.position += n;
   if (n < 4) {
     s.ended = true;

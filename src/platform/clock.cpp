@@ -3,11 +3,18 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
+
+constexpr uint64_t kNoTime = UINT64_MAX;
 
 struct ClockState {
   bool virtualClock = false;
   uint64_t virtualNow = 0;
+  uint64_t virtualLimit = kNoTime;
+  uint64_t lastReadAt = kNoTime;  // virtual time of the previous time-dependent read
   uint64_t realStart = 0;
 };
 ClockState clockState;
@@ -23,10 +30,21 @@ uint64_t RealMs() {
 void UseVirtualClock(bool on) {
   clockState.virtualClock = on;
   clockState.virtualNow = 0;
+  clockState.lastReadAt = kNoTime;
   clockState.realStart = RealMs();
 }
 
 bool IsVirtualClock() { return clockState.virtualClock; }
+
+void SetVirtualClockLimit(uint64_t ms) { clockState.virtualLimit = ms; }
+
+bool PassVirtualTimeForRead() {
+  if (!clockState.virtualClock) return false;
+  bool moved = clockState.lastReadAt == clockState.virtualNow && clockState.virtualNow < clockState.virtualLimit;
+  if (moved) ++clockState.virtualNow;
+  clockState.lastReadAt = clockState.virtualNow;
+  return moved;
+}
 
 uint32_t ClockMs() {
   if (clockState.virtualClock) return static_cast<uint32_t>(clockState.virtualNow);
@@ -41,7 +59,8 @@ uint32_t RealClockMs() {
 
 void SleepMs(uint32_t ms) {
   if (clockState.virtualClock) {
-    clockState.virtualNow += ms;
+    uint64_t room = clockState.virtualLimit - std::min(clockState.virtualNow, clockState.virtualLimit);
+    clockState.virtualNow += std::min<uint64_t>(ms, room);
     return;
   }
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};

@@ -2,7 +2,7 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -64,11 +64,14 @@ bool ResolvesInsideFolder(const std::string& path) {
 LibraryHandle OpenLibraryFile(std::string_view name, std::string& reason) {
   std::string path = ResolvePath(name);
   if (path.empty()) return nullptr;
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason = "not a regular file";
+  // Only a regular file: dlopen would wait for ever on a named pipe of that name.
+  FileProblem problem = FileProblem::None;
+  int fd = OpenRegularFd(path, &problem);
+  if (fd < 0) {
+    reason = FileProblemText(problem);
     return nullptr;
   }
+  ::close(fd);
   if (!ResolvesInsideFolder(path)) {
     reason = "the file lies outside the game folder";
     return nullptr;

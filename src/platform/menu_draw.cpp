@@ -69,9 +69,10 @@ int32_t DrawMenuBar(bool closeMenus, bool disabled) {
   std::vector<MenuItem> bar = *model.bar;
   if (model.extra != nullptr) bar.insert(bar.end(), model.extra->begin(), model.extra->end());
   size_t fit = HeadersThatFit(bar, kOverflowText);
-  std::vector<MenuItem> shown(bar.begin(), bar.begin() + static_cast<std::ptrdiff_t>(fit));
-  DrawItems(shown, chosen);
-  if (fit < bar.size()) {
+  if (fit == bar.size()) {
+    DrawItems(bar, chosen);
+  } else {
+    DrawItems(std::vector<MenuItem>(bar.begin(), bar.begin() + static_cast<std::ptrdiff_t>(fit)), chosen);
     std::vector<MenuItem> rest(bar.begin() + static_cast<std::ptrdiff_t>(fit), bar.end());
     ImGui::PushID("overflow");
     if (ImGui::BeginMenu(kOverflowText)) {

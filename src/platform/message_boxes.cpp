@@ -61,10 +61,17 @@ struct BoxContents {
     ImGui::Dummy(ImVec2(0, fontSize / 4));
     DrawIcon(icon);
     ImGui::SameLine(0, fontSize);
+    // A text shorter than the icon is centred on it.
+    float iconSize = fontSize * 2;
+    float textHeight = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y;
+    if (textHeight < iconSize) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (iconSize - textHeight) / 2);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
-    ImGui::Dummy(ImVec2(0, fontSize / 2));
+    ImGui::SameLine(0, 0);
+    ImGui::Dummy(ImVec2(fontSize, 0));  // room after the text's end
+    // A box is at least twelve characters wide, as a desktop's boxes are.
+    ImGui::Dummy(ImVec2(fontSize * 12, fontSize / 2));
     return DialogButtonRow(buttons, escapeAnswer, focused);
   }
 };

@@ -19,7 +19,9 @@ struct DialogState {
   ModalDialog dialog;
   int answer = kDialogOpen;
   bool keys[kDialogKeyCount] = {};
-  unsigned serial = 0;  // a new dialog gets a new window identity, so nothing of the last one's layout stays
+  // Each dialog is a window of its own identity, so that it measures its own contents from its first frame (a
+  // window that is used again keeps its last size for a while). Dear ImGui compacts the windows no longer drawn.
+  unsigned serial = 0;
 };
 DialogState dialogState;
 
@@ -91,11 +93,17 @@ int DialogButtonRow(const std::vector<DialogButton>& buttons, int escapeAnswer, 
   if (count == 0) return DialogKeyPressed(DialogKey::Escape) || DialogKeyPressed(DialogKey::Return) ? escapeAnswer
                                                                                                      : kDialogOpen;
   focused = std::clamp(focused, 0, count - 1);
-  if (DialogKeyPressed(DialogKey::Tab) || DialogKeyPressed(DialogKey::Right)) focused = (focused + 1) % count;
-  if (DialogKeyPressed(DialogKey::BackTab) || DialogKeyPressed(DialogKey::Left)) {
+  // In a dialog with a text field that has the focus, the arrows and Space are the field's.
+  bool typing = ImGui::GetIO().WantTextInput;
+  if (DialogKeyPressed(DialogKey::Tab) || (!typing && DialogKeyPressed(DialogKey::Right))) {
+    focused = (focused + 1) % count;
+  }
+  if (DialogKeyPressed(DialogKey::BackTab) || (!typing && DialogKeyPressed(DialogKey::Left))) {
     focused = (focused + count - 1) % count;
   }
-  if (DialogKeyPressed(DialogKey::Return) || DialogKeyPressed(DialogKey::Space)) return buttons[focused].answer;
+  if (DialogKeyPressed(DialogKey::Return) || (!typing && DialogKeyPressed(DialogKey::Space))) {
+    return buttons[focused].answer;
+  }
   if (DialogKeyPressed(DialogKey::Escape)) return escapeAnswer;
 
   const ImGuiStyle& style = ImGui::GetStyle();

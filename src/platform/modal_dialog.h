@@ -39,6 +39,7 @@ struct DialogButton {
   int answer = 0;
 };
 // A centred row of buttons, the focused one drawn as the default button: Tab and the arrow keys move the focus,
-// Return and Space press the focused button, Escape answers `escapeAnswer`. Returns the answer of the button
-// pressed (or clicked), else kDialogOpen.
+// Return and Space press the focused button, Escape answers `escapeAnswer` (while a text field of the dialog has
+// the keyboard, the arrows and Space are the field's). Returns the answer of the button pressed (or clicked), else
+// kDialogOpen.
 int DialogButtonRow(const std::vector<DialogButton>& buttons, int escapeAnswer, int& focused);

@@ -1,9 +1,11 @@
 // MP3 through libmpg123; the output is fixed to signed 16-bit samples at the file's own rate.
 #include <mpg123.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
 
+#include "platform/files.h"
 #include "platform/sound_decoder.h"
 
 namespace {
@@ -24,11 +26,15 @@ bool OpenMp3Decoder(SoundDecoder& d, const std::string& path) {
   for (size_t i = 0; i < rateCount; ++i) mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   long rate = 0;
   int channels = 0, encoding = 0;
-  if (mpg123_open(mh, path.c_str()) != MPG123_OK || mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK ||
+  // The library reads the descriptor but leaves closing it to its owner.
+  int fd = OpenRegularFd(path);
+  if (fd < 0 || mpg123_open_fd(mh, fd) != MPG123_OK || mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK ||
       encoding != MPG123_ENC_SIGNED_16) {
     mpg123_delete(mh);
+    if (fd >= 0) ::close(fd);
     return false;
   }
+  d.fd = fd;
   // The format stays fixed from here on, so a later frame cannot change the layout of the output.
   mpg123_format_none(mh);
   mpg123_format(mh, rate, channels, MPG123_ENC_SIGNED_16);
@@ -67,4 +73,6 @@ void CloseMp3Decoder(SoundDecoder& d) {
   mpg123_close(HandleOf(d));
   mpg123_delete(HandleOf(d));
   d.handle = nullptr;
+  if (d.fd >= 0) ::close(d.fd);
+  d.fd = -1;
 }

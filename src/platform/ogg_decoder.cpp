@@ -1,6 +1,9 @@
 // Ogg Vorbis through libvorbisfile.
 #include <vorbis/vorbisfile.h>
 
+#include <cstdio>
+
+#include "platform/files.h"
 #include "platform/sound_decoder.h"
 
 namespace {
@@ -10,8 +13,12 @@ constexpr int kMaxHolesInARow = 64;
 }  // namespace
 
 bool OpenOggDecoder(SoundDecoder& d, const std::string& path) {
+  FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return false;
   auto* vf = new OggVorbis_File;
-  if (ov_fopen(path.c_str(), vf) != 0) {
+  // With the default callbacks the library closes the file when it is cleared, and on a failed open it does not.
+  if (ov_open_callbacks(file, vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+    std::fclose(file);
     delete vf;
     return false;
   }

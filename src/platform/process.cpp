@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -128,4 +129,13 @@ bool WaitForProcessEnd(int32_t pid, uint32_t waitMs) {
 
 void DetachProcess(int32_t pid) {
   if (pid > 0 && detached.count < kDetachedCapacity) detached.pids[detached.count++] = pid;
+}
+
+std::string ExecutableDirectory() {
+  char path[4096];
+  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string exe(path, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
 }

@@ -23,3 +23,6 @@ int32_t StartProcess(const std::vector<std::string>& argv);
 bool WaitForProcessEnd(int32_t pid, uint32_t waitMs);
 // Hands a child nobody waits for to the engine, which reaps it after it ends, so it does not stay a zombie.
 void DetachProcess(int32_t pid);
+
+// The folder of the running executable (from /proc/self/exe), empty when it cannot be told.
+std::string ExecutableDirectory();

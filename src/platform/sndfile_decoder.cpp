@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/files.h"
 #include "platform/sound_decoder.h"
 
 namespace {
@@ -44,7 +45,9 @@ bool OpenSndfileDecoder(SoundDecoder& d, const std::string& path) {
     d.memoryPos = 0;
     f = sf_open_virtual(&io, SFM_READ, &info, &d);
   } else {
-    f = sf_open(path.c_str(), SFM_READ, &info);
+    // The library closes the descriptor with the file, also when the open fails.
+    int fd = OpenRegularFd(path);
+    f = fd < 0 ? nullptr : sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
   }
   if (!f) return false;
   d.handle = f;

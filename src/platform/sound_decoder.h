@@ -22,6 +22,7 @@ struct SoundDecoder {
   std::string memory;     // the bytes of an in-memory source
   int64_t memoryPos = 0;
   bool failed = false;    // a decode error ended the stream early
+  int fd = -1;            // a descriptor the codec's library reads but does not close
   std::vector<float> scratch;
 };
 

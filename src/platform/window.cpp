@@ -1,5 +1,6 @@
-// The main window with SDL: one streaming texture for the game picture, scaled with its aspect kept, and the
-// Dear ImGui menu bar above it (over it in full screen). Pointer positions are mapped back to game pixels.
+// The main window with SDL: one streaming texture for the game picture, scaled with its aspect kept, the Dear ImGui
+// menu bar above it (over it in full screen) and a modal dialog over both. Pointer positions are mapped back to
+// game pixels; frames are drawn only when something in them changed.
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -157,10 +158,13 @@ InterfaceState CurrentInterfaceState() {
   return {g.HoveredId, g.ActiveId, g.OpenPopupStack.Size, g.HoveredWindow, ModalDialogOpen()};
 }
 
-// A window Dear ImGui is still measuring (a menu just opened) is drawn only in a later frame.
+// A window Dear ImGui is still measuring (a menu just opened, a dialog fitting its contents) takes its final
+// shape only in a later frame.
 bool InterfaceStillSettling() {
   for (const ImGuiWindow* w : GImGui->Windows) {
-    if (w->Active && (w->HiddenFramesCanSkipItems > 0 || w->HiddenFramesCannotSkipItems > 0)) return true;
+    if (!w->Active) continue;
+    if (w->HiddenFramesCanSkipItems > 0 || w->HiddenFramesCannotSkipItems > 0) return true;
+    if (w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0) return true;
   }
   return false;
 }
@@ -311,23 +315,29 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& b) {
   PostMouse(kind, b.x, b.y);
 }
 
+// Presses go to an open dialog or menu; releases always reach the game, so that a key held when a box opened
+// (Ctrl skipping, say) is not held for ever.
 void TranslateKey(const SDL_KeyboardEvent& k) {
   bool down = k.type == SDL_KEYDOWN;
+  int32_t key = KeyCodeOf(k.keysym.sym);
+  if (!down) {
+    if (key >= 0) Post({PlatformEventKind::KeyUp, 0, 0, key, 0});
+    return;
+  }
   if (ModalDialogOpen()) {
-    if (down) NoteKeyForDialog(k);
+    NoteKeyForDialog(k);
     return;
   }
   if (MenuBarMenuOpen()) {
-    if (down && k.keysym.sym == SDLK_ESCAPE) mainWindow.closeMenus = true;
+    if (k.keysym.sym == SDLK_ESCAPE) mainWindow.closeMenus = true;
     RequestInterfaceFrames();
     return;
   }
-  int32_t key = KeyCodeOf(k.keysym.sym);
   if (key < 0) return;
-  Post({down ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp, 0, 0, key, 0});
+  Post({PlatformEventKind::KeyDown, 0, 0, key, 0});
   // Keys typed with Alt held are the accelerators' and give no character, as in the event file.
   bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
-  if (down && !alt && ControlCharacterOf(key)) Post({PlatformEventKind::Char, 0, 0, key, ControlCharacterOf(key)});
+  if (!alt && ControlCharacterOf(key)) Post({PlatformEventKind::Char, 0, 0, key, ControlCharacterOf(key)});
 }
 
 void TrackPointer(const SDL_Event& e) {

@@ -5,6 +5,7 @@
 #include "script/input.h"
 #include "script/play_logs.h"
 #include "script/commands.h"
+#include "script/conditions.h"
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/interpreter.h"
@@ -252,7 +253,8 @@ bool Compare(int order, Comparison op) {
   return false;
 }
 
-// One condition of `if` / `notif`; `previous` is the result of the condition before it in the chain.
+}  // namespace
+
 bool ReadCondition(bool previous) {
   SkipBlanks();
   char c = CursorByte();
@@ -290,6 +292,8 @@ bool ReadCondition(bool previous) {
   int32_t right = ReadNumber();
   return Compare(left < right ? -1 : (left > right ? 1 : 0), op);
 }
+
+namespace {
 
 // A condition that is one comparison of two lone numbers is kept for the next time the command is met: then
 // only the two numbers are looked up.

@@ -11,6 +11,7 @@
 #include "script/variables.h"
 
 int32_t scriptCursor = 0;
+bool readersCheckOnly = false;
 
 namespace {
 
@@ -309,6 +310,10 @@ void ReadLabel(StringBuffer& out) {
   if (c == '$' || c == '"') {
     StringBuffer value;
     ReadString(value);
+    if (readersCheckOnly && c == '$' && (value.length == 0 || value.text[0] != '*')) {
+      out.Clear();  // a variable's value is only known while the game runs
+      return;
+    }
     if (value.length == 0 || value.text[0] != '*') {
       ReportError("実行時エラー",
                   "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*ではありません。");

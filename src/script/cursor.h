@@ -8,6 +8,10 @@
 
 // The one engine-wide read offset into script.text.
 extern int32_t scriptCursor;
+// Set while a script is checked without being run (quorin --check): the readers then read without the values
+// only a running game has. Variables read as they stand (0 and empty), a division by zero gives 0, arrays need no
+// declaration, and a label taken from a string variable is not refused for lacking its '*'.
+extern bool readersCheckOnly;
 
 inline constexpr int kTokenCapacity = 256;       // tokens of up to 254 bytes
 inline constexpr int kStringItemLimit = 2046;    // a string literal

@@ -20,6 +20,7 @@ struct EngineHooks {
   void (*restoreState)(int32_t request) = nullptr;
   // A page that showed text is about to be cleared: the history keeps the state it started from.
   void (*pageShown)() = nullptr;
+  void (*saveFilesKeptAcrossRuns)() = nullptr;  // globals, read flags, settings and logs (a long click wait)
 
   // The host: the message pump every wait runs, the event file's hand-over points, the text log, message boxes.
   bool (*pumpMessages)(uint32_t sleepMs) = nullptr;

@@ -153,12 +153,14 @@ int32_t Evaluate(const TokenList& postfix) {
 }  // namespace
 
 int32_t DivideOrReport(int32_t a, int32_t b) {
+  if (b == 0 && readersCheckOnly) return 0;
   if (b == 0) ReportError("０除算エラー", "０で除算しました。");
   if (a == INT32_MIN && b == -1) return INT32_MIN;
   return a / b;
 }
 
 int32_t RemainderOrReport(int32_t a, int32_t b) {
+  if (b == 0 && readersCheckOnly) return 0;
   if (b == 0) ReportError("０除算エラー", "０で剰余演算しました。");
   if (b == -1) return 0;
   return a % b;

@@ -82,9 +82,8 @@ bool FindIniValue(std::string_view text, std::string_view section, std::string_v
 }
 
 std::string ReadIniValue(std::string_view fileName, std::string_view section, std::string_view key) {
-  int64_t size = FileSizeOf(fileName);
   std::string text, value;
-  if (size < 0 || size > kIniFileLimit || !ReadWholeFile(fileName, text)) return {};
+  if (!ReadWholeFile(fileName, text, kIniFileLimit)) return {};
   FindIniValue(text, section, key, value);
   return value;
 }

@@ -152,7 +152,10 @@ void RunInterpreter(bool defineMode) {
     if (interpreter.resetRequested || interpreter.waitExit != WaitExit::None) ActOnWaitExit();
     // A script that never waits never pumps messages; the time limit is still checked now and then, often enough
     // that a loop of costly statements (a large readfile) cannot run on for seconds past it.
-    if ((++statements & 0x3FF) == 0) CheckTimeLimit();
+    if ((++statements & 0x3FF) == 0) {
+      CheckTimeLimit();
+      SpendStatementBudget(0x400);
+    }
     // A run of separators does nothing: it is stepped over at once, each byte marked read as a statement's first
     // byte is, and the per-statement work is done at the statement that follows.
     if (IsStatementSeparator(CursorByte())) {

@@ -21,7 +21,7 @@ std::string_view LowerInto(std::string_view name, char (&buffer)[kJoinedStringLi
 
 }  // namespace
 
-void BuildLabelIndex() {
+void BuildLabelIndex(const LabelIndexFaults* faults) {
   ForgetResolvedStatements();  // a new script: offsets mean other statements now
   labelIndex.entries.clear();
   labelIndex.byName.clear();
@@ -39,17 +39,32 @@ void BuildLabelIndex() {
       scriptCursor = static_cast<int32_t>((feed != nullptr ? static_cast<const char*>(feed) : end) - text);
       continue;
     }
+    const int32_t lineStart = scriptCursor;
     StringBuffer name;
     ReadLabel(name);
     for (int i = 0; i < name.length; ++i) name.text[i] = LowerAscii(name.text[i]);
-    if (labelIndex.byName.count(name.view())) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
-    if (static_cast<int>(labelIndex.entries.size()) >= kMaxLabels) ReportError("エラー", "ラベルが5000を超えました。");
+    const bool full = static_cast<int>(labelIndex.entries.size()) >= kMaxLabels;
+    if (faults == nullptr && full && !labelIndex.byName.count(name.view())) {
+      ReportError("エラー", "ラベルが5000を超えました。");
+    }
     SkipBlanks();
     if (CursorByte() == '\n') ++scriptCursor;
+    // The entry is made first, so the one lookup can key on its name: the name's bytes stay where they are when
+    // the vector grows, so the view stays valid.
     labelIndex.entries.push_back({scriptCursor, OwnedString(name.view())});
-    // The name's bytes stay where they are when the vector grows, so the view stays valid.
-    labelIndex.byName.emplace(labelIndex.entries.back().name.view(),
-                              static_cast<int32_t>(labelIndex.entries.size() - 1));
+    auto [same, added] = labelIndex.byName.emplace(labelIndex.entries.back().name.view(),
+                                                   static_cast<int32_t>(labelIndex.entries.size() - 1));
+    if (!added) {
+      labelIndex.entries.pop_back();
+      if (faults == nullptr) ReportErrorF("エラー", "ラベル*%sの多重定義です。", name.text);
+      if (faults->duplicate != nullptr) {
+        faults->duplicate(faults->context, name.view(), lineStart, labelIndex.entries[same->second].offset);
+      }
+      continue;
+    }
+    if (faults != nullptr && full && labelIndex.entries.size() == kMaxLabels + 1 && faults->tooMany != nullptr) {
+      faults->tooMany(faults->context, lineStart);
+    }
   }
 }
 
@@ -83,6 +98,10 @@ void JumpToLabel(std::string_view name) {
   }
   scriptCursor = entry->offset;
   LogEntry(*entry);
+}
+
+void ForgetLoggedLabels() {
+  for (LabelEntry& entry : labelIndex.entries) entry.logged = false;
 }
 
 void LogPassedLabel(std::string_view name) {

@@ -14,7 +14,7 @@ inline constexpr int kMaxLabels = 10000;
 struct LabelEntry {
   int32_t offset;
   OwnedString name;     // lower case, without '*'
-  bool logged = false;  // already handed to the label log this pass (the log only grows)
+  bool logged = false;  // already handed to the label log this pass (until the log is emptied or read anew)
 };
 
 struct LabelIndex {
@@ -25,10 +25,21 @@ struct LabelIndex {
 
 extern LabelIndex labelIndex;
 
-void BuildLabelIndex();
+// What the indexer refuses, handed to a caller that wants to hear of every fault instead of the first: with it,
+// a second label of a name is left out (the first one stands) and labels past the limit are still indexed.
+struct LabelIndexFaults {
+  void* context = nullptr;
+  void (*duplicate)(void* context, std::string_view name, int32_t offset, int32_t firstOffset) = nullptr;
+  void (*tooMany)(void* context, int32_t offset) = nullptr;  // once, at the first label past the limit
+};
+
+// Reports the first fault through ReportError, unless `faults` is given.
+void BuildLabelIndex(const LabelIndexFaults* faults = nullptr);
 // Offset of a label (any case), or -1.
 int32_t FindLabel(std::string_view name);
 // Moves the script cursor to the label and records it in the label log; reports a missing label.
 void JumpToLabel(std::string_view name);
 // Records a label line the interpreter passes in the label log.
 void LogPassedLabel(std::string_view name);
+// The label log was emptied or read from its file: every label reaches it again when it is next passed.
+void ForgetLoggedLabels();

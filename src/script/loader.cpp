@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "build_settings.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "script/cursor.h"
+#include "script/error.h"
 
 ScriptBuffer script;
 int32_t screenWidth = 640;
@@ -15,38 +17,82 @@ int32_t globalBorder = 200;
 
 namespace {
 
-void LoadPacked(const char* name, unsigned char key) {
-  script.packedName = name;
-  std::string bytes;
-  if (ReadWholeFile(name, bytes)) {
-    for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
-    script.text = std::move(bytes);
-    script.text += '\n';
+const char* ProblemInWords(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::Folder: return "フォルダです";
+    case FileProblem::Pipe: return "名前付きパイプです";
+    case FileProblem::Device: return "デバイスです";
+    case FileProblem::NotRegular: return "普通のファイルではありません";
+    case FileProblem::TooLarge: return "スクリプトが大きすぎます（1GBまで）";
+    default: return "読み込めません";
   }
 }
 
-// Text mode reading: CR LF becomes LF, a 0x1A byte ends the file's content.
-void AppendTextFile(const std::string& content) {
-  size_t end = content.find('\x1a');
-  if (end == std::string::npos) end = content.size();
-  for (size_t i = 0; i < end; ++i) {
-    if (content[i] == '\r' && i + 1 < end && content[i + 1] == '\n') continue;
-    script.text += content[i];
+// A script file that is there but cannot be read: the game cannot start without it. The report has no script
+// location, since there is no script yet.
+[[noreturn]] void ReportUnreadableScript(const char* name, FileProblem problem) {
+  script = ScriptBuffer{};
+  std::string reason = Utf8ToSjis(ProblemInWords(problem));
+  ReportErrorF("スクリプトエラー", "%sを読み込めませんでした：%s。", name, reason.c_str());
+}
+
+void LoadPacked(const char* name, unsigned char key) {
+  script.packedName = name;
+  FileProblem problem;
+  if (!ReadWholeFile(name, script.text, kScriptSizeLimit, &problem)) ReportUnreadableScript(name, problem);
+  for (char& c : script.text) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+  script.text += '\n';
+}
+
+// Text mode reading of the bytes from `from` on, in place: CR LF becomes LF, a 0x1A byte ends the file's content.
+// The runs between carriage returns move as blocks: a script can be hundreds of megabytes.
+void ConvertTextMode(std::string& text, size_t from) {
+  size_t end = text.find('\x1a', from);
+  if (end == std::string::npos) end = text.size();
+  char* p = text.data();
+  size_t out = from;
+  for (size_t i = from; i < end;) {
+    const void* cr = std::memchr(p + i, '\r', end - i);
+    size_t run = (cr == nullptr ? end : static_cast<size_t>(static_cast<const char*>(cr) - p)) - i;
+    if (out != i) std::memmove(p + out, p + i, run);
+    out += run;
+    i += run;
+    if (i == end) break;
+    if (i + 1 == end || p[i + 1] != '\n') p[out++] = '\r';  // a lone CR stays
+    ++i;
   }
+  text.resize(out);
+}
+
+// The slot's file name as it is in the folder ("7.txt", else "07.txt" for the first ten), or empty.
+std::string SlotFileName(int slot) {
+  std::string name = std::to_string(slot) + ".txt";
+  if (FileExists(name)) return name;
+  if (slot < 10 && FileExists("0" + name)) return "0" + name;
+  return {};
 }
 
 void LoadTextFiles() {
   script.fromTextFiles = true;
+  std::string names[100];
+  int64_t total = 0;
   for (int slot = 0; slot < 100; ++slot) {
-    std::string content;
-    char name[16];
-    std::snprintf(name, sizeof name, "%d.txt", slot);
-    bool found = ReadWholeFile(name, content);
-    if (!found && slot < 10) {
-      std::snprintf(name, sizeof name, "0%d.txt", slot);
-      found = ReadWholeFile(name, content);
+    names[slot] = SlotFileName(slot);
+    int64_t size = names[slot].empty() ? 0 : FileSizeOf(names[slot]);
+    if (size > 0) total += size;
+  }
+  // One buffer for every file, so even a script of hundreds of megabytes is read once and never copied.
+  if (total <= kScriptSizeLimit) script.text.reserve(static_cast<size_t>(total) + 101);
+  for (int slot = 0; slot < 100; ++slot) {
+    if (!names[slot].empty()) {
+      const size_t start = script.text.size();
+      FileProblem problem;
+      int64_t room = kScriptSizeLimit - static_cast<int64_t>(start);
+      if (!AppendWholeFile(names[slot], script.text, room, &problem)) {
+        ReportUnreadableScript(names[slot].c_str(), problem);
+      }
+      ConvertTextMode(script.text, start);
     }
-    if (found) AppendTextFile(content);
     script.fileEnd[slot] = static_cast<int32_t>(script.text.size());
     script.text += '\n';
   }

@@ -13,6 +13,8 @@ struct ScriptBuffer {
 };
 
 extern ScriptBuffer script;
+// The largest script, all its files together: every offset into it is 32-bit.
+inline constexpr int64_t kScriptSizeLimit = int64_t{1} << 30;
 extern int32_t screenWidth;
 extern int32_t screenHeight;
 extern int32_t globalBorder;

@@ -20,6 +20,12 @@ struct RunEnded {
 
 [[noreturn]] void EndRun(int status);
 
+// A bound on the statements of one run, for harnesses that run the engine over and over (the script fuzz
+// target): once it is spent the run ends as at the time limit. -1, the engine's own setting: no bound.
+void SetStatementBudget(int64_t statements);
+// Counts `statements` run since the last call.
+void SpendStatementBudget(uint32_t statements);
+
 // -1: no limit. Set once at start from --time-limit.
 void SetTimeLimit(int64_t limitMs);
 int64_t TimeLimit();

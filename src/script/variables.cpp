@@ -23,7 +23,7 @@ ArrayRef ReadArrayRef(ArrayRefMode mode) {
     ref.subscripts[ref.count++] = subscript;
   }
   ref.subscripts[ref.count] = -1;
-  if (mode == ArrayRefMode::Declare) return ref;
+  if (mode == ArrayRefMode::Declare || readersCheckOnly) return ref;
 
   const ArrayRecord* record = FindArray(ref.arrayNumber);
   int32_t wanted = record == nullptr ? -1 : record->dimensionCount - (mode == ArrayRefMode::Row ? 1 : 0);
@@ -74,6 +74,7 @@ ArrayRecord& RequireArray(int32_t arrayNumber) {
 }  // namespace
 
 int32_t GetElement(const ArrayRef& ref) {
+  if (readersCheckOnly) return 0;
   ArrayRecord& record = RequireArray(ref.arrayNumber);
   return record.data[static_cast<size_t>(FlatIndex(record, ref.subscripts, ref.count))];
 }

@@ -95,24 +95,10 @@ void AppendFullWidthNumber(DisplayLine& line, int32_t value) {
   }
 }
 
-void RunDisplayLine() {
-  const bool atLineStart =
-      scriptCursor == 0 || ByteAt(scriptCursor - 1) == '\n' || ByteAt(scriptCursor - 1) == '\r';
-  if (!textHooks.textStarted && PretextgosubActive() && atLineStart) {
-    if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
-      if (engineHooks.takeSavePoint != nullptr) engineHooks.takeSavePoint(scriptCursor);
-    }
-    textHooks.currentTag.Assign({});
-    textHooks.tagPresent = false;
-    EnterPretextHook(scriptCursor);
-    return;
-  }
-  if (interpreter.defineMode) ReportError("定義ブロックエラー", "*defineブロックには、表示文はおけません。");
-  textHooks.textStarted = false;
-
-  DisplayLine line;
+// The display line from the cursor to its end, with the variables put in; the cursor stops at the line feed, or
+// behind the wait that ends the line when textgosub is active.
+void ExpandDisplayLine(DisplayLine& line, bool hookEnds) {
   bool literal = false;
-  const bool hookEnds = TextgosubActive();
   for (;;) {
     const char* text = ScriptText();
     char c = text[scriptCursor];
@@ -152,18 +138,42 @@ void RunDisplayLine() {
     line.Add(c);
     ++scriptCursor;
   }
+}
+
+void RunDisplayLine() {
+  const bool atLineStart =
+      scriptCursor == 0 || ByteAt(scriptCursor - 1) == '\n' || ByteAt(scriptCursor - 1) == '\r';
+  if (!textHooks.textStarted && PretextgosubActive() && atLineStart) {
+    if (!interpreter.defineMode && !textHooks.pageHasText && interpreter.savePointFlag) {
+      if (engineHooks.takeSavePoint != nullptr) engineHooks.takeSavePoint(scriptCursor);
+    }
+    textHooks.currentTag.Assign({});
+    textHooks.tagPresent = false;
+    EnterPretextHook(scriptCursor);
+    return;
+  }
+  if (interpreter.defineMode) ReportError("定義ブロックエラー", "*defineブロックには、表示文はおけません。");
+  textHooks.textStarted = false;
+
+  DisplayLine line;
+  ExpandDisplayLine(line, TextgosubActive());
   line.itemStart = scriptCursor;  // the waits appended here stand for the line's end
   if (textHooks.linepage) line.Add('\\');
   // The page is judged by the window as it stands now (as the printer's clickstr waits judge it): copies kept by
   // the printer would still hold the previous page's count, or nothing before the first print.
   if (textHooks.linepage2) {
-    line.Add(messageWindow.line >= messageWindow.lineCount - printer.pageMargin ? '\\' : '@');
+    line.Add(messageWindow.line >= int64_t{messageWindow.lineCount} - printer.pageMargin ? '\\' : '@');
   }
   line.source[line.length] = scriptCursor;
   PrintText(std::string_view(line.text, static_cast<size_t>(line.length)), line.source);
 }
 
 }  // namespace
+
+void SkimDisplayLine(bool textgosubActive) {
+  DisplayLine line;
+  ExpandDisplayLine(line, textgosubActive);
+}
 
 void RunTextStatement() {
   const char c = CursorByte();

@@ -113,7 +113,8 @@ TEST(CommandLine, TimeLimitEndsLoopsOfCostlyStatements) {
     GameFolder game;
     game.WriteScript(loop);
     game.WriteFile("big.txt", std::string(1 << 20, 'x'));
-    RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 5000);
+    // Virtual time does not pass here: the wall clock ends the run, a few seconds after the limit.
+    RunResult r = game.RunRaw({"--headless", "--time-limit", "300", game.dir()}, 30000);
     EXPECT_EQ(r.status, 4) << loop << r.err;
   }
 }
@@ -158,9 +159,18 @@ TEST(EventFile, EveryLineOfTheGrammarParses) {
   EXPECT_EQ(parsed.lines[15].text, "山田 太郎");
 }
 
+// Words are separated by any blank, so a line of vertical tabs or form feeds is as blank as an empty one.
+TEST(EventFile, LinesOfOtherBlanksAreBlank) {
+  EventParseResult parsed = ParseEventText("click\n\v\n\f \v\r\n\t\vkey return\n", "e");
+  EXPECT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.lines.size(), 2u);
+  EXPECT_EQ(parsed.lines[1].key, kKeyReturn);
+}
+
 TEST(EventFile, BadLinesNameTheirLine) {
   const char* bad[] = {"click 1", "move 1", "key f13", "key shift", "hold a", "wheel left", "wait -5",
-                       "after click", "after 10 after 5 click", "answer maybe", "shot", "quit now"};
+                       "after click", "after 10 after 5 click", "answer maybe", "shot", "quit now",
+                       "menu nosuch", "after 10 menu NOSUCH", "menu"};
   for (const char* line : bad) {
     EventParseResult parsed = ParseEventText(std::string("click\n") + line + "\n", "f.txt");
     EXPECT_TRUE(Contains(parsed.error, "f.txt:2: ")) << line << " -> " << parsed.error;

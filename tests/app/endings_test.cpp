@@ -38,22 +38,23 @@ struct SignalCase {
 // as a close without confirmation does, with 128 + the signal's number.
 TEST(Endings, TermAndIntEndAHeadlessRunAfterWritingWhatMustBeKept) {
   const SignalCase cases[] = {
-      {"SIGTERM while waiting", SIGTERM, 143, "mov %1,5\n*loop\nwait 1000\ngoto *loop\n"},
-      {"SIGINT while waiting", SIGINT, 130, "mov %1,5\n*loop\nwait 1000\ngoto *loop\n"},
-      {"SIGTERM in a loop that never waits", SIGTERM, 143, "mov %1,5\n*loop\ngoto *loop\n"},
+      {"SIGTERM while waiting", SIGTERM, 143, "*loop\nwait 1000\ngoto *loop\n"},
+      {"SIGINT while waiting", SIGINT, 130, "*loop\nwait 1000\ngoto *loop\n"},
+      {"SIGTERM in a loop that never waits", SIGTERM, 143, "*loop\ngoto *loop\n"},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
     GameFolder game;
-    game.WriteScript(std::string("*define\ngame\n*start\n") + c.script);
+    // The file it creates shows that the run has reached its loop.
+    game.WriteScript(std::string("*define\ngame\n*start\nmov %1,5\nfilecreate \"started\"\n") + c.script);
     pid_t engine = SpawnProgram(
         {QUORIN_BINARY, "--headless", "--dump-vars", game.Path(".run/vars.txt"), game.dir()},
         {"XDG_RUNTIME_DIR=" + game.Path(".run"), "TMPDIR=" + game.Path(".run")}, -1, game.Path(".run/stderr"));
     ASSERT_GT(engine, 0);
-    // Signalled once it runs, which its temporary directory shows (a loaded machine may take a while).
-    for (int i = 0; i < 1000 && TemporaryDirectories(game) == 0; ++i) ::usleep(10000);
-    ASSERT_EQ(TemporaryDirectories(game), 1) << game.ReadFile(".run/stderr");
-    ::usleep(100000);
+    // Signalled once it loops (a loaded machine may take a while to get there).
+    for (int i = 0; i < 2000 && !game.Exists("started"); ++i) ::usleep(10000);
+    ASSERT_TRUE(game.Exists("started")) << game.ReadFile(".run/stderr");
+    ASSERT_EQ(TemporaryDirectories(game), 1);
     ASSERT_EQ(::kill(engine, c.signal), 0);
     int status = WaitForExit(engine, std::chrono::seconds(20));
     ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");

@@ -401,8 +401,9 @@ TEST(MenuEvents, PageModeIsNotTakenDuringAPageWait) {
     const char* passedOver;
   };
   const Case cases[] = {{"一@", "1"}, {"一\\", "0"}};
-  GameFolder game;
   for (const Case& c : cases) {
+    // A folder of its own: the page mode chosen is kept across runs in the game folder's settings.
+    GameFolder game;
     game.WriteScript(std::string("*define\ngame\n*start\n") + c.firstWait + "\n二@三\nmov %1,1\nend\n");
     RunResult r = game.Run("menu CLICKPAGE\nclick\n");
     EXPECT_EQ(r.status, 0) << r.err;

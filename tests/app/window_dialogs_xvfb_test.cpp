@@ -162,11 +162,11 @@ Grey LightPixels(const Picture& shot, Rect area) {
 }
 
 // How well the reference text matches the dialog somewhere inside it: the best normalised correlation over every
-// placement and the sizes the dialog font may come out at. A box that lacks the glyphs draws fallback marks and
-// correlates poorly.
+// placement, at the dialog font's 16 pixels and a pixel either side. A box that lacks the glyphs draws fallback
+// marks and correlates poorly.
 double BestTextMatch(const Grey& screen, const std::string& utf8) {
   double best = -1;
-  for (int pixels = 12; pixels <= 18; ++pixels) {
+  for (int pixels = 15; pixels <= 17; ++pixels) {
     Grey ref = ReferenceText(utf8, pixels);
     if (ref.width == 0) continue;
     double refMean = 0;
@@ -299,18 +299,33 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
   std::string folderName = game.dir().substr(game.dir().find_last_of('/') + 1);
   EXPECT_NE(session.window.line.find("\"" + folderName + "\""), std::string::npos) << session.window.line;
 
-  const Rect belowFirstHeader{0, bar, 160, bar + 60};
+  // Three times the first header opens its menu, which closes by Escape, by moving along the bar to another menu
+  // that Escape then closes, and by a press on the picture; none of it reaches the game.
+  const Rect belowHeaders{0, bar, 320, bar + 60};
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     ClickInWindow(display, session.window, 20, bar / 2);  // 画面
-    ASSERT_TRUE(session.Poll([&] { return !NotWhiteWithin(session.shot, belowFirstHeader).Empty(); }))
+    Rect menu;
+    ASSERT_TRUE(session.Poll([&] { return !(menu = NotWhiteWithin(session.shot, belowHeaders)).Empty(); }))
         << "the menu did not open";
-    PressKey(display, "Escape");
-    ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, belowFirstHeader).Empty(); }))
-        << "Escape did not close the menu";
+    if (round == 1) {
+      MovePointerInWindow(display, session.window, 120, bar / 2);  // 表示形式
+      EXPECT_TRUE(session.Poll([&] {
+        Rect now = NotWhiteWithin(session.shot, belowHeaders);
+        return !now.Empty() && now.left > menu.left + 40;
+      })) << "moving along the bar did not switch menus";
+    }
+    if (round == 2) {
+      ClickInWindow(display, session.window, 320, bar + 300);
+    } else {
+      PressKey(display, "Escape");
+    }
+    ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, belowHeaders).Empty(); }))
+        << "the menu did not close";
     // Once the pointer is off the bar no header stays lit.
     MovePointerInWindow(display, session.window, 320, bar + 300);
     EXPECT_TRUE(session.Poll([&] { return SameRows(session.shot, unlit, bar); })) << "a header stayed lit";
+    EXPECT_EQ(session.shot.At(320, bar + 240), kWhite) << "the game advanced";
   }
 
   // The game's last header, 終了, asks for confirmation; No leaves the game where it was.

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -127,6 +132,21 @@ TEST(WindowUnderXvfb, DeletemenuLeavesTheWindowTheGameSizeWithTheScriptsCaption)
   int status = WaitForExit(engine);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
   EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
+}
+
+TEST(WindowUnderXvfb, TheTraceOfAWindowRunListsItsStatements) {
+  if (!XToolsInstalled()) GTEST_SKIP() << "Xvfb, xwd or xwininfo is not installed";
+  GameFolder game;
+  VirtualDisplay display(game.Path(".run/xvfb.log"));
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  game.WriteScript("*define\ngame\n*start\nmov %0,1\nclick\nend\n");
+  game.WriteFile(".run/events.txt", "click\n");
+  pid_t engine = StartEngine(game, display, {"--trace", game.Path("trace.txt")});
+  ASSERT_GT(engine, 0);
+  int status = WaitForExit(engine);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.ReadFile(".run/stderr");
+  EXPECT_EQ(game.ReadFile("trace.txt"), "0.txt:2: game\n0.txt:4: mov %0,1\n0.txt:5: click\n0.txt:6: end\n");
 }
 
 TEST(WindowUnderXvfb, OneClickOnTheCloseBoxAsksOnce) {

@@ -15,7 +15,7 @@ namespace {
 
 std::string Slurp(const std::string& path) {
   std::string bytes;
-  EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+  EXPECT_TRUE(ReadWholeFile(path, bytes, 1 << 20)) << path;
   return bytes;
 }
 
@@ -55,7 +55,7 @@ TEST_F(ArchiveTest, MissingMemberLeavesThePathAlone) {
   EXPECT_EQ(path, "keep");
   EXPECT_TRUE(OpenResource("b").path.empty());
   std::string bytes = "keep";
-  EXPECT_FALSE(ReadResourceBytes("b", bytes));
+  EXPECT_FALSE(ReadResourceBytes("b", bytes, 1 << 20));
 }
 
 TEST_F(ArchiveTest, HostileNamesNeverLeaveTheTemporaryDirectory) {
@@ -133,9 +133,9 @@ TEST_F(ArchiveTest, LooseFileComesBeforeTheArchive) {
   EXPECT_TRUE(archived.temporary);
   EXPECT_EQ(Slurp(archived.path), "archived only");
   std::string bytes;
-  ASSERT_TRUE(ReadResourceBytes("bgm/theme.ogg", bytes));
+  ASSERT_TRUE(ReadResourceBytes("bgm/theme.ogg", bytes, 1 << 20));
   EXPECT_EQ(bytes, "loose");
-  ASSERT_TRUE(ReadResourceBytes("ONLY.TXT", bytes));
+  ASSERT_TRUE(ReadResourceBytes("ONLY.TXT", bytes, 1 << 20));
   EXPECT_EQ(bytes, "archived only");
 }
 

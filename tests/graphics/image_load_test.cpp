@@ -1,5 +1,7 @@
 // LoadImage on small pictures in a game folder: modes, cells, cache, masks, filters, formats and messages.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/jpeg_decoder.h"
 #include "script/variables.h"
 #include "support/game_fixture.h"
+#include "support/memory_probe.h"
 #include "support/script_errors.h"
 #include "text/message_window.h"
 
@@ -79,6 +82,25 @@ struct ModeCase {
   const char* tag;
   int32_t mode;
 };
+
+// A small picture padded to a gigabyte: the reader takes the headers and the rows they describe, nothing more.
+TEST(BmpFile, OnlyWhatTheHeadersCallForIsRead) {
+  GameFolder game;
+  game.WriteFile("padded.bmp", Bmp24(4, 4, Gradient(4, 4)));
+  ASSERT_EQ(::truncate(game.Path("padded.bmp").c_str(), int64_t{1} << 30), 0);  // sparse: no disk is used
+  DibImage image;
+  ASSERT_EQ(image.LoadFile(game.Path("padded.bmp")), 1);
+  ASSERT_TRUE(image.HasPicture());
+  EXPECT_EQ(image.width, 4);
+  EXPECT_EQ(image.Row(0)[2], 0x00);  // red of (0, 0) in the top row
+  EXPECT_EQ(image.Row(3)[3 * 3 + 2], 0x33);
+  int64_t growth = PeakMemoryGrowth([&] {
+    DibImage again;
+    again.LoadFile(game.Path("padded.bmp"));
+  });
+  ASSERT_GE(growth, 0);
+  EXPECT_LT(growth, int64_t{16} << 20);
+}
 
 TEST_F(ImageLoad, EveryTransparencyModeAndTheDefaultOfTransmode) {
   const ModeCase cases[] = {{":l;grad.bmp", kTransparencyLeftUp},  {":r;grad.bmp", kTransparencyRightUp},

@@ -11,8 +11,10 @@ TEST(TimedWaits, TimerReadsExactVirtualTimeAfterWaits) {
       "resettimer\nwaittimer 777\ngettimer %4\nwaittimer 100\ngettimer %5\nwait 0\ngettimer %6\nend\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectNums(r, {{"%1", 1234}, {"%2", 1235}, {"%3", 1535}, {"%4", 777}});
-  EXPECT_EQ(Num(r, "%5"), 777);  // a deadline already passed does not wait
-  EXPECT_EQ(Num(r, "%6"), 777);  // wait 0 only handles a message
+  // A deadline already passed does not wait, and wait 0 only handles a message: all that passes is the 1 ms a
+  // read of the timer lets pass when no time has passed since the previous read.
+  EXPECT_EQ(Num(r, "%5"), 778);
+  EXPECT_EQ(Num(r, "%6"), 779);
 }
 
 TEST(TimedWaits, EnterPressedAndReleasedEndsEvenWait) {

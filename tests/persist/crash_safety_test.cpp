@@ -47,13 +47,21 @@ TEST(CrashSafety, KillingTheEngineDuringSavesLeavesEverySlotWhole) {
   SaveGame g;
   g.game.WriteScript(SaveLoopScript());
   std::set<int> existed;
+  // The first round lets the loop run until every slot exists, which also measures how long a run takes to get
+  // there on this machine; the later rounds are killed at moments spread over twice that time.
+  int64_t reachMs = 0;
+  auto allSaved = [&] {
+    return g.saves.Exists("save1.dat") && g.saves.Exists("save2.dat") && g.saves.Exists("save3.dat");
+  };
   std::srand(7);
   for (int round = 0; round < kRounds; ++round) {
     BackgroundRun run(g.game, {"--headless", "--save-dir", g.saves.dir(), g.game.dir()});
-    // The engine holds its save folder from early in its start; it is killed from then on to well inside the
-    // loop, at a different moment each round.
-    for (int i = 0; i < 2000 && !FolderLockHeld(g.saves.dir()) && run.Running(); ++i) ::usleep(2000);
-    ::usleep(static_cast<useconds_t>(std::rand() % 250000));
+    for (int i = 0; i < 5000 && !FolderLockHeld(g.saves.dir()) && run.Running(); ++i) ::usleep(2000);
+    if (round == 0) {
+      for (; reachMs < 60000 && !allSaved(); reachMs += 2) ::usleep(2000);
+    } else {
+      ::usleep(static_cast<useconds_t>(std::rand() % (2 * reachMs + 100) * 1000));
+    }
     run.Kill();
     for (int slot = 1; slot <= kSlots; ++slot) {
       const std::string name = "save" + std::to_string(slot) + ".dat";

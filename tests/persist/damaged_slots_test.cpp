@@ -112,6 +112,13 @@ TEST(DamagedSlots, AreRefusedAndTheGameGoesOnWhereItWas) {
          return s.Bytes();
        },
        "エラー\nセーブデータが壊れています。"},
+      {"line among the empty lines after the script's text",
+       [] {
+         Slot s;
+         s.trailer.line = 50;
+         return s.Bytes();
+       },
+       "エラー\nセーブデータが壊れています。"},
       {"colon the line does not have",
        [] {
          Slot s;
@@ -161,6 +168,100 @@ TEST(DamagedSlots, AreRefusedAndTheGameGoesOnWhereItWas) {
     EXPECT_EQ(r.Var("%2"), "3") << c.name;
     EXPECT_EQ(static_cast<unsigned char>(shot[54]), 255) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A slot file put together item by item from the format's table, as another program writing this format would:
+// it loads, and what it holds comes back.
+class SlotWriter {
+public:
+  void Int(int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
+  }
+  void Ints(int count, int32_t v = 0) {
+    for (int i = 0; i < count; ++i) Int(v);
+  }
+  void Str(const std::string& s) { bytes += s + '\0'; }
+  std::string bytes;
+};
+
+std::string SlotFromTheTable() {
+  SlotWriter w;
+  w.Int(1);                                   // 1 format
+  w.Ints(2, 0);                               // 2-3 bold, shadow
+  w.Int(0);                                   // 4 log bytes
+  w.Int(1);                                   // 5 right-click mode
+  w.Int(255), w.Int(0), w.Int(0);             // 6-8 red, blue, green
+  w.Str(""), w.Str("");                       // 9-10 cursors
+  w.Int(1), w.Int(0), w.Str("");              // 11-13 window effect
+  w.Int(8), w.Int(8), w.Int(20), w.Int(5);    // 14-17 text area, characters, lines
+  w.Int(16), w.Int(16), w.Int(18), w.Int(20); // 18-21 font and pitches
+  w.Int(0x000000);                            // 22 window colour
+  w.Int(0);                                   // 23 speed
+  w.Int(0), w.Int(0), w.Int(399), w.Int(120); // 24-27 window rectangle
+  w.Str("");                                  // 28 window picture
+  w.Ints(2, 1), w.Ints(4, 0);                 // 29-34 cursor placement
+  w.Str("#00ff00");                           // 35 background
+  w.Str(""), w.Str(""), w.Str("");            // 36-38 standing pictures
+  w.Ints(12, 0);                              // 39-50
+  for (int n = 0; n < 1000; ++n) {            // 51 sprites
+    w.Str(n == 2 ? ":c;red.bmp" : "");
+    w.Int(n == 2 ? 300 : 0), w.Int(n == 2 ? 200 : 0), w.Int(n == 2 ? 1 : 0), w.Int(0), w.Int(-1);
+  }
+  for (int n = 0; n < 200; ++n) {             // 52 variables below the border
+    w.Int(n == 5 ? 1234 : 0);
+    w.Str(n == 6 ? ToSjis("表から") : "");
+  }
+  w.Int(0);                                   // 53 call stack
+  w.Ints(5, 0);                               // 54-58 filters
+  w.Str(""), w.Str("");                       // 59-60 MIDI, wave
+  w.Int(-1), w.Ints(5, 0);                    // 61-66 CD track, loops, restore
+  w.Str("");                                  // 67 music
+  w.Int(1), w.Int(1);                         // 68-69 erasetextwindow, textmode
+  for (int n = 0; n < 100; ++n) w.Int(0), w.Int(-1), w.Ints(5, 0);  // 70 bars
+  for (int n = 0; n < 100; ++n) w.Int(0), w.Int(-1), w.Ints(4, 0);  // 71 number displays
+  w.Int(0), w.Int(0), w.Int(1);               // 72-74 reserved, allsphide, lookback on
+  w.Str("");                                  // 75 button picture
+  // 76 no arrays
+  w.Int(0), w.Int(0);                         // 77-78
+  w.Str(""), w.Str("");                       // 79-80 loop music
+  w.Int(0), w.Int(-1), w.Int(-1), w.Str(""), w.Int(0);  // 81-85 ruby
+  for (int n = 0; n < 256; ++n) {            // 86 sprite2 entries
+    w.Str(""), w.Int(0), w.Int(0), w.Int(100), w.Int(100), w.Int(0), w.Int(0), w.Int(255), w.Int(0);
+  }
+  w.Ints(6, 0);                               // 87-92
+  w.Int(1), w.Str(ToSjis("前の頁"));                  // trailer: pages
+  w.Int(0);                                   // tags
+  w.Int(6), w.Int(1);                         // line 6, after its first colon
+  return w.bytes;
+}
+
+TEST(SlotFormat, AFileWrittenFromTheFormatsTableLoads) {
+  SaveGame g;
+  g.game.WriteFile("red.bmp", SolidBmp(4, 4, 0xff0000));
+  g.game.WriteScript("*define\ngame\n*start\nloadgame 1\nend\nmov %1,1\nmov %2,2:getlog $3,1:end\n");
+  g.saves.WriteFile("save1.dat", SlotFromTheTable());
+  RunResult r = g.Run("", {"--screenshot", g.game.Path("end.bmp")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Var("%5"), "1234") << r.err;
+  EXPECT_EQ(r.Var("$6"), "表から");
+  // Resumed after the first colon of line 6: neither line 5 nor the statement before that colon ran.
+  EXPECT_EQ(r.Var("%1"), "0");
+  EXPECT_EQ(r.Var("%2"), "0");
+  EXPECT_EQ(r.Var("$3"), "前の頁");
+  // The green background and the red sprite at (300, 200), in a bottom-up 24-bit picture.
+  std::string shot = g.game.ReadFile("end.bmp");
+  ASSERT_GT(shot.size(), 54u + 640 * 480 * 3 - 1);
+  auto pixel = [&](int x, int y) {
+    size_t at = 54 + static_cast<size_t>(479 - y) * 640 * 3 + static_cast<size_t>(x) * 3;
+    return (static_cast<unsigned char>(shot[at + 2]) << 16) | (static_cast<unsigned char>(shot[at + 1]) << 8) |
+           static_cast<unsigned char>(shot[at]);
+  };
+  EXPECT_EQ(pixel(10, 300), 0x00ff00);
+  EXPECT_EQ(pixel(301, 201), 0xff0000);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string SolidBmp(int32_t width, int32_t height, uint32_t rgb) {
   for (int32_t y = 0; y < height; ++y) pixels += row;
   std::string file = "BM" + Le(54 + static_cast<uint32_t>(pixels.size()), 4) + Le(0, 4) + Le(54, 4);
   file += Le(40, 4) + Le(static_cast<uint32_t>(width), 4) + Le(static_cast<uint32_t>(height), 4) + Le(1, 2) +
-          Le(24, 2) + Le(0, 4) + Le(static_cast<uint32_t>(pixels.size()), 4) + Le(0, 16);
+          Le(24, 2) + Le(0, 4) + Le(static_cast<uint32_t>(pixels.size()), 4) + std::string(16, '\0');
   return file + pixels;
 }
 

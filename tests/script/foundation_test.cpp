@@ -13,6 +13,7 @@
 #include "script/owned_string.h"
 #include "script/variables.h"
 #include "support/game_fixture.h"
+#include "support/memory_probe.h"
 #include "support/script_errors.h"
 
 namespace {
@@ -392,11 +393,11 @@ TEST(Loading, PackedScriptsAndTheirPrecedence) {
     EXPECT_TRUE(Contains(r.err, "qscript.dat line:5")) << r.err;
   }
   {
-    GameFolder game;  // a packed name that cannot be read as a file gives an empty script, with no line to show
+    GameFolder game;  // a packed name that cannot be read as a file is reported by name, with no line to show
     game.WriteFile("qscript.dat/member", "");
     RunResult r = game.Run();
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "ラベルエラー\nラベル*defineは存在しません")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "スクリプトエラー\nqscript.datを読み込めませんでした：フォルダです。")) << r.err;
     EXPECT_FALSE(Contains(r.err, "line:")) << r.err;
   }
 }
@@ -431,6 +432,36 @@ TEST_F(LoaderInFolder, SlotsAreJoinedWithOneLineFeedEach) {
   EXPECT_EQ(LocateOffset(2).line, 2);
   EXPECT_EQ(LocateOffset(8).slot, 4);
   EXPECT_EQ(LocateOffset(9).slot, 5);
+}
+
+// A script of hundreds of megabytes is read in one pass into one buffer: the load takes about the script's own
+// size in memory, not copies of it.
+TEST_F(LoaderInFolder, ALargeScriptTakesAboutItsOwnSizeInMemory) {
+  const std::string line = ";" + std::string(97, 'x') + "\r\n";
+  std::string half;
+  for (int i = 0; i < 240000; ++i) half += line;  // 24 MB
+  game.WriteFile("0.txt", "*define\r\ngame\r\n*start\r\nend\r\n" + half);
+  game.WriteFile("1.txt", half);
+  const int64_t loaded = 2 * static_cast<int64_t>(half.size()) / 100 * 99;  // the CRs go
+  int64_t growth = PeakMemoryGrowth([&] {
+    LoadScript();
+    if (script.length < loaded) _exit(2);
+  });
+  ASSERT_GT(growth, 0);
+  EXPECT_LT(growth, loaded + loaded / 2) << "for a script of " << loaded << " bytes";
+}
+
+// Only a carriage return right before a line feed goes; a 0x1A byte ends the file there.
+TEST_F(LoaderInFolder, TextModeDropsOnlyTheReturnOfAReturnAndLineFeed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\rb\r\n", "a\r\rb\n"}, {"a\r", "a\r"}, {"a\r\x1a\nb", "a\r"}, {"\r\n\r\n", "\n\n"},
+      {"\r\r\n", "\r\n"},          {"", ""},
+  };
+  for (const auto& [file, loaded] : cases) {
+    game.WriteFile("0.txt", file);
+    LoadScript();
+    EXPECT_EQ(script.text.substr(0, script.fileEnd[0]), loaded) << file;
+  }
 }
 
 TEST_F(LoaderInFolder, NothingAtAllGivesOneHundredLineFeeds) {

@@ -99,10 +99,10 @@ TEST(Labels, PassedLabelsAreInTheLabelLog) {
   EXPECT_EQ(r.Var("$2"), "new");
 }
 
-TEST(LabelLog, JumpToLabelRecordsTheLowerCaseName) {
+TEST(LabelLog, JumpToLabelRecordsTheLabel) {
   UseScriptText("*Alpha\nx\n*beta\ny\n");
   BuildLabelIndex();
-  playLogs.labels.clear();
+  ClearNameLog(playLogs.labels);
   JumpToLabel("ALPHA");
   EXPECT_EQ(std::string(ScriptText() + scriptCursor), "x\n*beta\ny\n");
   EXPECT_TRUE(LabelLogHolds("alpha"));
