@@ -125,8 +125,10 @@ bool OpenEspeak(DesktopSpeech& d) {
   return true;
 }
 
-void CloseLibrary(DesktopSpeech& d) {
-  if (d.library != nullptr) dlclose(d.library);
+// A library that was used stays loaded until the process ends (espeak-ng leaves threads and buffers of its own);
+// one that could not be used is let go.
+void CloseLibrary(DesktopSpeech& d, bool used) {
+  if (d.library != nullptr && !used) dlclose(d.library);
   d.library = nullptr;
 }
 
@@ -134,12 +136,12 @@ SpeechBackEnd OpenDesktopBackEnd(DesktopSpeech& d) {
   std::string serviceWhy;
   if (d.only != SpeechBackEnd::Espeak) {
     if (OpenService(d)) return SpeechBackEnd::Service;
-    CloseLibrary(d);
+    CloseLibrary(d, false);
     if (d.only == SpeechBackEnd::Service) return SpeechBackEnd::None;
     serviceWhy = d.why;
   }
   if (OpenEspeak(d)) return SpeechBackEnd::Espeak;
-  CloseLibrary(d);
+  CloseLibrary(d, false);
   if (!serviceWhy.empty()) d.why = serviceWhy + "; " + d.why;
   return SpeechBackEnd::None;
 }
@@ -166,7 +168,7 @@ void CloseDesktopBackEnd(DesktopSpeech& d) {
     d.espeak.cancel();
     d.espeak.terminate();
   }
-  CloseLibrary(d);
+  CloseLibrary(d, true);
 }
 
 void RunDesktopSpeech(DesktopSpeech* d) {
