@@ -615,6 +615,10 @@ const ArgumentShape kShapes[] = {
     {"useescspc", ""},
     {"ctrlalt", ""},
     {"minimizewindow", ""},
+    // debugging
+    {"createdebugwindow", ""},
+    {"debuglog", "N"},
+    {"testfunc", "", nullptr, kStop},
     // text
     {"setwindow", nullptr, ReadSetwindow},
     {"setwindow2", nullptr, ReadSetwindow2},

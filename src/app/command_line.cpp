@@ -60,6 +60,8 @@ std::string UsageText() {
          "  --audio-out FILE    write the sound the run plays as a wave file (44.1 kHz 16-bit stereo)\n"
          "  --speech-log FILE   write what self-voicing says, one utterance a line, instead of speaking it\n"
          "  --save-dir DIR      where save slots and files kept across runs go\n"
+         "  --debug-log FILE    open the debug window at start and write all it shows into FILE (UTF-8;\n"
+         "                      '-' for standard output)\n"
          "  --time-limit MS     end the run after MS milliseconds of engine time (exit status 4)\n"
          "  --check             report what would stop or mislead the game, without playing it\n"
          "  --trace FILE        write each statement run as FILE:LINE: TEXT, one line each (UTF-8;\n"
@@ -129,7 +131,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--events" || arg == "--text-log" || arg == "--dump-vars" || arg == "--screenshot" ||
-               arg == "--save-dir" || arg == "--audio-out" || arg == "--trace" || arg == "--speech-log") {
+               arg == "--save-dir" || arg == "--audio-out" || arg == "--trace" || arg == "--debug-log" ||
+               arg == "--speech-log") {
       if (!takeValue() || value.empty()) return fail(arg + " needs a value");
       if (arg == "--events") o.eventsFile = value;
       else if (arg == "--trace") o.traceFile = value;
@@ -137,6 +140,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       else if (arg == "--dump-vars") o.dumpVarsFile = value;
       else if (arg == "--screenshot") o.screenshotFile = value;
       else if (arg == "--audio-out") o.audioOutFile = value;
+      else if (arg == "--debug-log") o.debugLogFile = value;
       else if (arg == "--speech-log") o.speechLogFile = value;
       else o.saveDir = value;
     } else if (arg == "--time-limit") {

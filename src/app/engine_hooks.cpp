@@ -1,6 +1,7 @@
 // Fills in the table by which the script core and the subsystems below interaction reach the layers above them.
 #include "app/engine_hooks.h"
 
+#include "app/debug_window.h"
 #include "app/engine_reset.h"
 #include "app/event_runner.h"
 #include "app/menu_bar.h"
@@ -90,6 +91,9 @@ void InstallEngineHooks() {
   engineHooks.loadGame = LoadRequestedGame;
   engineHooks.restoreState = RestorePlayerState;
   engineHooks.pageShown = RecordShownPage;
+  engineHooks.traceStatement = TraceStatement;
+  engineHooks.traceLine = TraceLine;
+  engineHooks.afterTracedCommand = StopAfterTracedCommand;
   engineHooks.saveFilesKeptAcrossRuns = SaveFilesKeptAcrossRuns;
   engineHooks.pumpMessages = PumpWindowMessages;
   engineHooks.beginPlayerWait = BeginWaitForPlayer;

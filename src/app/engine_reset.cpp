@@ -2,6 +2,7 @@
 // defaults the define block starts from) and the start of play (ResetToStart, through the core's hook).
 #include "app/engine_reset.h"
 
+#include "app/debug_window.h"
 #include "app/host_state.h"
 #include "app/menu_actions.h"
 #include "archive/archive_set.h"
@@ -24,6 +25,7 @@ void ResetSubsystemsForPass() {
   ResetPersistForPass();
   ResetSysmenuForPass();
   ResetHostSwitches();
+  ResetDebugWindowForPass();
 }
 
 void ResetSubsystemsForStart() {

@@ -8,6 +8,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/player_menu.h"
+#include "app/settings_dialog_runner.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_proc.h"
 #include "audio/cd_player.h"

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/debug_window.h"
 #include "app/event_runner.h"
 #include "app/message_box.h"
 #include "app/run_log.h"
@@ -75,6 +76,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(CloseTextLog);
   RunShutdownStep(CloseSpeech);
   RunShutdownStep(CloseTrace);
+  RunShutdownStep(CloseDebugLogOfCommandLine);
   // Leaves desktop full screen too, so the desktop is never left covered.
   CloseMainWindow();
   ReleaseInstanceLock();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/config_file.h"
+#include "app/debug_window.h"
 #include "app/engine_hooks.h"
 #include "app/engine_reset.h"
 #include "app/host_state.h"
@@ -136,6 +137,7 @@ void StartOnce() {
   StartPlayerMenu();
   BuildDefaultMenu();
   OpenWindowUnlessHeadless();
+  OpenDebugLogOfCommandLine();
   RefuseFolderWithoutScript();
   RefuseLowColourDisplay();
   SeedScriptRandom(ClockMs());

@@ -39,7 +39,6 @@ void LoadEnvironmentSettings() { ApplyEnvironment(); }
 void RunPluginStartHooks() { InitializeLayers(); }
 
 void KeepScriptCursor() {}
-void OpenDebugWindow() {}
 // The sound channels and looping slots are polled by the sound system's own 30 ms tick; the window's timer
 // delivers the end of a CD track (its completion notice) and the end of a movie.
 void PollPlaybackOnTimer() {
@@ -51,10 +50,6 @@ bool PageWaitInProgress() { return clickCursors.waitCursorKind == 2; }
 void ClearPageWaitState() { clickCursors.waitCursorKind = 0; }
 void RunPluginEndHooks() { FinalizeLayers(); }
 
-void OpenVolumeDialog() {}
-void OpenCdDriveDialog() {}
-void OpenTextSpeedDialog() {}
-void OpenAutoSpeedDialog() {}
 void ResumeCdTrack() { ResumeCdAfterSwitchingOn(); }
 void StopCdAudio() { StopCdForSwitchingOff(); }
 

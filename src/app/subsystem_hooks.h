@@ -24,17 +24,12 @@ void RunPluginStartHooks();
 
 // The window procedure.
 void KeepScriptCursor();                 // the script's mouse cursor while the pointer is inside the window
-void OpenDebugWindow();
 void PollPlaybackOnTimer();              // ends of sound channels, CD and MIDI looping, movie ends
 bool PageWaitInProgress();
 void ClearPageWaitState();
 void RunPluginEndHooks();
 
-// Menu items whose dialogs belong to the settings dialogs and the input dialog.
-void OpenVolumeDialog();
-void OpenCdDriveDialog();
-void OpenTextSpeedDialog();
-void OpenAutoSpeedDialog();
+// Menu items of the CD and the input dialog.
 void ResumeCdTrack();
 void StopCdAudio();
 // The string-input dialog; false when it was cancelled or cannot be shown.

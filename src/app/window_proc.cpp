@@ -1,6 +1,7 @@
 // Translation of window messages into input flags; menu commands, the timer and the close confirmation.
 #include "app/window_proc.h"
 
+#include "app/debug_window.h"
 #include "app/menu_actions.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"

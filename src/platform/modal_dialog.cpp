@@ -3,6 +3,7 @@
 #include "platform/modal_dialog.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kDialogKeyCount = 7;
+constexpr int kDialogKeyCount = 13;
 
 struct DialogState {
   bool open = false;
@@ -75,15 +76,20 @@ void DrawModalDialogFrame() {
   // The largest a dialog may grow: the window less a margin; its contents wrap within that.
   ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(std::max(viewport->Size.x - 16, 64.0f),
                                                            std::max(viewport->Size.y - 16, 48.0f)));
-  ImGui::SetNextWindowFocus();
+  // The dialog takes the focus back every frame, except while a press on another window (the debug panel, which
+  // stays usable under the step mode's box) is held: taking the focus then would cancel that press.
+  if (GImGui->ActiveId == 0) ImGui::SetNextWindowFocus();
   if (DialogFont() != nullptr) ImGui::PushFont(DialogFont());
   std::string id = dialogState.dialog.titleUtf8 + "###quorin-dialog-" + std::to_string(dialogState.serial);
   constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                                       ImGuiWindowFlags_NoSavedSettings;
   int answer = kDialogOpen;
-  if (ImGui::Begin(id.c_str(), nullptr, kFlags)) answer = dialogState.dialog.contents();
+  bool stayOpen = true;
+  bool* closeBox = dialogState.dialog.closeBoxAnswer != kDialogOpen ? &stayOpen : nullptr;
+  if (ImGui::Begin(id.c_str(), closeBox, kFlags)) answer = dialogState.dialog.contents();
   ImGui::End();
+  if (!stayOpen && answer == kDialogOpen) answer = dialogState.dialog.closeBoxAnswer;
   if (DialogFont() != nullptr) ImGui::PopFont();
   if (answer != kDialogOpen) CloseModalDialog(answer);
 }

@@ -18,6 +18,8 @@ struct ModalDialog {
   // Draws the contents inside the dialog's Dear ImGui window, once a frame; returns kDialogOpen to keep the dialog
   // open, or the answer (0 or more) that closes it.
   std::function<int()> contents;
+  // Not kDialogOpen: the title bar has a close box, which answers this.
+  int closeBoxAnswer = kDialogOpen;
 };
 
 // Opens the dialog (the window is shown first if it is still hidden); false without a window, or when another
@@ -31,7 +33,7 @@ void CloseModalDialog(int answer);
 
 // For the contents. The keys a dialog reads, pressed since the previous frame (the window records them as they
 // arrive, so a press and release between two frames still counts).
-enum class DialogKey { Return, Escape, Tab, BackTab, Left, Right, Space };
+enum class DialogKey { Return, Escape, Tab, BackTab, Left, Right, Space, Up, Down, Home, End, PageUp, PageDown };
 bool DialogKeyPressed(DialogKey key);
 
 struct DialogButton {

@@ -196,6 +196,7 @@ void DrawFrame() {
     ImGui::ClosePopupsOverWindow(nullptr, false);  // a bar that went away takes its open menu along
   }
   mainWindow.closeMenus = false;
+  DrawDebugPanelFrame();
   DrawModalDialogFrame();
   ClearDialogKeys();
   ImGui::Render();
@@ -266,16 +267,17 @@ void PostMouse(PlatformEventKind kind, int windowX, int windowY, int32_t param =
 }
 
 // Where a pointer event lands decides whose it is: an open dialog takes every one; an open menu every one too (a
-// press outside it closes it); the menu bar the ones inside its rectangle. Decided on the event itself, not on
-// what the last frame saw, so a press on a header never reaches the game however quickly it follows a move.
-bool InterfaceTakesPointer(int windowY) {
-  if (ModalDialogOpen() || MenuBarMenuOpen()) return true;
+// press outside it closes it); the menu bar and the debug panel the ones inside their rectangles. Decided on the
+// event itself, not on what the last frame saw, so a press on a header never reaches the game however quickly it
+// follows a move.
+bool InterfaceTakesPointer(int windowX, int windowY) {
+  if (ModalDialogOpen() || MenuBarMenuOpen() || DebugPanelContains(windowX, windowY)) return true;
   return MenuBarShown() && windowY >= 0 && windowY < kMenuBarPixels;
 }
 
 // A pointer event needs frames when it concerns the bar or a dialog, or when something is lit that it may unlight.
-void RequestFramesForPointer(int windowY) {
-  if (InterfaceTakesPointer(windowY) || mainWindow.lastInterface.hovered != 0 ||
+void RequestFramesForPointer(int windowX, int windowY) {
+  if (InterfaceTakesPointer(windowX, windowY) || mainWindow.lastInterface.hovered != 0 ||
       mainWindow.lastInterface.hoveredWindow != nullptr) {
     RequestInterfaceFrames();
   }
@@ -288,7 +290,9 @@ struct DialogKeyMapping {
 const DialogKeyMapping kDialogKeys[] = {
     {SDLK_RETURN, DialogKey::Return}, {SDLK_KP_ENTER, DialogKey::Return}, {SDLK_ESCAPE, DialogKey::Escape},
     {SDLK_TAB, DialogKey::Tab},       {SDLK_LEFT, DialogKey::Left},       {SDLK_RIGHT, DialogKey::Right},
-    {SDLK_SPACE, DialogKey::Space},
+    {SDLK_SPACE, DialogKey::Space},   {SDLK_UP, DialogKey::Up},           {SDLK_DOWN, DialogKey::Down},
+    {SDLK_HOME, DialogKey::Home},     {SDLK_END, DialogKey::End},         {SDLK_PAGEUP, DialogKey::PageUp},
+    {SDLK_PAGEDOWN, DialogKey::PageDown},
 };
 
 void NoteKeyForDialog(const SDL_KeyboardEvent& k) {
@@ -304,8 +308,8 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& b) {
   bool left = b.button == SDL_BUTTON_LEFT;
   if (!left && b.button != SDL_BUTTON_RIGHT) return;
   PressOwner& owner = left ? mainWindow.leftPress : mainWindow.rightPress;
-  RequestFramesForPointer(b.y);
-  if (down) owner = InterfaceTakesPointer(b.y) ? PressOwner::Interface : PressOwner::Game;
+  RequestFramesForPointer(b.x, b.y);
+  if (down) owner = InterfaceTakesPointer(b.x, b.y) ? PressOwner::Interface : PressOwner::Game;
   // A release goes where its press went: a press on the picture ends there even over the bar.
   bool toGame = owner == PressOwner::Game;
   if (!down) owner = PressOwner::None;
@@ -366,10 +370,10 @@ void TranslateEvent(const SDL_Event& e) {
       RequestInterfaceFrames();
       break;
     case SDL_MOUSEMOTION:
-      RequestFramesForPointer(e.motion.y);
+      RequestFramesForPointer(e.motion.x, e.motion.y);
       // Over the bar or an open menu the pointer is the menu's, so a full-screen bar is not taken away while the
       // player moves into one of its menus; a drag that began on the picture stays the game's.
-      if (!InterfaceTakesPointer(e.motion.y) || mainWindow.leftPress == PressOwner::Game) {
+      if (!InterfaceTakesPointer(e.motion.x, e.motion.y) || mainWindow.leftPress == PressOwner::Game) {
         PostMouse(PlatformEventKind::MouseMove, e.motion.x, e.motion.y);
       }
       break;
@@ -378,8 +382,8 @@ void TranslateEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
-      RequestFramesForPointer(y);
-      if (InterfaceTakesPointer(y) || e.wheel.y == 0) break;
+      RequestFramesForPointer(x, y);
+      if (InterfaceTakesPointer(x, y) || e.wheel.y == 0) break;
       int32_t step = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       PostMouse(PlatformEventKind::Wheel, x, y, step * 120);
       break;
@@ -521,6 +525,7 @@ void RequestInterfaceFrames() { mainWindow.interfaceFrames = std::max(mainWindow
 void CloseMainWindow() {
   if (!mainWindow.window) return;
   ForgetModalDialog();
+  ForgetDebugPanel();
   if (mainWindow.renderer && ImGui::GetCurrentContext()) {
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();

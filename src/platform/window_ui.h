@@ -15,6 +15,12 @@ void NoteDialogKey(DialogKey key);
 void ClearDialogKeys();
 void ForgetModalDialog();  // the window is closing
 
+// The debug panel's part of a frame; whether a pointer position (window coordinates) lies on it as the last frame
+// drew it; the window is closing.
+void DrawDebugPanelFrame();
+bool DebugPanelContains(int x, int y);
+void ForgetDebugPanel();
+
 // The window's side: shows it when still hidden, and draws frames until the user interface has settled.
 void ShowMainWindowForDialog();
 void RequestInterfaceFrames();

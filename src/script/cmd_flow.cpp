@@ -6,6 +6,7 @@
 #include "script/play_logs.h"
 #include "script/commands.h"
 #include "script/conditions.h"
+#include "script/debug_trace.h"
 #include "script/cursor.h"
 #include "script/error.h"
 #include "script/interpreter.h"
@@ -339,7 +340,8 @@ void RunConditional(bool skipWhen) {
   const int32_t begin = scriptCursor;
   SimpleOperand left, right;
   Comparison op;
-  if (ReadSimpleCondition(left, op, right)) {
+  // While the debug window traces, conditions are neither kept nor run from what was kept (FindCompiled).
+  if (!debugTrace.active && ReadSimpleCondition(left, op, right)) {
     const int32_t afterCondition = scriptCursor;
     SkipBlanks();
     if (CursorByte() != '&') {

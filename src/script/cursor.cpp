@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "script/debug_trace.h"
 #include "script/play_logs.h"
 #include "script/error.h"
 #include "script/operand_cache.h"
@@ -175,7 +176,9 @@ namespace {
   NestedRead nested;
   ++scriptCursor;
   ArrayRef ref = ReadArrayRef(ArrayRefMode::Element);
-  return GetElement(ref);
+  int32_t value = GetElement(ref);
+  if (debugTrace.active) TraceArrayRead(ref.arrayNumber, value);
+  return value;
 }
 
 [[gnu::noinline]] int32_t ReadAliasTerm() {
@@ -183,6 +186,7 @@ namespace {
   ReadToken(token);
   if (const NumericAlias* alias = FindNumericAlias(token.view())) {
     SkipBlanks();
+    if (debugTrace.active) TraceAliasRead(token.view(), alias->value);
     return alias->value;
   }
   ReportError("構文エラー", "数字がくるべきところに数字がありません。");
@@ -203,6 +207,7 @@ int32_t ReadNumberTerm() {
     // %n with a literal n is the common case: no second descent for the number.
     int32_t number = ReadVariableNumber();
     SkipBlanks();
+    if (debugTrace.active) [[unlikely]] TraceNumericRead(number, variables.numeric[number]);
     return variables.numeric[number];
   }
   if (c == '?') return ReadArrayTerm();
@@ -235,6 +240,7 @@ void ReadStringItem(StringBuffer& out) {
     ++scriptCursor;
     int32_t number = ReadVariableNumber();
     SkipBlanks();
+    if (debugTrace.active) [[unlikely]] TraceStringRead(number, variables.text[number].view());
     out.Set(variables.text[number].view());
     return;
   }

@@ -20,6 +20,11 @@ struct EngineHooks {
   void (*restoreState)(int32_t request) = nullptr;
   // A page that showed text is about to be cleared: the history keeps the state it started from.
   void (*pageShown)() = nullptr;
+  // The debug window, while it is open (script/debug_trace.h): a command about to run, a variable read, and the
+  // step mode's stop after a command.
+  void (*traceStatement)(std::string_view name) = nullptr;
+  void (*traceLine)(std::string_view sjis) = nullptr;
+  void (*afterTracedCommand)() = nullptr;
   void (*saveFilesKeptAcrossRuns)() = nullptr;  // globals, read flags, settings and logs (a long click wait)
 
   // The host: the message pump every wait runs, the event file's hand-over points, the text log, message boxes.

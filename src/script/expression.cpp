@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "script/cursor.h"
+#include "script/debug_trace.h"
 #include "script/error.h"
 #include "script/operand_cache.h"
 #include "script/statement_cache.h"
@@ -201,7 +202,9 @@ int32_t ReadNumber(CachedOperand& read) {
   if (cached.offset == begin) {
     read = cached;
     scriptCursor = cached.end;
-    return cached.variable ? variables.numeric[cached.payload] : cached.payload;
+    if (!cached.variable) return cached.payload;
+    if (debugTrace.active) [[unlikely]] TraceNumericRead(cached.payload, variables.numeric[cached.payload]);
+    return variables.numeric[cached.payload];
   }
   // A lone operand is by far the most common argument: it is read without building the lists. The tokenizer
   // would see exactly the same: an operand, then a byte that cannot continue the expression.
@@ -219,6 +222,7 @@ int32_t ReadNumber(CachedOperand& read) {
     int32_t number = ReadDecimalDigits();
     CheckVariableNumber(number);
     value = variables.numeric[number];
+    if (debugTrace.active) [[unlikely]] TraceNumericRead(number, value);
     simple.payload = number;
     simple.variable = true;
   } else if (c == '\0' || ContinuesExpression(text + scriptCursor)) {

@@ -6,6 +6,7 @@
 
 #include "script/commands.h"
 #include "script/cursor.h"
+#include "script/debug_trace.h"
 #include "script/engine_hooks.h"
 #include "script/error.h"
 #include "script/labels.h"
@@ -89,6 +90,7 @@ namespace {
 // `hash` is the name's hash when the caller has it (a token just read), else 0. Returns the built-in handler
 // that ran, if any.
 CommandHandler Dispatch(std::string_view name, uint32_t hash) {
+  if (debugTrace.active && engineHooks.traceStatement != nullptr) engineHooks.traceStatement(name);
   bool builtinOnly = !name.empty() && name[0] == '_';
   if (builtinOnly) {
     name.remove_prefix(1);
@@ -173,9 +175,10 @@ void RunInterpreter(bool defineMode) {
     if (engineHooks.beforeStatement != nullptr) engineHooks.beforeStatement();
 
     // A statement resolved before is a built-in command: its handler runs at once. Anything Dispatch does before
-    // a built-in command must be done on this path too.
+    // a built-in command must be done on this path too; while the debug window traces, every command takes the
+    // path through Dispatch instead.
     ResolvedStatement& resolved = resolvedStatements.slots[scriptCursor & (kResolvedStatementSlots - 1)];
-    if (resolved.offset == scriptCursor) {
+    if (resolved.offset == scriptCursor && !debugTrace.active) {
       scriptCursor = resolved.arguments;
       resolved.handler();
       // Only a command ends the loop: `game` in the define block, `definereset`.
@@ -214,6 +217,7 @@ void RunInterpreter(bool defineMode) {
       ReadToken(name);
       const int32_t arguments = scriptCursor;
       if (CommandHandler handler = Dispatch(name.view(), name.hash)) resolved = {statement, arguments, handler};
+      if (debugTrace.active && engineHooks.afterTracedCommand != nullptr) engineHooks.afterTracedCommand();
       if (defineMode && interpreter.defineEnded) return;
     } else if (engineHooks.runTextStatement != nullptr) {
       engineHooks.runTextStatement();

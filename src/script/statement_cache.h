@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "script/debug_trace.h"
 #include "script/operand_cache.h"
 #include "script/variables.h"
 
@@ -39,10 +40,11 @@ extern CompiledStatements compiledStatements;
 inline CompiledStatement& CompiledAt(int32_t offset) {
   return compiledStatements.slots[offset & (kCompiledStatementSlots - 1)];
 }
-// The slot's arguments, when it holds them for this command at this offset.
+// The slot's arguments, when it holds them for this command at this offset. While the debug window traces, the
+// arguments are read from the text again, so that every variable read is reported.
 inline const CompiledStatement* FindCompiled(int32_t offset, CompiledForm form) {
   const CompiledStatement& c = CompiledAt(offset);
-  return c.offset == offset && c.form == form ? &c : nullptr;
+  return c.offset == offset && c.form == form && !debugTrace.active ? &c : nullptr;
 }
 
 inline bool IsSimple(const CachedOperand& read) { return read.offset >= 0; }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -260,6 +261,7 @@ TEST(StartFolder, TheGameIsFoundWhereverTheEngineIsStartedFrom) {
       {"game/", {"--headless", "--dump-vars", "vars.txt", "game"}, "game/made.txt"},
       {"game/", {"--headless", "--dump-vars", "vars.txt", "./game/"}, "game/made.txt"},
       {"", {"--headless", "--dump-vars", "vars.txt"}, "made.txt"},
+      {"game/", {"--headless", "--dump-vars", "vars.txt", "--audio-out", "sound.wav", "game"}, "game/made.txt"},
   };
   for (const Case& c : cases) {
     GameFolder game;
@@ -269,6 +271,8 @@ TEST(StartFolder, TheGameIsFoundWhereverTheEngineIsStartedFrom) {
     EXPECT_EQ(r.status, 0) << c.args.back() << "\n" << r.err;
     EXPECT_EQ(game.ReadFile("vars.txt"), "%1=7\n") << c.args.back();
     EXPECT_TRUE(game.Exists(c.made)) << c.args.back();
+    bool recorded = std::find(c.args.begin(), c.args.end(), "--audio-out") != c.args.end();
+    EXPECT_EQ(game.Exists("sound.wav"), recorded) << c.args.back();
   }
 }
 
