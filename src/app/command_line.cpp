@@ -58,6 +58,7 @@ std::string UsageText() {
          "  --dump-vars FILE    write the non-zero variables when the run ends\n"
          "  --screenshot FILE   save the displayed picture when the run ends (.png or .bmp)\n"
          "  --audio-out FILE    write the sound the run plays as a wave file (44.1 kHz 16-bit stereo)\n"
+         "  --speech-log FILE   write what self-voicing says, one utterance a line, instead of speaking it\n"
          "  --save-dir DIR      where save slots and files kept across runs go\n"
          "  --debug-log FILE    open the debug window at start and write all it shows into FILE (UTF-8;\n"
          "                      '-' for standard output)\n"
@@ -130,7 +131,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--events" || arg == "--text-log" || arg == "--dump-vars" || arg == "--screenshot" ||
-               arg == "--save-dir" || arg == "--audio-out" || arg == "--trace" || arg == "--debug-log") {
+               arg == "--save-dir" || arg == "--audio-out" || arg == "--trace" || arg == "--debug-log" ||
+               arg == "--speech-log") {
       if (!takeValue() || value.empty()) return fail(arg + " needs a value");
       if (arg == "--events") o.eventsFile = value;
       else if (arg == "--trace") o.traceFile = value;
@@ -139,6 +141,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       else if (arg == "--screenshot") o.screenshotFile = value;
       else if (arg == "--audio-out") o.audioOutFile = value;
       else if (arg == "--debug-log") o.debugLogFile = value;
+      else if (arg == "--speech-log") o.speechLogFile = value;
       else o.saveDir = value;
     } else if (arg == "--time-limit") {
       int64_t ms;

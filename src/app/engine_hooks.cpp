@@ -7,6 +7,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/message_box.h"
+#include "app/player_menu.h"
 #include "app/pump.h"
 #include "app/run_log.h"
 #include "app/subsystem_hooks.h"
@@ -17,6 +18,7 @@
 #include "interaction/traps.h"
 #include "interaction/wait_settings.h"
 #include "interaction/waits.h"
+#include "persist/page_history.h"
 #include "persist/save_point.h"
 #include "persist/save_slots.h"
 #include "persist/snapshot.h"
@@ -30,6 +32,7 @@
 #include "text/display_line.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+#include "text/self_voicing.h"
 
 static_assert(kSkipMenuCommand == kMenuSkip && kAutoMenuCommand == kMenuAuto,
               "the system menu posts the window menu's skip and auto-mode commands");
@@ -58,9 +61,12 @@ void EraseWindowForSceneChange() { EraseMessageWindow(); }
 
 bool IsFullScreenNow() { return menuBar.fullScreen; }
 
-// A wait for the player may end in a save: the snapshot is completed before the wait changes anything.
+// A wait for the player may end in a save: the snapshot is completed before the wait changes anything. The page
+// the player is shown joins the history, and self-voicing says what was printed since the last wait.
 void BeginWaitForPlayer() {
   CompleteSavePoint();
+  RecordShownPage();
+  SpeakUnspokenText();
   NoteNewPlayerWait();
 }
 
@@ -83,6 +89,8 @@ void InstallEngineHooks() {
   engineHooks.resumeInterruptedWait = ResumeInterruptedWait;
   engineHooks.takeSavePoint = TakeSavePointSnapshot;
   engineHooks.loadGame = LoadRequestedGame;
+  engineHooks.restoreState = RestorePlayerState;
+  engineHooks.pageShown = RecordShownPage;
   engineHooks.traceStatement = TraceStatement;
   engineHooks.traceLine = TraceLine;
   engineHooks.afterTracedCommand = StopAfterTracedCommand;

@@ -9,6 +9,7 @@
 #include "audio/sound_system.h"
 #include "graphics/reset.h"
 #include "interaction/reset.h"
+#include "persist/page_history.h"
 #include "persist/reset.h"
 #include "script/reset.h"
 #include "sysmenu/reset.h"
@@ -29,6 +30,7 @@ void ResetSubsystemsForPass() {
 
 void ResetSubsystemsForStart() {
   if (archiveSet.archiveMode) MountArchives();
+  NotePlayStarted();
   ResetTextForStart();
   ResetInteractionForStart();
   ResetSoundForStart();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/menu_commands.h"
+#include "app/player_menu.h"
 #include "platform/files.h"
 #include "script/input.h"
 
@@ -107,7 +108,9 @@ std::string ParseEvent(const std::string& line, EventLine& event) {
     if (!expectCount(2, 2)) return "menu takes one keyword";
     event.text = w[1];
     for (char& c : event.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (MenuCommandForKeyword(event.text) < 0) return "no menu command " + event.text;
+    if (MenuCommandForKeyword(event.text) < 0 && PlayerMenuCommandForKeyword(event.text) < 0) {
+      return "no menu command " + event.text;
+    }
     return {};
   }
   if (verb == "answer") {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/menu_commands.h"
+#include "app/player_menu.h"
 #include "app/run_log.h"
 #include "script/run_end.h"
 #include "app/window_proc.h"
@@ -76,6 +77,7 @@ void CarryOut(const EventLine& e) {
       break;
     case EventKind::Menu: {
       int32_t id = MenuCommandForKeyword(e.text);
+      if (id < 0) id = PlayerMenuCommandForKeyword(e.text);
       if (id >= 0) PostWindowMessage({MessageKind::Command, 0, 0, 0, id});
       else std::fprintf(stderr, "quorin: event line %d: no menu command %s\n", e.lineNumber, e.text.c_str());
       break;

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
   for (std::string* p : {&runOptions.eventsFile, &runOptions.textLogFile, &runOptions.dumpVarsFile,
                          &runOptions.screenshotFile, &runOptions.saveDir, &runOptions.traceFile,
-                         &runOptions.debugLogFile, &runOptions.audioOutFile}) {
+                         &runOptions.debugLogFile, &runOptions.audioOutFile, &runOptions.speechLogFile}) {
     MakeAbsolute(*p, base);
   }
   if (!runOptions.traceFile.empty() && !runOptions.check && !OpenTrace(runOptions.traceFile)) {

@@ -7,6 +7,7 @@
 #include "app/host_state.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/player_menu.h"
 #include "app/settings_dialog_runner.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_proc.h"
@@ -221,6 +222,7 @@ void HandleMenuCommand(int32_t command) {
       return;
     }
   }
+  HandlePlayerMenuCommand(command);
 }
 
 void EnterFullScreen() { MenuFull(); }

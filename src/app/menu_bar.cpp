@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/menu_commands.h"
+#include "app/player_menu.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -75,7 +76,9 @@ void Describe(const std::vector<MenuItem>& items, int depth, std::string& out) {
 }
 
 MenuModel MenuBarModel() {
-  return {&menuBar.bar, &menuBar.fontList, menuBar.menuRemoved, menuBar.menuDetached};
+  // The player's header comes after the game's own, so that the game's bar keeps its place at every width (in a
+  // 640-pixel window the header is in the overflow menu).
+  return {&menuBar.bar, &PlayerMenuItems(), &menuBar.fontList, menuBar.menuRemoved, menuBar.menuDetached};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/run_options.h"
 #include "platform/codepage.h"
 #include "platform/message_boxes.h"
+#include "text/self_voicing.h"
 
 bool ShowWindowMessageBox(std::string_view titleUtf8, std::string_view textUtf8, MessageBoxButtons buttons,
                           MessageBoxIcon icon) {
@@ -19,6 +20,8 @@ bool ShowHostMessageBox(std::string_view titleSjis, std::string_view textSjis, M
                     MessageBoxIcon icon) {
   std::string title = SjisToUtf8(titleSjis);
   std::string text = SjisToUtf8(textSjis);
+  // A player who cannot see the box hears what it asks.
+  SpeakNotice(text);
   BoxAnswer answer;
   bool scripted = TakeAnswerLine(answer);
   if (runOptions.headless || scripted || EventRunnerActive()) {

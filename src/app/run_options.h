@@ -14,6 +14,7 @@ struct RunOptions {
   std::string dumpVarsFile;
   std::string screenshotFile;
   std::string audioOutFile;    // the mixed sound of the run, as a wave file
+  std::string speechLogFile;   // what self-voicing says, instead of the desktop's speech
   std::string saveDir;
   std::string debugLogFile;    // what the debug window shows, with the window open from the start ("-": stdout)
   int64_t timeLimitMs = -1;    // -1: none

@@ -14,6 +14,7 @@
 #include "graphics/screenshot.h"
 #include "platform/codepage.h"
 #include "platform/instance_lock.h"
+#include "platform/speech.h"
 #include "platform/temp_dir.h"
 #include "platform/window.h"
 #include "app/csv_file.h"
@@ -73,6 +74,7 @@ int FinishRun(int exitStatus) {
   RunShutdownStep(SaveFilesKeptAcrossRuns);
   RunShutdownStep(ShutdownSound);
   RunShutdownStep(CloseTextLog);
+  RunShutdownStep(CloseSpeech);
   RunShutdownStep(CloseTrace);
   RunShutdownStep(CloseDebugLogOfCommandLine);
   // Leaves desktop full screen too, so the desktop is never left covered.

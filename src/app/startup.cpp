@@ -16,6 +16,7 @@
 #include "app/host_state.h"
 #include "app/menu_actions.h"
 #include "app/menu_bar.h"
+#include "app/player_menu.h"
 #include "app/run_log.h"
 #include "app/run_options.h"
 #include "app/shutdown.h"
@@ -26,6 +27,7 @@
 #include "persist/save_slots.h"
 #include "build_settings.h"
 #include "graphics/composition.h"
+#include "platform/speech.h"
 #include "script/engine_hooks.h"
 #include "script/read_flags.h"
 #include "interaction/traps.h"
@@ -112,6 +114,16 @@ void RefuseFolderWithoutScript() {
                Utf8ToSjis(folder).c_str());
 }
 
+// Self-voicing speaks into the log when one is given; else a window speaks through the desktop, and a headless
+// run, which has no sound device, says nothing.
+void OpenSpeechOutput() {
+  if (!runOptions.speechLogFile.empty()) {
+    if (SetSpeechOutput(SpeechOutput::Log, runOptions.speechLogFile)) return;
+    std::fprintf(stderr, "quorin: cannot write the speech log %s\n", runOptions.speechLogFile.c_str());
+  }
+  SetSpeechOutput(runOptions.headless ? SpeechOutput::Nowhere : SpeechOutput::Desktop);
+}
+
 void StartOnce() {
   RefuseSecondInstance();
   ChooseSaveLocation(runOptions.saveDir);
@@ -121,6 +133,8 @@ void StartOnce() {
     EndRun(kExitScriptError);
   }
   OpenTextLog();
+  OpenSpeechOutput();
+  StartPlayerMenu();
   BuildDefaultMenu();
   OpenWindowUnlessHeadless();
   OpenDebugLogOfCommandLine();

@@ -5,6 +5,7 @@
 #include "app/menu_actions.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/player_menu.h"
 #include "script/run_end.h"
 #include "app/subsystem_hooks.h"
 #include "app/window_timer.h"
@@ -72,6 +73,13 @@ void OnRightUp(const WindowMessage& m) {
   RecordPosition(m);
 }
 
+// Home and End are the player's: a press (not the repeats of a held key) steps a page.
+void OnKeyDown(const WindowMessage& m) {
+  const bool held = m.key >= 0 && m.key < 256 && input.keyDown[m.key];
+  SetKey(m.key, true);
+  if (!held) HandlePlayerKey(m.key);
+}
+
 void OnKeyUp(const WindowMessage& m) {
   SetKey(m.key, false);
   if (m.key == kKeyAlt && MenuCanComeBack()) {
@@ -131,7 +139,7 @@ void WindowProcedure(const WindowMessage& m) {
     case MessageKind::RightUp: OnRightUp(m); break;
     case MessageKind::Wheel: input.lastParam = m.param; break;
     // F10 under `getfunction` only has no menu to open; its state is still recorded, since the button wait reads it.
-    case MessageKind::KeyDown: SetKey(m.key, true); break;
+    case MessageKind::KeyDown: OnKeyDown(m); break;
     case MessageKind::KeyUp: OnKeyUp(m); break;
     case MessageKind::Char: OnCharacter(m); break;
     case MessageKind::Command: HandleMenuCommand(m.param); break;

@@ -461,6 +461,12 @@ ButtonEntry& AddButton(int32_t number, int32_t left, int32_t top, int32_t width,
 }
 
 int32_t WaitForButton(ButtonWaitMode mode) {
+  // A button wait inside another (a right-click subroutine's) leaves the outer one still waiting.
+  struct WaitInProgress {
+    bool outer = buttons.waiting;
+    WaitInProgress() { buttons.waiting = true; }
+    ~WaitInProgress() { buttons.waiting = outer; }
+  } inProgress;
   ButtonRun run;
   run.mode = mode;
   run.textButtons = buttons.textButtonsOn;

@@ -34,6 +34,7 @@ struct ButtonState {
   bool downClicks = false;
   int32_t lastElapsed = 0;
   int32_t lastTextButton = -1;
+  bool waiting = false;  // a button wait is in progress (the player's menu asks)
 };
 
 extern ButtonState buttons;

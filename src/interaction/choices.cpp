@@ -21,6 +21,7 @@
 #include "text/draw_text_item.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+#include "text/self_voicing.h"
 
 ChoiceState choices;
 
@@ -67,6 +68,7 @@ void Highlight(ChoiceRun& run, int32_t target) {
   Redraw(run, run.highlighted, choices.choiceColour);
   run.highlighted = target;
   Redraw(run, target, choices.choiceActiveColour);
+  if (target >= 0) SpeakHighlighted(run.texts[target].view());
 }
 
 // Up and Down move the pointer onto the target line; the mouse move it produces does the highlighting.
@@ -156,6 +158,8 @@ int32_t RunChoiceLoop(int32_t count, int32_t column, int32_t line, const OwnedSt
   for (;;) {
     OfferPlayerWait();
     if (PumpMessages(kPassSleepMs)) {
+      // A restore asked for from the menu bar ends the choice as a right-click action would.
+      if (WaitMustEnd()) return -1;
       PassResult result = HandleMessage(run);
       if (result == PassResult::LeftByRightClick) return -1;
       if (result == PassResult::Chosen) {
@@ -208,6 +212,7 @@ void HighlightMenuLine(MenuRun& run, int32_t target) {
   RedrawMenuLine(run, run.highlighted, run.form->otherColour);
   run.highlighted = target;
   RedrawMenuLine(run, target, run.form->cursorColour);
+  if (target >= 0) SpeakHighlighted(run.texts[target].view());
 }
 
 void StepMenuByKeys(MenuRun& run) {

@@ -24,6 +24,7 @@
 #include "text/lookback_layout.h"
 #include "text/message_window.h"
 #include "text/printer.h"
+#include "text/self_voicing.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void TurnPage(ViewerRun& run, int32_t page) {
   run.hovered = ButtonAt(run, input.pointerX, input.pointerY);
   if (!lookback.sound.empty()) PlaySystemSound(lookback.sound.view());
   ShowPage(run, false);
+  SpeakPage(GetPage(run.page));
 }
 
 void LeaveLookback() {
@@ -222,6 +224,7 @@ bool ShowLookback() {
   EraseMessageWindow();
   run.hovered = ButtonAt(run, input.pointerX, input.pointerY);
   ShowPage(run, true);
+  SpeakPage(GetPage(run.page));
   input.clickFlag = input.cancelFlag = false;
   if (!choices.kanadeMode) PostWindowMessage({MessageKind::MouseMove, input.pointerX, input.pointerY, 0, 0});
   BeginPlayerWait();
@@ -229,6 +232,7 @@ bool ShowLookback() {
   for (;;) {
     OfferPlayerWait();
     bool handled = PumpMessages(kViewerSleepMs);
+    if (WaitMustEnd()) break;
     int32_t next = HandleInput(run, handled, repeat);
     if (next <= 0) break;
     if (next != run.page && next <= PageCount()) TurnPage(run, next);

@@ -59,6 +59,8 @@ ClickWaitEnd RunClickWaitLoop(bool cursorShown) {
     if (AutomaticModeMayEnd(t0, now) || AutoclickDue(t0, now)) return ClickWaitEnd::Ended;
     OfferPlayerWait(input.autoMode || waitSettings.autoclickOn);
     bool handled = PumpMessages(kClickWaitSleepMs);
+    // A restore asked for from the menu bar leaves the wait as a right-click action does: it redraws the screen.
+    if (WaitMustEnd()) return ClickWaitEnd::LeftByRightClick;
     if (!waitSettings.autoclickOn) {
       if (input.clickFlag) {
         input.clickFlag = false;

@@ -2,6 +2,7 @@
 #include "persist/reset.h"
 
 #include "persist/define_switches.h"
+#include "persist/page_history.h"
 #include "persist/save_location.h"
 #include "persist/snapshot.h"
 
@@ -10,5 +11,6 @@ void ResetPersistForPass() {
   stateSnapshot.snapshotPosition = -1;
   stateSnapshot.trailerAppended = false;
   stateSnapshot.pending = false;
+  ResetPageHistory();
   saveLocation.saveDirectorySetByScript = false;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "graphics/scene.h"
+#include "persist/page_history.h"
 #include "persist/save_location.h"
 #include "persist/snapshot.h"
 #include "platform/files.h"
@@ -23,8 +24,7 @@ std::string NumberedName(const char* format, int32_t slot) {
 
 // The screenshot file goes with its slot: the copied background while the background is a screen copy, else
 // no file at all.
-void WriteScreenshotFile(int32_t slot) {
-  const std::string name = ScreenshotFileName(slot);
+void WriteScreenshotFile(std::string_view name) {
   if (scene.bgTag == kScreenCopyTag && scene.bgSurface.HasPicture()) {
     std::string path = SaveFileForWriting(name);
     if (!path.empty()) WriteFileAtomically(path, scene.bgSurface.image.EncodeBmp());
@@ -34,7 +34,7 @@ void WriteScreenshotFile(int32_t slot) {
   if (!old.empty()) RemoveFile(old);
 }
 
-bool WriteSlot(int32_t slot, const std::string_view* comment) {
+bool WriteSlot(std::string_view fileName, std::string_view screenshotName, const std::string_view* comment) {
   resultNumber = 1;
   std::string bytes;
   if (!BuildSlotBytes(bytes)) return false;
@@ -43,9 +43,10 @@ bool WriteSlot(int32_t slot, const std::string_view* comment) {
     bytes.append(*comment);
     bytes += "\"*";
   }
-  std::string path = SaveFileForWriting(SlotFileName(slot));
+  std::string path = SaveFileForWriting(fileName);
   if (path.empty() || !WriteFileAtomically(path, bytes)) return false;
-  WriteScreenshotFile(slot);
+  WriteScreenshotFile(screenshotName);
+  NoteStateKept(false);
   resultNumber = 0;
   return true;
 }
@@ -55,9 +56,15 @@ bool WriteSlot(int32_t slot, const std::string_view* comment) {
 std::string SlotFileName(int32_t slot) { return NumberedName("save%d.dat", slot); }
 std::string ScreenshotFileName(int32_t slot) { return NumberedName("save%d.ss", slot); }
 
-bool SaveSlot(int32_t slot) { return WriteSlot(slot, nullptr); }
+bool SaveSlot(int32_t slot) { return WriteSlot(SlotFileName(slot), ScreenshotFileName(slot), nullptr); }
 
-bool SaveSlotWithComment(int32_t slot, std::string_view commentSjis) { return WriteSlot(slot, &commentSjis); }
+bool SaveSlotWithComment(int32_t slot, std::string_view commentSjis) {
+  return WriteSlot(SlotFileName(slot), ScreenshotFileName(slot), &commentSjis);
+}
+
+bool SaveSlotFile(std::string_view fileName, std::string_view screenshotName) {
+  return WriteSlot(fileName, screenshotName, nullptr);
+}
 
 bool SlotExists(int32_t slot) { return !SaveFileForReading(SlotFileName(slot)).empty(); }
 

@@ -48,6 +48,13 @@ bool ReadSlotBytes(std::string_view bytes, StateRecord& record, StateTrailer& tr
 // interpreter loads before its next statement.
 LoadResult LoadSlot(int32_t slot);
 
+// A slot under file names of its own (the player's quick slot), written and loaded as the numbered ones are.
+bool SaveSlotFile(std::string_view fileName, std::string_view screenshotName);
+LoadResult LoadSlotFile(std::string_view fileName, std::string_view screenshotName);
+// A slot's bytes kept in memory (a page of the history), loaded as a slot file is, with the picture a screen-copy
+// background comes back from (a BMP file's bytes; empty for none). Loading it does not count as loading a save.
+LoadResult LoadSlotBytes(std::string_view bytes, std::string_view screenCopyBmp);
+
 bool SlotExists(int32_t slot);
 // The slot file's modification time in local time; false when there is no slot file.
 bool SlotTime(int32_t slot, LocalFileTime& time);

@@ -15,6 +15,7 @@
 #include "graphics/scene.h"
 #include "graphics/window_layer.h"
 #include "interaction/buttons.h"
+#include "persist/page_history.h"
 #include "persist/save_location.h"
 #include "persist/save_slots.h"
 #include "persist/snapshot.h"
@@ -55,7 +56,7 @@ struct StagedLoad {
   std::unique_ptr<Surface[]> sprites2 = std::make_unique<Surface[]>(kSprite2Count);
   Surface frame;
   Surface buttonPicture;
-  std::string screenshotPath;
+  std::string screenCopyBmp;  // the slot's screenshot file, or the history page's picture
   // Pictures the scene already showed, taken over (staged, live) instead of read again; handed back on refusal.
   std::vector<std::pair<Surface*, Surface*>> takenOver;
 };
@@ -119,10 +120,14 @@ private:
   int32_t saved[kFields] = {};
 };
 
-// A screen copy comes back from the slot's screenshot file; without one the background is black.
-void LoadScreenCopy(Surface& bg, const std::string& path) {
+// A screen copy comes back from the slot's screenshot picture; without one the background is black.
+void LoadScreenCopy(Surface& bg, std::string_view bmp) {
   Surface copy;
-  if (!path.empty()) copy.LoadBmpFile(path);
+  if (!bmp.empty()) {
+    DibImage picture;
+    picture.LoadMemory(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size());
+    copy.TakePicture(std::move(picture));
+  }
   bg.Reset();
   bg.Create(screenWidth, screenHeight);
   if (copy.HasPicture()) {
@@ -136,7 +141,7 @@ void StageBackground(StagedLoad& staged) {
   const std::string& tag = staged.record.bgTag;
   Surface& bg = staged.background;
   if (tag == kScreenCopyTag) {
-    LoadScreenCopy(bg, staged.screenshotPath);
+    LoadScreenCopy(bg, staged.screenCopyBmp);
   } else if (!tag.empty() && tag[0] == '#') {
     MakeColourBackground(bg, ParseColor(tag.c_str() + 1));
   } else if (tag == "black" || tag == "white") {
@@ -375,13 +380,9 @@ bool Refuse(StagedLoad* staged, const Refusal& why) {
   return false;
 }
 
-// Reads and checks the slot; false (after the refusal was shown) when it cannot be loaded.
-bool StageSlot(const std::string& path, int32_t slot, StagedLoad& staged) {
-  std::string bytes;
-  const int64_t size = FileSizeOf(path);
-  if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes, kSlotFileLimit)) {
-    return Refuse(nullptr, BrokenSaveData());
-  }
+// Checks the slot's bytes and prepares its pictures; false (after the refusal was shown) when they cannot be
+// loaded. The screen copy's picture is in `staged` already.
+bool StageBytes(std::string_view bytes, StagedLoad& staged) {
   if (!ReadSlotBytes(bytes, staged.record, staged.trailer)) return Refuse(nullptr, BrokenSaveData());
   staged.cursor = LineColonToScriptPosition(staged.trailer.line, staged.trailer.statement);
   if (staged.cursor < 0 || OnlyBlankLinesFollow(staged.cursor) || !CallStackFits(staged.record.callStack)) {
@@ -391,7 +392,6 @@ bool StageSlot(const std::string& path, int32_t slot, StagedLoad& staged) {
   if (!saveSettings.loadGosubLabel.empty() && staged.record.callStack.size() > 999) {
     return Refuse(nullptr, {Utf8ToSjis("スタックエラー"), Utf8ToSjis("gosub文のせいでスタックが溢れました。")});
   }
-  staged.screenshotPath = SaveFileForReading(ScreenshotFileName(slot));
   try {
     StagePictures(staged);
   } catch (const ScriptError& error) {
@@ -412,25 +412,66 @@ bool ReadSlotBytes(std::string_view bytes, StateRecord& r, StateTrailer& trailer
   return !s.ended;
 }
 
-LoadResult LoadSlot(int32_t slot) {
+namespace {
+
+// Puts the game back from a staged load. `kept`: the state is one the player has in a slot (nothing played since
+// is lost by loading it again).
+LoadResult ApplyStagedLoad(StagedLoad& staged, bool kept);
+
+// Reads the slot file whole, then stages it; false (after the refusal was shown) when it cannot be loaded.
+bool StageSlotFile(const std::string& path, std::string_view screenshotName, StagedLoad& staged) {
+  std::string bytes;
+  const int64_t size = FileSizeOf(path);
+  if (size < 0 || size > kSlotFileLimit || !ReadWholeFile(path, bytes, kSlotFileLimit)) {
+    return Refuse(nullptr, BrokenSaveData());
+  }
+  const std::string screenshot = SaveFileForReading(screenshotName);
+  if (!screenshot.empty()) ReadWholeFile(screenshot, staged.screenCopyBmp, kSlotFileLimit);
+  return StageBytes(bytes, staged);
+}
+
+}  // namespace
+
+LoadResult LoadSlot(int32_t slot) { return LoadSlotFile(SlotFileName(slot), ScreenshotFileName(slot)); }
+
+LoadResult LoadSlotFile(std::string_view fileName, std::string_view screenshotName) {
   stateSnapshot.trailerAppended = false;
-  const std::string path = SaveFileForReading(SlotFileName(slot));
+  const std::string path = SaveFileForReading(fileName);
   if (path.empty()) return LoadResult::Missing;
   auto staged = std::make_unique<StagedLoad>();
-  if (!StageSlot(path, slot, *staged)) return LoadResult::Refused;
+  if (!StageSlotFile(path, screenshotName, *staged)) return LoadResult::Refused;
+  return ApplyStagedLoad(*staged, true);
+}
 
+LoadResult LoadSlotBytes(std::string_view bytes, std::string_view screenCopyBmp) {
+  stateSnapshot.trailerAppended = false;
+  auto staged = std::make_unique<StagedLoad>();
+  staged->screenCopyBmp.assign(screenCopyBmp);
+  if (!StageBytes(bytes, *staged)) return LoadResult::Refused;
+  return ApplyStagedLoad(*staged, false);
+}
+
+namespace {
+
+LoadResult ApplyStagedLoad(StagedLoad& staged, bool kept) {
+  // The page on screen goes with the game it belonged to: the history has kept it already when it was shown, and
+  // must not take the half-loaded state for it.
+  textHooks.pageHasText = false;
   StopSoundForLoad();
-  ApplyLookback(*staged);
-  ApplyWindow(*staged);
-  ApplyScene(*staged);
-  ApplyScript(*staged);
-  ApplySound(staged->record);
+  ApplyLookback(staged);
+  ApplyWindow(staged);
+  ApplyScene(staged);
+  ApplyScript(staged);
+  ApplySound(staged.record);
   DirtyWholeScreen();
   RefreshScreen(nullptr);
   RunEffect(1, 0, {}, nullptr);
   TakeSnapshot();
+  if (kept) NoteStateKept(true);
   if (!saveSettings.loadGosubLabel.empty()) {
     CallSubroutine(scriptCursor, saveSettings.loadGosubLabel, "gosub文のせいでスタックが溢れました。");
   }
   return LoadResult::Loaded;
 }
+
+}  // namespace

@@ -174,6 +174,7 @@ void CaptureState(StateRecord& r) {
 }
 
 void TakeSnapshot() {
+  ++stateSnapshot.generation;
   stateSnapshot.snapshotPosition = scriptCursor;
   stateSnapshot.trailerAppended = false;
   stateSnapshot.pending = false;
@@ -182,6 +183,7 @@ void TakeSnapshot() {
 
 void NoteSavePoint(int32_t offset) {
   StateSnapshot& snap = stateSnapshot;
+  ++snap.generation;
   snap.snapshotPosition = offset;
   snap.trailerAppended = false;
   snap.pending = true;

@@ -18,6 +18,7 @@
 struct StateSnapshot {
   StateRecord record;
   int32_t snapshotPosition = -1;  // the script offset it was taken at; -1 while none has been taken this pass
+  uint64_t generation = 0;        // counts the snapshots taken: the page history tells a new one by it
   // The trailer is gathered at the first save after a snapshot and reused by later saves of the same snapshot.
   bool trailerAppended = false;
   StateTrailer trailer;

@@ -20,7 +20,8 @@ void DrawItems(const std::vector<MenuItem>& items, int32_t& chosen) {
         DrawItems(item.items, chosen);
         ImGui::EndMenu();
       }
-    } else if (ImGui::MenuItem(item.text.c_str(), nullptr, item.checked)) {
+    } else if (ImGui::MenuItem(item.text.c_str(), item.shortcut.empty() ? nullptr : item.shortcut.c_str(), item.checked,
+                               item.enabled)) {
       chosen = item.command;
     }
     ImGui::PopID();
@@ -30,6 +31,7 @@ void DrawItems(const std::vector<MenuItem>& items, int32_t& chosen) {
 void CollectTexts(const std::vector<MenuItem>& items, std::string& out) {
   for (const MenuItem& item : items) {
     out += item.text;
+    out += item.shortcut;
     CollectTexts(item.items, out);
   }
 }
@@ -64,7 +66,8 @@ int32_t DrawMenuBar(bool closeMenus, bool disabled) {
   if (model.bar == nullptr || !ImGui::BeginMainMenuBar()) return chosen;
   if (disabled) ImGui::BeginDisabled();
   // A narrow window keeps every header within reach: those past its width are the items of an overflow menu.
-  const std::vector<MenuItem>& bar = *model.bar;
+  std::vector<MenuItem> bar = *model.bar;
+  if (model.extra != nullptr) bar.insert(bar.end(), model.extra->begin(), model.extra->end());
   size_t fit = HeadersThatFit(bar, kOverflowText);
   if (fit == bar.size()) {
     DrawItems(bar, chosen);
@@ -89,6 +92,7 @@ std::string MenuBarTexts() {
   MenuModel model = CurrentMenuModel();
   std::string out;
   if (model.bar != nullptr) CollectTexts(*model.bar, out);
+  if (model.extra != nullptr) CollectTexts(*model.extra, out);
   if (model.moreTexts != nullptr) {
     for (const std::string& name : *model.moreTexts) out += name;
   }

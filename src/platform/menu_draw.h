@@ -11,6 +11,8 @@ struct MenuItem {
   std::string text;              // UTF-8, as drawn
   int32_t command = kNoCommand;  // the command identifier; font items use their font list index
   bool checked = false;
+  bool enabled = true;           // false: drawn greyed, and cannot be chosen
+  std::string shortcut;          // the key shown beside the text (UTF-8), or empty
   bool submenu = false;
   std::vector<MenuItem> items;   // the submenu's items
 };
@@ -18,6 +20,7 @@ struct MenuItem {
 // What the window draws as its menu bar, read whenever it draws.
 struct MenuModel {
   const std::vector<MenuItem>* bar = nullptr;
+  const std::vector<MenuItem>* extra = nullptr;  // headers drawn after the bar's own (the player's menu)
   const std::vector<std::string>* moreTexts = nullptr;  // texts the bar may show later (the font list)
   bool removed = false;   // no bar, and no room kept for it
   bool detached = false;  // full screen: the bar is off the window for now

@@ -17,6 +17,10 @@ struct EngineHooks {
   void (*resumeInterruptedWait)(bool page) = nullptr;  // `return` from a right-click subroutine
   void (*loadGame)(int32_t slot) = nullptr;  // a game load requested from inside a wait
   void (*takeSavePoint)(int32_t offset) = nullptr;  // the snapshot a save writes, at the start of a page
+  // A state the player asked to go back to (a quick load, a page of the history), requested from inside a wait.
+  void (*restoreState)(int32_t request) = nullptr;
+  // A page that showed text is about to be cleared: the history keeps the state it started from.
+  void (*pageShown)() = nullptr;
   // The debug window, while it is open (script/debug_trace.h): a command about to run, a variable read, and the
   // step mode's stop after a command.
   void (*traceStatement)(std::string_view name) = nullptr;

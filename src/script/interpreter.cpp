@@ -58,6 +58,11 @@ void RequestGameLoad(int32_t slot) {
   RequestWaitExit(WaitExit::Load);
 }
 
+void RequestStateRestore(int32_t request) {
+  interpreter.restoreRequested = request;
+  RequestWaitExit(WaitExit::Restore);
+}
+
 void ResetInterpreterForPass() {
   ForgetResolvedStatements();
   interpreter.userCommands.clear();
@@ -118,8 +123,8 @@ namespace {
 
 inline bool IsStatementSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == ':' || c == '~'; }
 
-// What the waits were left for is done before the next statement: a reset, a load, or nothing more for a
-// right-click subroutine, which has already been entered. The menu bar's reset comes here too.
+// What the waits were left for is done before the next statement: a reset, a load, a state the player asked to go
+// back to, or nothing more for a right-click subroutine, which has already been entered. The menu bar's reset comes here too.
 void ActOnWaitExit() {
   WaitExit exit = interpreter.waitExit;
   interpreter.waitExit = WaitExit::None;
@@ -128,6 +133,8 @@ void ActOnWaitExit() {
     ResetToStart();
   } else if (exit == WaitExit::Load && engineHooks.loadGame != nullptr) {
     engineHooks.loadGame(interpreter.loadSlotRequested);
+  } else if (exit == WaitExit::Restore && engineHooks.restoreState != nullptr) {
+    engineHooks.restoreState(interpreter.restoreRequested);
   }
 }
 

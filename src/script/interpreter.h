@@ -13,8 +13,9 @@ inline constexpr int kCallStackCapacity = 1000;
 inline constexpr int kDisplayLineLimit = 499;
 
 // Why the waits in progress must end and hand control back to the interpreter, which acts on it before the next
-// statement: a reset, a game load, or a right-click subroutine that was entered from inside the wait.
-enum class WaitExit : uint8_t { None, Reset, Load, RightClickSubroutine };
+// statement: a reset, a game load, a right-click subroutine that was entered from inside the wait, or a state the
+// player asked for from the menu bar (a quick load, a page stepped back or forward to).
+enum class WaitExit : uint8_t { None, Reset, Load, RightClickSubroutine, Restore };
 
 struct InterpreterState {
   bool defineMode = false;
@@ -24,6 +25,7 @@ struct InterpreterState {
   bool resetRequested = false;
   WaitExit waitExit = WaitExit::None;
   int32_t loadSlotRequested = 0;  // the slot of WaitExit::Load
+  int32_t restoreRequested = 0;   // what WaitExit::Restore restores, in the host's numbering
   bool savePointFlag = false;     // set by ResetToStart, cleared when a pretextgosub hook is entered
   // User commands declared with defsub, searched before the built-in commands; names map to declaration order.
   std::vector<OwnedString> userCommands;
@@ -62,6 +64,8 @@ inline bool WaitMustEnd() { return interpreter.waitExit != WaitExit::None; }
 void RequestWaitExit(WaitExit reason);
 // The waits end, and the interpreter loads this slot before its next statement.
 void RequestGameLoad(int32_t slot);
+// The waits end, and the interpreter hands the request to engineHooks.restoreState before its next statement.
+void RequestStateRestore(int32_t request);
 // Executes one command whose lower-case name has just been read; its arguments follow at the cursor.
 void DispatchCommand(std::string_view name);
 void ResetToStart();

@@ -15,6 +15,7 @@
 #include "sysmenu/system_menu.h"
 #include "text/draw_text_item.h"
 #include "text/message_window.h"
+#include "text/self_voicing.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void Highlight(ConfirmRun& run, int32_t answer) {
   DrawAnswer(run, run.highlighted, Settings().otherColour);
   run.highlighted = answer;
   DrawAnswer(run, answer, Settings().cursorColour);
+  if (answer >= 0) SpeakHighlighted(run.texts[answer]);
 }
 
 // Left and Up go towards yes, Right and Down towards no, each wrapping to the other end.
@@ -93,6 +95,7 @@ int32_t Confirm(std::string_view questionSjis) {
   DrawTextItem(questionSjis, -AtLeastOne(questionX), -AtLeastOne(screenHeight / 2 - int64_t{settings.pitchY}),
                textColour);
   if (engineHooks.logDisplayedText != nullptr) engineHooks.logDisplayedText(questionSjis);
+  SpeakMenuText(questionSjis);
 
   run.texts[kYes] = Utf8ToSjis("はい　");
   run.texts[kNo] = Utf8ToSjis("いいえ");

@@ -20,6 +20,7 @@
 #include "sysmenu/system_menu.h"
 #include "text/draw_text_item.h"
 #include "text/message_window.h"
+#include "text/self_voicing.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void Highlight(SlotMenuRun& run, int32_t slot) {
   if (run.highlighted >= 0) DrawSlot(run, run.highlighted, NormalColour(run, run.highlighted));
   run.highlighted = slot;
   if (slot >= 0) DrawSlot(run, slot, Settings().cursorColour);
+  if (slot >= 0) SpeakHighlighted(run.lines[slot]);
 }
 
 bool RepeatDue(SlotMenuRun& run) {

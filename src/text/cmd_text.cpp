@@ -199,7 +199,6 @@ void CmdTextoff() {
 }
 
 void CmdTexton() {
-  MessageWindow& w = messageWindow;
   SetWindowChipsVisible(true);
   windowLayer.composed = true;
   RecomposeWindow(1, true);

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "text/printer.h"
+#include "text/self_voicing.h"
+
 TextLog textLog;
 LookbackSettings lookback;
 
@@ -18,6 +21,8 @@ std::string_view NthMostRecent(const std::deque<OwnedString>& list, int32_t n) {
 }  // namespace
 
 void RecordPageText(std::string_view bytes) {
+  // Self-voicing hears the page whether the log keeps it or not, but not a page laid out again.
+  if (!printer.replaying) NotePrintedText(bytes);
   if (!textLog.enabled) return;
   // A full page keeps what it has: a piece that does not fit is dropped whole, never half a character.
   size_t room = static_cast<size_t>(kPageTextLimit - textLog.pageLength);

@@ -11,10 +11,12 @@
 #include "graphics/scene.h"
 #include "graphics/window_layer.h"
 #include "platform/codepage.h"
+#include "script/engine_hooks.h"
 #include "script/loader.h"
 #include "script/saturate.h"
 #include "text/lookback.h"
 #include "text/printer.h"
+#include "text/self_voicing.h"
 
 MessageWindow messageWindow;
 Surface framePicture;
@@ -151,6 +153,8 @@ int32_t CellY(int32_t column, int32_t line) {
 
 void ClearPage() {
   MessageWindow& w = messageWindow;
+  if (textHooks.pageHasText && engineHooks.pageShown != nullptr) engineHooks.pageShown();
+  DiscardUnspokenText();
   w.column = w.line = 0;
   ResetPageTextState();
   std::fill(w.textLayer.begin(), w.textLayer.end(), 0);

@@ -265,6 +265,24 @@ int LastHeaderRight(const Picture& shot, int bar) {
   return right;
 }
 
+// The x of the game's last header's text: the last header's, or, when the bar ends with the narrow overflow header
+// (the player's menu is in it in a 640-pixel window), the one before it.
+int LastGameHeaderRight(const Picture& shot, int bar) {
+  auto lit = [&](int x) {
+    for (int y = 0; y < bar; ++y)
+      if ((shot.At(x, y) & 0xff) > 150) return true;
+    return false;
+  };
+  int right = LastHeaderRight(shot, bar);
+  int left = right;
+  // Glyphs of one header lie at most a few pixels apart; headers further.
+  for (int gap = 0; left > 0 && gap < 5; --left) gap = lit(left - 1) ? 0 : gap + 1;
+  if (right - left > 10) return right;
+  for (int x = left; x > 0; --x)
+    if (lit(x)) return x;
+  return right;
+}
+
 TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
   if (!ToolsForInput()) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
   GameFolder game;
@@ -310,8 +328,8 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
     EXPECT_EQ(session.shot.At(320, bar + 240), kWhite) << "the game advanced";
   }
 
-  // The last header, 終了, asks for confirmation; No leaves the game where it was.
-  int right = LastHeaderRight(unlit, bar);
+  // The game's last header, 終了, asks for confirmation; No leaves the game where it was.
+  int right = LastGameHeaderRight(unlit, bar);
   ASSERT_GT(right, 0);
   ClickInWindow(display, session.window, right - 6, bar / 2);
   Rect box;
@@ -339,6 +357,19 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
   EXPECT_EQ(RunCommand("ls -A '" + game.Path(".run") + "' | grep -c '^quorin-'"), "0\n");
 }
 
+// The middle row of each band of rows with light pixels (an item's text) inside the rectangle, from the top.
+std::vector<int> TextRowCentres(const Picture& shot, const Rect& r) {
+  std::vector<int> centres;
+  int start = -1;
+  for (int y = r.top; y <= r.bottom + 1; ++y) {
+    bool light = false;
+    for (int x = r.left; y <= r.bottom && x <= r.right && !light; ++x) light = (shot.At(x, y) & 0xff) > 150;
+    if (light && start < 0) start = y;
+    if (!light && start >= 0) centres.push_back((start + y - 1) / 2), start = -1;
+  }
+  return centres;
+}
+
 TEST(WindowUnderXvfb, InANarrowWindowTheHeadersPastItsWidthAreInTheOverflowMenu) {
   if (!ToolsForInput()) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
   GameFolder game;
@@ -350,7 +381,8 @@ TEST(WindowUnderXvfb, InANarrowWindowTheHeadersPastItsWidthAreInTheOverflowMenu)
   const std::string display = session.display.name;
   int bar = session.bar;
 
-  // The header at the bar's end opens the overflow menu; its last item is 終了, which asks for confirmation.
+  // The header at the bar's end opens the overflow menu; its last items are 終了, which asks for confirmation, and
+  // the player's menu that follows the game's headers.
   ClickInWindow(display, session.window, LastHeaderRight(session.shot, bar) - 3, bar / 2);
   Rect menu;
   ASSERT_TRUE(session.Poll([&] { return !(menu = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
@@ -359,7 +391,9 @@ TEST(WindowUnderXvfb, InANarrowWindowTheHeadersPastItsWidthAreInTheOverflowMenu)
     menu = NotWhiteWithin(session.shot, session.PictureArea());
     return menu.bottom - menu.top > 60;  // several items
   }));
-  ClickInWindow(display, session.window, (menu.left + menu.right) / 2, menu.bottom - 10);
+  std::vector<int> rows = TextRowCentres(session.shot, menu);
+  ASSERT_GE(rows.size(), 2u);
+  ClickInWindow(display, session.window, (menu.left + menu.right) / 2, rows[rows.size() - 2]);
   Rect box;
   ASSERT_TRUE(session.Poll([&] {
     box = NotWhiteWithin(session.shot, session.PictureArea());
