@@ -68,12 +68,11 @@ TEST(InputDialogUnderXvfb, TextTypedIntoTheDialogIsStored) {
   MovePointerInWindow(display.name, window, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
   ::usleep(300000);  // the field takes the focus within the dialog's first frames
   RunCommand("DISPLAY=" + display.name + " xdotool type --delay 60 'Quorin 42' 2>/dev/null");
-  // xdotool types a character the keyboard map lacks by mapping a spare key to it; one at a time, the window has
-  // taken each new mapping before the next.
-  for (const char* kanji : {"日", "本"}) {
-    ::usleep(300000);
-    RunCommand("DISPLAY=" + display.name + " xdotool type --delay 200 '" + kanji + "' 2>/dev/null");
-  }
+  // The keyboard lacks the kanji: bound to spare keys for good, they arrive however late the window reads the map.
+  ASSERT_TRUE(MapSpareKeys(display.name, {0x10065e5, 0x100672c}));
+  ::usleep(300000);
+  PressKey(display.name, "U65E5");
+  PressKey(display.name, "U672C");
   ::usleep(300000);
   PressKey(display.name, "Return");
 

@@ -38,7 +38,11 @@ public:
     std::string head;
     if (!Send(setup) || !Receive(8, head) || head[0] != 1) return;
     std::string rest;
-    connected = Receive(static_cast<size_t>(Little16(head, 6)) * 4, rest);
+    connected = Receive(static_cast<size_t>(Little16(head, 6)) * 4, rest) && rest.size() >= 28;
+    if (connected) {
+      minKeycode = static_cast<uint8_t>(rest[26]);
+      maxKeycode = static_cast<uint8_t>(rest[27]);
+    }
   }
   ~RawXConnection() {
     if (fd >= 0) ::close(fd);
@@ -62,7 +66,60 @@ public:
     return Send(request) && InternAtom("WM_PROTOCOLS") == protocols;
   }
 
+  // Binds each keysym to a keycode that has none, on every shift level, and leaves it bound: a client that reads
+  // the new map late still finds it, unlike a binding made and undone around one keystroke.
+  bool MapSpareKeys(const std::vector<uint32_t>& keysyms) {
+    if (!connected || maxKeycode < minKeycode) return false;
+    uint8_t count = static_cast<uint8_t>(maxKeycode - minKeycode + 1);
+    std::string request = {101, 0};  // GetKeyboardMapping
+    Put16(request, 2);
+    request += static_cast<char>(minKeycode);
+    request += static_cast<char>(count);
+    Put16(request, 0);
+    std::string reply, map;
+    if (!Send(request) || !ReceiveReply(reply)) return false;
+    uint8_t perKeycode = static_cast<uint8_t>(reply[1]);
+    uint32_t words = Little16(reply, 4) | static_cast<uint32_t>(Little16(reply, 6)) << 16;
+    if (perKeycode == 0 || words != uint32_t{count} * perKeycode || !Receive(size_t{words} * 4, map)) return false;
+    size_t next = 0;
+    for (uint32_t keysym : keysyms) {
+      auto empty = [&](size_t key) {
+        for (size_t level = 0; level < perKeycode; ++level) {
+          if (Little16(map, (key * perKeycode + level) * 4) | Little16(map, (key * perKeycode + level) * 4 + 2)) {
+            return false;
+          }
+        }
+        return true;
+      };
+      while (next < count && !empty(next)) ++next;
+      if (next == count) return false;
+      std::string change = {100, 1};  // ChangeKeyboardMapping, one keycode
+      Put16(change, static_cast<uint16_t>(2 + perKeycode));
+      change += static_cast<char>(minKeycode + next);
+      change += static_cast<char>(perKeycode);
+      Put16(change, 0);
+      for (size_t level = 0; level < perKeycode; ++level) Put32(change, keysym);
+      if (!Send(change)) return false;
+      ++next;
+    }
+    // A request with a reply after the changes shows the server has made them (or refused them).
+    request.resize(4);
+    request += static_cast<char>(minKeycode);
+    request += static_cast<char>(1);
+    Put16(request, 0);
+    return Send(request) && ReceiveReply(reply) && Receive(static_cast<size_t>(Little16(reply, 4)) * 4, map);
+  }
+
 private:
+  // The next reply's first 32 bytes, past the events the server sends every client (MappingNotify); false on an
+  // error.
+  bool ReceiveReply(std::string& reply) {
+    while (Receive(32, reply)) {
+      if (reply[0] == 1) return true;
+      if (reply[0] == 0) return false;
+    }
+    return false;
+  }
   static uint16_t Little16(const std::string& d, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8);
   }
@@ -101,6 +158,8 @@ private:
 
   int fd = -1;
   bool connected = false;
+  uint8_t minKeycode = 0;
+  uint8_t maxKeycode = 0;
 };
 
 uint32_t BigEndian32(const std::string& d, size_t at) {
@@ -245,6 +304,11 @@ void ClickInWindow(const std::string& display, const TopWindow& window, int x, i
 
 void PressKey(const std::string& display, const std::string& keyName) {
   RunCommand("DISPLAY=" + display + " xdotool key " + keyName + " 2>/dev/null");
+}
+
+bool MapSpareKeys(const std::string& display, const std::vector<uint32_t>& keysyms) {
+  RawXConnection x(display);
+  return x.MapSpareKeys(keysyms);
 }
 
 bool SendDeleteWindow(const std::string& display, const TopWindow& window) {

@@ -58,6 +58,10 @@ void ClickInWindow(const std::string& display, const TopWindow& window, int x, i
 void MovePointerInWindow(const std::string& display, const TopWindow& window, int x, int y);
 void PressKey(const std::string& display, const std::string& keyName);
 
+// Binds keysyms (0x01000000 + code point for a Unicode character) to spare keycodes for good, so that PressKey can
+// type characters the keyboard lacks without rebinding a key around each keystroke.
+bool MapSpareKeys(const std::string& display, const std::vector<uint32_t>& keysyms);
+
 // What a window manager sends when the player clicks the close box, spoken in the X protocol itself.
 bool SendDeleteWindow(const std::string& display, const TopWindow& window);
 
