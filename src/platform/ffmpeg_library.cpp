@@ -1,9 +1,9 @@
 // FFmpeg's libraries opened by their version's name, and the functions the engine calls looked up in them.
 #include "platform/ffmpeg_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/system_library.h"
 
 namespace {
 
@@ -31,16 +31,8 @@ struct Loaded {
 Loaded loaded;
 
 bool Open(void*& handle, const char* soname) {
-  handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) loaded.why = dlerror();
+  handle = OpenSystemLibrary(soname, loaded.why);
   return handle != nullptr;
-}
-
-template <typename Function>
-bool Find(void* handle, const char* name, Function& out) {
-  out = reinterpret_cast<Function>(dlsym(handle, name));
-  if (out == nullptr) loaded.why = std::string("no function ") + name;
-  return out != nullptr;
 }
 
 void LoadOnce() {
@@ -50,7 +42,7 @@ void LoadOnce() {
   }
   FfmpegFunctions& f = loaded.functions;
 #define QUORIN_FFMPEG_FIND(library, name) \
-  if (!Find(loaded.library, #name, f.name)) return;
+  if (!FindSystemFunction(loaded.library, #name, f.name, loaded.why)) return;
   QUORIN_FFMPEG_FUNCTIONS(QUORIN_FFMPEG_FIND)
 #undef QUORIN_FFMPEG_FIND
   loaded.ok = true;

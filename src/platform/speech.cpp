@@ -2,8 +2,6 @@
 // opened with dlopen by the first utterance, on a thread of their own that the script thread only hands text to.
 #include "platform/speech.h"
 
-#include <dlfcn.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,8 @@
 
 #include <espeak-ng/speak_lib.h>
 #include <libspeechd.h>
+
+#include "platform/system_library.h"
 
 namespace {
 
@@ -72,26 +72,15 @@ struct SpeechState {
 
 SpeechState speech;
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& out, std::string& why) {
-  out = reinterpret_cast<Function>(dlsym(library, name));
-  if (out == nullptr) why = std::string("no function ") + name;
-  return out != nullptr;
-}
-
-void* OpenLibrary(const char* soname, std::string& why) {
-  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) why = dlerror();
-  return library;
-}
-
 bool OpenService(DesktopSpeech& d) {
-  d.library = OpenLibrary(kSpeechServiceLibrary, d.why);
+  d.library = OpenSystemLibrary(kSpeechServiceLibrary, d.why);
   if (d.library == nullptr) return false;
   ServiceFunctions& f = d.service;
-  if (!Find(d.library, "spd_open2", f.open, d.why) || !Find(d.library, "spd_close", f.close, d.why) ||
-      !Find(d.library, "spd_say", f.say, d.why) || !Find(d.library, "spd_cancel", f.cancel, d.why) ||
-      !Find(d.library, "spd_set_language", f.setLanguage, d.why)) {
+  if (!FindSystemFunction(d.library, "spd_open2", f.open, d.why) ||
+      !FindSystemFunction(d.library, "spd_close", f.close, d.why) ||
+      !FindSystemFunction(d.library, "spd_say", f.say, d.why) ||
+      !FindSystemFunction(d.library, "spd_cancel", f.cancel, d.why) ||
+      !FindSystemFunction(d.library, "spd_set_language", f.setLanguage, d.why)) {
     return false;
   }
   char* error = nullptr;
@@ -108,13 +97,14 @@ bool OpenService(DesktopSpeech& d) {
 }
 
 bool OpenEspeak(DesktopSpeech& d) {
-  d.library = OpenLibrary(kEspeakLibrary, d.why);
+  d.library = OpenSystemLibrary(kEspeakLibrary, d.why);
   if (d.library == nullptr) return false;
   EspeakFunctions& f = d.espeak;
-  if (!Find(d.library, "espeak_Initialize", f.initialize, d.why) ||
-      !Find(d.library, "espeak_SetVoiceByName", f.setVoice, d.why) ||
-      !Find(d.library, "espeak_Synth", f.synth, d.why) || !Find(d.library, "espeak_Cancel", f.cancel, d.why) ||
-      !Find(d.library, "espeak_Terminate", f.terminate, d.why)) {
+  if (!FindSystemFunction(d.library, "espeak_Initialize", f.initialize, d.why) ||
+      !FindSystemFunction(d.library, "espeak_SetVoiceByName", f.setVoice, d.why) ||
+      !FindSystemFunction(d.library, "espeak_Synth", f.synth, d.why) ||
+      !FindSystemFunction(d.library, "espeak_Cancel", f.cancel, d.why) ||
+      !FindSystemFunction(d.library, "espeak_Terminate", f.terminate, d.why)) {
     return false;
   }
   if (f.initialize(AUDIO_OUTPUT_PLAYBACK, 0, nullptr, 0) == EE_INTERNAL_ERROR) {
@@ -128,7 +118,7 @@ bool OpenEspeak(DesktopSpeech& d) {
 // A library that was used stays loaded until the process ends (espeak-ng leaves threads and buffers of its own);
 // one that could not be used is let go.
 void CloseLibrary(DesktopSpeech& d, bool used) {
-  if (d.library != nullptr && !used) dlclose(d.library);
+  if (!used) CloseSystemLibrary(d.library);
   d.library = nullptr;
 }
 
