@@ -1,13 +1,7 @@
 // The debug panel and a settings dialog in the real window on a virtual X display, driven by xdotool: d opens the
 // panel, its step box stops the script after each command, and a dialog opened from the menu bar changes a volume.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,77 +10,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr uint32_t kWhite = 0xffffff;
-constexpr auto kShowLimit = std::chrono::seconds(20);
 // The panel's step box: below its title bar (the 12-pixel font with the bar's padding) and the window's padding.
 constexpr int kStepBoxX = 17;
 constexpr int kStepBoxY = 38;
 
-struct Rect {
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
-  bool Empty() const { return right < left || bottom < top; }
-};
-
-Rect NotWhiteWithin(const Picture& shot, Rect area) {
-  Rect found{shot.width, shot.height, -1, -1};
-  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, shot.height - 1); ++y) {
-    for (int x = std::max(area.left, 0); x <= std::min(area.right, shot.width - 1); ++x) {
-      if (shot.At(x, y) == kWhite) continue;
-      found.left = std::min(found.left, x), found.right = std::max(found.right, x);
-      found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
-    }
-  }
-  return found;
+// The middle of the picture, away from the panel along its bottom edge, and the panel's corner.
+ShotRect Middle(const WindowSession& s) {
+  return {s.shot.width / 4, s.bar + 20, s.shot.width * 3 / 4, s.bar + (s.shot.height - s.bar) * 2 / 3};
 }
-
-class Session {
-public:
-  explicit Session(GameFolder& game) : game(game), display(game.Path(".run/xvfb.log")) {}
-
-  bool Start(const std::vector<std::string>& args) {
-    if (display.name.empty()) return false;
-    engine = StartEngineOnDisplay(game, display, args);
-    return engine > 0;
-  }
-
-  template <typename Done>
-  bool Poll(Done done) {
-    auto end = Clock::now() + kShowLimit;
-    while (Clock::now() < end) {
-      if (FindEngineWindow(display.name, window) && ShootWindow(display.name, window, game.Path(".run/w.xwd"), shot)) {
-        bar = 0;
-        while (bar < shot.height && bar < 40 && shot.At(shot.width / 2, bar) != kWhite) ++bar;
-        if (done()) return true;
-      }
-      ::usleep(50000);
-    }
-    return false;
-  }
-
-  bool WaitForPicture() {
-    return Poll([&] { return bar > 0 && shot.At(shot.width / 2, bar + (shot.height - bar) / 2) == kWhite; });
-  }
-
-  // The middle of the picture, away from the panel along its bottom edge.
-  Rect Middle() const { return {shot.width / 4, bar + 20, shot.width * 3 / 4, bar + (shot.height - bar) * 2 / 3}; }
-  Rect BottomLeft() const { return {0, shot.height - 60, 60, shot.height - 1}; }
-
-  // Ends the run as a signal does, and returns its exit status (-1 when it had to be killed).
-  int Stop() {
-    ::kill(engine, SIGTERM);
-    int status = WaitForExit(engine);
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  GameFolder& game;
-  VirtualDisplay display;
-  pid_t engine = -1;
-  TopWindow window;
-  Picture shot;
-  int bar = 0;
-};
+ShotRect BottomLeft(const WindowSession& s) { return {0, s.shot.height - 60, 60, s.shot.height - 1}; }
 
 bool ToolsForInput() { return XToolsInstalled() && XdotoolInstalled(); }
 
@@ -95,45 +28,45 @@ TEST(DebugWindowUnderXvfb, OpensWithDAndStepsOneStatementAtATime) {
   GameFolder game;
   game.WriteScript("*define\ndebuglog 1\ngame\n*start\nbg white,1\nclick\nmov %1,1\nmov %2,1\n"
                    "*loop\nwait 100\ngoto *loop\n");
-  Session s(game);
+  WindowSession s(game, kWhite);
   ASSERT_TRUE(s.Start({"--dump-vars", game.Path(".run/vars.txt"), "--time-limit", "90000"})) << "Xvfb did not start";
   ASSERT_TRUE(s.WaitForPicture()) << game.ReadFile(".run/stderr");
   const std::string& display = s.display.name;
 
   MovePointerInWindow(display, s.window, s.shot.width / 2, s.bar + 100);
   PressKey(display, "d");
-  Rect panel;
-  ASSERT_TRUE(s.Poll([&] { return !(panel = NotWhiteWithin(s.shot, s.BottomLeft())).Empty(); }))
+  ShotRect panel;
+  ASSERT_TRUE(s.Poll([&] { return !(panel = s.OverPicture(BottomLeft(s))).Empty(); }))
       << "d did not open the panel";
   ASSERT_TRUE(s.Poll([&] {
-    panel = NotWhiteWithin(s.shot, {0, s.bar, s.shot.width - 1, s.shot.height - 1});
+    panel = s.OverPicture(s.PictureArea());
     return panel.right - panel.left > 200 && panel.bottom - panel.top > 80;
   }));
   // The panel lies along the bottom edge and leaves the middle of the picture to the game.
   EXPECT_EQ(panel.left, 0);
   EXPECT_EQ(panel.bottom, s.shot.height - 1);
-  EXPECT_TRUE(NotWhiteWithin(s.shot, s.Middle()).Empty());
+  EXPECT_TRUE(s.OverPicture(Middle(s)).Empty());
 
   // Tick the step box; the press is the panel's and does not end the game's click wait.
   const uint32_t unticked = s.shot.At(panel.left + kStepBoxX, panel.top + kStepBoxY);
   ClickInWindow(display, s.window, panel.left + kStepBoxX, panel.top + kStepBoxY);
   ASSERT_TRUE(s.Poll([&] { return s.shot.At(panel.left + kStepBoxX, panel.top + kStepBoxY) != unticked; }))
       << "the step box was not ticked";
-  EXPECT_TRUE(NotWhiteWithin(s.shot, s.Middle()).Empty()) << "the press on the panel reached the game";
+  EXPECT_TRUE(s.OverPicture(Middle(s)).Empty()) << "the press on the panel reached the game";
 
   // The click ends the click wait; the step box stops the script after that command.
   ClickInWindow(display, s.window, s.shot.width / 2, s.bar + 100);
-  Rect box;
-  ASSERT_TRUE(s.Poll([&] { return !(box = NotWhiteWithin(s.shot, s.Middle())).Empty(); })) << "no step box";
+  ShotRect box;
+  ASSERT_TRUE(s.Poll([&] { return !(box = s.OverPicture(Middle(s))).Empty(); })) << "no step box";
   ASSERT_TRUE(s.Poll([&] {
-    box = NotWhiteWithin(s.shot, s.Middle());
+    box = s.OverPicture(Middle(s));
     return box.right - box.left > 100 && box.bottom - box.top > 50;
   }));
   MovePointerInWindow(display, s.window, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
   // OK: one statement runs, mov %1,1, and the box comes again before the next.
   PressKey(display, "Return");
   ::usleep(1500000);
-  ASSERT_TRUE(s.Poll([&] { return !NotWhiteWithin(s.shot, s.Middle()).Empty(); })) << "the box did not come again";
+  ASSERT_TRUE(s.Poll([&] { return !s.OverPicture(Middle(s)).Empty(); })) << "the box did not come again";
   EXPECT_EQ(s.Stop(), 143) << game.ReadFile(".run/stderr");
   EXPECT_EQ(game.ReadFile(".run/vars.txt"), "%1=1\n");
   std::string log = ToUtf8(game.ReadFile("debuglog.txt"));
@@ -147,15 +80,15 @@ TEST(SettingsDialogUnderXvfb, OpensFromTheMenuBarAndChangesAVolume) {
   // The bar holds the one item, at its left end.
   game.WriteScript("*define\nresetmenu\ninsertmenu \"音量\",DWAVEVOLUME\ngame\n*start\nbg white,1\nclick\n"
                    "getvoicevol %1\ngetsevol %2\n*loop\nwait 100\ngoto *loop\n");
-  Session s(game);
+  WindowSession s(game, kWhite);
   ASSERT_TRUE(s.Start({"--dump-vars", game.Path(".run/vars.txt"), "--time-limit", "90000"})) << "Xvfb did not start";
   ASSERT_TRUE(s.WaitForPicture()) << game.ReadFile(".run/stderr");
   const std::string& display = s.display.name;
 
   ClickInWindow(display, s.window, 12, s.bar / 2);
-  Rect dialog;
+  ShotRect dialog;
   ASSERT_TRUE(s.Poll([&] {
-    dialog = NotWhiteWithin(s.shot, {0, s.bar, s.shot.width - 1, s.shot.height - 1});
+    dialog = s.OverPicture(s.PictureArea());
     return dialog.right - dialog.left > 120 && dialog.bottom - dialog.top > 150;  // three tall sliders
   })) << "the volume dialog did not open";
   const Picture before = s.shot;
@@ -164,7 +97,7 @@ TEST(SettingsDialogUnderXvfb, OpensFromTheMenuBarAndChangesAVolume) {
   PressKey(display, "End");
   ASSERT_TRUE(s.Poll([&] { return s.shot.rgb != before.rgb; })) << "the slider did not move";
   PressKey(display, "Escape");
-  ASSERT_TRUE(s.Poll([&] { return NotWhiteWithin(s.shot, {0, s.bar, s.shot.width - 1, s.shot.height - 1}).Empty(); }))
+  ASSERT_TRUE(s.Poll([&] { return s.OverPicture(s.PictureArea()).Empty(); }))
       << "Escape did not close the dialog";
   ClickInWindow(display, s.window, s.shot.width / 2, s.bar + 100);
   ::usleep(1000000);

@@ -18,27 +18,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kRed = 0xff0000, kBlue = 0x0000ff;
 
-struct Rect {
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
-  bool Empty() const { return right < left || bottom < top; }
-  int Height() const { return bottom - top + 1; }
-};
-
 // The pixels below the bar that are not the picture's colour: a menu drawn over it.
-Rect NotPictureBelow(const Picture& shot, int bar, uint32_t picture) {
-  Rect found{shot.width, shot.height, -1, -1};
-  for (int y = bar; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      if (shot.At(x, y) == picture) continue;
-      found.left = std::min(found.left, x), found.right = std::max(found.right, x);
-      found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
-    }
-  }
-  return found;
+ShotRect NotPictureBelow(const Picture& shot, int bar, uint32_t picture) {
+  return PixelsOtherThan(shot, picture, {0, bar, shot.width - 1, shot.height - 1});
 }
 
 // Bands of rows holding light pixels (text, greyed text too) inside the rectangle: one for each item of a menu.
-int TextRows(const Picture& shot, const Rect& r) {
+int TextRows(const Picture& shot, const ShotRect& r) {
   int rows = 0;
   bool inText = false;
   for (int y = r.top; y <= r.bottom; ++y) {
@@ -103,7 +89,7 @@ TEST(PlayerMenuUnderXvfb, ItsItemsAreThereAndOneStepBackPutsThePreviousPageUp) {
 
   // In a 640-pixel window the header is in the overflow menu at the bar's end, after the game's own.
   ClickInWindow(display, w.window, LastHeaderRight(w.shot, w.bar) - 2, w.bar / 2);
-  Rect overflow;
+  ShotRect overflow;
   ASSERT_TRUE(w.Poll([&] { return !(overflow = NotPictureBelow(w.shot, w.bar, kBlue)).Empty(); }))
       << "the overflow menu did not open";
   ASSERT_TRUE(w.Poll([&] {
@@ -114,9 +100,9 @@ TEST(PlayerMenuUnderXvfb, ItsItemsAreThereAndOneStepBackPutsThePreviousPageUp) {
 
   // Its submenu opens beside it: five items, the middle one 前のページに戻る.
   // (Beside the overflow menu, which lies at the window's right edge: to its left.)
-  Rect submenu;
+  ShotRect submenu;
   ASSERT_TRUE(w.Poll([&] {
-    Rect both = NotPictureBelow(w.shot, w.bar, kBlue);
+    ShotRect both = NotPictureBelow(w.shot, w.bar, kBlue);
     submenu = {both.left, both.top, overflow.left - 2, both.bottom};
     return !submenu.Empty() && TextRows(w.shot, submenu) == 5;
   })) << "no submenu of five items opened";

@@ -24,76 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kWhite = 0xffffff;
-// Everything a loaded machine may take to show a window or a change in it.
-constexpr auto kShowLimit = std::chrono::seconds(20);
 
 bool ToolsForInput() { return XToolsInstalled() && XdotoolInstalled(); }
-
-struct Rect {
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
-  bool Empty() const { return right < left || bottom < top; }
-};
-
-// The pixels of the rectangle that are not the game's white picture.
-Rect NotWhiteWithin(const Picture& shot, Rect area) {
-  Rect found{shot.width, shot.height, -1, -1};
-  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, shot.height - 1); ++y) {
-    for (int x = std::max(area.left, 0); x <= std::min(area.right, shot.width - 1); ++x) {
-      if (shot.At(x, y) == kWhite) continue;
-      found.left = std::min(found.left, x), found.right = std::max(found.right, x);
-      found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
-    }
-  }
-  return found;
-}
-
-// A session with the engine on a display: the window found, screenshots on demand, polling with generous limits.
-class WindowSession {
-public:
-  WindowSession(GameFolder& game, bool windowManager)
-      : game(game), display(game.Path(".run/xvfb.log"), windowManager, game.Path(".run")) {}
-
-  bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    if (display.name.empty()) return false;
-    engine = StartEngineOnDisplay(game, display, args, env);
-    return engine > 0;
-  }
-
-  // Until the window shows the white picture under its bar.
-  bool WaitForPicture() {
-    return Poll([&] { return bar > 0 && shot.At(shot.width / 2, bar + (shot.height - bar) / 2) == kWhite; });
-  }
-
-  // Screenshots until `done` holds (the window found again each time: a window manager may have moved it).
-  template <typename Done>
-  bool Poll(Done done) {
-    auto end = Clock::now() + kShowLimit;
-    while (Clock::now() < end) {
-      if (FindEngineWindow(display.name, window) && ShootWindow(display.name, window, game.Path(".run/w.xwd"), shot)) {
-        bar = FindBarHeight();
-        if (done()) return true;
-      }
-      ::usleep(50000);
-    }
-    return false;
-  }
-
-  // The bar is the band of rows at the top that are not the picture's white.
-  int FindBarHeight() const {
-    int rows = 0;
-    while (rows < shot.height && rows < 40 && shot.At(shot.width / 2, rows) != kWhite) ++rows;
-    return rows;
-  }
-
-  Rect PictureArea() const { return {0, bar, shot.width - 1, shot.height - 1}; }
-
-  GameFolder& game;
-  VirtualDisplay display;
-  pid_t engine = -1;
-  TopWindow window;
-  Picture shot;
-  int bar = 0;
-};
 
 // --- The close box's text against the engine's own glyphs ---------------------------------------------------------
 
@@ -129,7 +61,7 @@ Grey ReferenceText(const std::string& utf8, int pixels) {
   for (size_t i = 0; i + 1 < sjis.size(); i += 2) {
     DrawTextUnit(Utf8ToSjis("IPAGothic"), pixels, pixels, sjis.c_str() + i, scratch, static_cast<int>(i / 2) * pixels);
   }
-  Rect ink{scratch.width, scratch.height, -1, -1};
+  ShotRect ink{scratch.width, scratch.height, -1, -1};
   for (int y = 0; y < scratch.height; ++y)
     for (int x = 0; x < scratch.width; ++x)
       if (scratch.pixels[size_t(y) * scratch.width + x] > 64) {
@@ -148,7 +80,7 @@ Grey ReferenceText(const std::string& utf8, int pixels) {
 
 // Light text on the dialog's dark ground: the darkest channel of each pixel (the icon and the buttons' blue stay
 // dark).
-Grey LightPixels(const Picture& shot, Rect area) {
+Grey LightPixels(const Picture& shot, ShotRect area) {
   Grey g;
   g.width = area.right - area.left + 1, g.height = area.bottom - area.top + 1;
   g.v.assign(size_t(g.width) * g.height, 0);
@@ -202,19 +134,19 @@ TEST_P(CloseBox, IsDrawnInTheWindowWithItsJapaneseTextAndAnswersEscapeAndReturn)
   }
   GameFolder game;
   game.WriteScript("*define\ngame\n*start\nbg white,1\n*loop\nwait 100\ngoto *loop\n");
-  WindowSession session(game, windowManager);
+  WindowSession session(game, kWhite, windowManager);
   // No event file: the box is the window's own. Without a sound card the start says so in one line at most.
   ASSERT_TRUE(session.Start({"--time-limit", "90000"}, {"SDL_AUDIODRIVER="})) << "Xvfb did not start";
   ASSERT_TRUE(session.WaitForPicture()) << game.ReadFile(".run/stderr");
   const std::string display = session.display.name;
 
   ASSERT_TRUE(SendDeleteWindow(display, session.window));
-  Rect box;
-  ASSERT_TRUE(session.Poll([&] { return !(box = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
+  ShotRect box;
+  ASSERT_TRUE(session.Poll([&] { return !(box = session.OverPicture(session.PictureArea())).Empty(); }))
       << "no box appeared";
   // Wait for a frame that shows the whole box, then compare its text with the engine's own glyphs.
   ASSERT_TRUE(session.Poll([&] {
-    box = NotWhiteWithin(session.shot, session.PictureArea());
+    box = session.OverPicture(session.PictureArea());
     return box.right - box.left > 100 && box.bottom - box.top > 50;
   }));
   Grey light = LightPixels(session.shot, box);
@@ -226,13 +158,13 @@ TEST_P(CloseBox, IsDrawnInTheWindowWithItsJapaneseTextAndAnswersEscapeAndReturn)
 
   // Escape answers No: the box goes and the game plays on.
   PressKey(display, "Escape");
-  ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, session.PictureArea()).Empty(); }))
+  ASSERT_TRUE(session.Poll([&] { return session.OverPicture(session.PictureArea()).Empty(); }))
       << "Escape did not close the box";
   EXPECT_EQ(::waitpid(session.engine, nullptr, WNOHANG), 0) << game.ReadFile(".run/stderr");
 
   // Return presses the default button, はい: the run ends as the game ending does.
   ASSERT_TRUE(SendDeleteWindow(display, session.window));
-  ASSERT_TRUE(session.Poll([&] { return !NotWhiteWithin(session.shot, session.PictureArea()).Empty(); }));
+  ASSERT_TRUE(session.Poll([&] { return !session.OverPicture(session.PictureArea()).Empty(); }));
   PressKey(display, "Return");
   int status = WaitForExit(session.engine);
   std::string err = game.ReadFile(".run/stderr");
@@ -289,7 +221,7 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
   // Each click that reaches the game ends a click wait and is counted; the second turns the picture black.
   game.WriteScript("*define\ngame\n*start\nbg white,1\nclick\nmov %1,1\nbg black,1\nclick\nmov %2,1\n"
                    "*loop\nwait 100\ngoto *loop\n");
-  WindowSession session(game, false);
+  WindowSession session(game, kWhite, false);
   ASSERT_TRUE(session.Start({"--dump-vars", game.Path(".run/vars.txt"), "--time-limit", "90000"}));
   ASSERT_TRUE(session.WaitForPicture()) << game.ReadFile(".run/stderr");
   const std::string display = session.display.name;
@@ -301,17 +233,17 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
 
   // Three times the first header opens its menu, which closes by Escape, by moving along the bar to another menu
   // that Escape then closes, and by a press on the picture; none of it reaches the game.
-  const Rect belowHeaders{0, bar, 320, bar + 60};
+  const ShotRect belowHeaders{0, bar, 320, bar + 60};
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     ClickInWindow(display, session.window, 20, bar / 2);  // 画面
-    Rect menu;
-    ASSERT_TRUE(session.Poll([&] { return !(menu = NotWhiteWithin(session.shot, belowHeaders)).Empty(); }))
+    ShotRect menu;
+    ASSERT_TRUE(session.Poll([&] { return !(menu = session.OverPicture(belowHeaders)).Empty(); }))
         << "the menu did not open";
     if (round == 1) {
       MovePointerInWindow(display, session.window, 120, bar / 2);  // 表示形式
       EXPECT_TRUE(session.Poll([&] {
-        Rect now = NotWhiteWithin(session.shot, belowHeaders);
+        ShotRect now = session.OverPicture(belowHeaders);
         return !now.Empty() && now.left > menu.left + 40;
       })) << "moving along the bar did not switch menus";
     }
@@ -320,7 +252,7 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
     } else {
       PressKey(display, "Escape");
     }
-    ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, belowHeaders).Empty(); }))
+    ASSERT_TRUE(session.Poll([&] { return session.OverPicture(belowHeaders).Empty(); }))
         << "the menu did not close";
     // Once the pointer is off the bar no header stays lit.
     MovePointerInWindow(display, session.window, 320, bar + 300);
@@ -332,12 +264,12 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
   int right = LastGameHeaderRight(unlit, bar);
   ASSERT_GT(right, 0);
   ClickInWindow(display, session.window, right - 6, bar / 2);
-  Rect box;
-  ASSERT_TRUE(session.Poll([&] { return !(box = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
+  ShotRect box;
+  ASSERT_TRUE(session.Poll([&] { return !(box = session.OverPicture(session.PictureArea())).Empty(); }))
       << "終了 did not ask";
   MovePointerInWindow(display, session.window, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
   PressKey(display, "Escape");
-  ASSERT_TRUE(session.Poll([&] { return NotWhiteWithin(session.shot, session.PictureArea()).Empty(); }));
+  ASSERT_TRUE(session.Poll([&] { return session.OverPicture(session.PictureArea()).Empty(); }));
 
   // A click on the picture does reach the game.
   ClickInWindow(display, session.window, 320, bar + 240);
@@ -358,7 +290,7 @@ TEST(WindowUnderXvfb, PressesOnTheMenuBarOpenItsMenusAndNeverReachTheGame) {
 }
 
 // The middle row of each band of rows with light pixels (an item's text) inside the rectangle, from the top.
-std::vector<int> TextRowCentres(const Picture& shot, const Rect& r) {
+std::vector<int> TextRowCentres(const Picture& shot, const ShotRect& r) {
   std::vector<int> centres;
   int start = -1;
   for (int y = r.top; y <= r.bottom + 1; ++y) {
@@ -374,7 +306,7 @@ TEST(WindowUnderXvfb, InANarrowWindowTheHeadersPastItsWidthAreInTheOverflowMenu)
   if (!ToolsForInput()) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
   GameFolder game;
   game.WriteScript(";mode320\n*define\ngame\n*start\nbg white,1\n*loop\nwait 100\ngoto *loop\n");
-  WindowSession session(game, false);
+  WindowSession session(game, kWhite, false);
   ASSERT_TRUE(session.Start({"--time-limit", "90000"}));
   ASSERT_TRUE(session.WaitForPicture()) << game.ReadFile(".run/stderr");
   ASSERT_EQ(session.shot.width, 320);
@@ -384,19 +316,19 @@ TEST(WindowUnderXvfb, InANarrowWindowTheHeadersPastItsWidthAreInTheOverflowMenu)
   // The header at the bar's end opens the overflow menu; its last items are 終了, which asks for confirmation, and
   // the player's menu that follows the game's headers.
   ClickInWindow(display, session.window, LastHeaderRight(session.shot, bar) - 3, bar / 2);
-  Rect menu;
-  ASSERT_TRUE(session.Poll([&] { return !(menu = NotWhiteWithin(session.shot, session.PictureArea())).Empty(); }))
+  ShotRect menu;
+  ASSERT_TRUE(session.Poll([&] { return !(menu = session.OverPicture(session.PictureArea())).Empty(); }))
       << "no overflow menu opened";
   ASSERT_TRUE(session.Poll([&] {
-    menu = NotWhiteWithin(session.shot, session.PictureArea());
+    menu = session.OverPicture(session.PictureArea());
     return menu.bottom - menu.top > 60;  // several items
   }));
   std::vector<int> rows = TextRowCentres(session.shot, menu);
   ASSERT_GE(rows.size(), 2u);
   ClickInWindow(display, session.window, (menu.left + menu.right) / 2, rows[rows.size() - 2]);
-  Rect box;
+  ShotRect box;
   ASSERT_TRUE(session.Poll([&] {
-    box = NotWhiteWithin(session.shot, session.PictureArea());
+    box = session.OverPicture(session.PictureArea());
     // The box alone, in the middle of the picture, once the menu has gone.
     return !box.Empty() && std::abs((box.left + box.right) / 2 - session.shot.width / 2) < 10;
   })) << "終了 was not reached";

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -347,4 +348,46 @@ pid_t StartEngineOnDisplay(const GameFolder& game, const VirtualDisplay& display
     env.push_back(entry);
   }
   return SpawnProgram(all, env, -1, game.Path(".run/stderr"));
+}
+
+ShotRect PixelsOtherThan(const Picture& shot, uint32_t colour, ShotRect area) {
+  ShotRect found{shot.width, shot.height, -1, -1};
+  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, shot.height - 1); ++y) {
+    for (int x = std::max(area.left, 0); x <= std::min(area.right, shot.width - 1); ++x) {
+      if (shot.At(x, y) == colour) continue;
+      found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+      found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
+    }
+  }
+  return found;
+}
+
+WindowSession::WindowSession(GameFolder& game, uint32_t pictureColour, bool windowManager)
+    : game(game), display(game.Path(".run/xvfb.log"), windowManager, game.Path(".run")), pictureColour(pictureColour) {}
+
+bool WindowSession::Start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  if (display.name.empty()) return false;
+  engine = StartEngineOnDisplay(game, display, args, env);
+  return engine > 0;
+}
+
+bool WindowSession::Shoot() {
+  if (!FindEngineWindow(display.name, window) || !ShootWindow(display.name, window, game.Path(".run/w.xwd"), shot)) {
+    return false;
+  }
+  bar = 0;
+  while (bar < shot.height && bar < 40 && shot.At(shot.width / 2, bar) != pictureColour) ++bar;
+  return true;
+}
+
+void WindowSession::Pause() { ::usleep(50000); }
+
+bool WindowSession::WaitForPicture() {
+  return Poll([&] { return bar > 0 && shot.At(shot.width / 2, bar + (shot.height - bar) / 2) == pictureColour; });
+}
+
+int WindowSession::Stop() {
+  ::kill(engine, SIGTERM);
+  int status = WaitForExit(engine);
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -81,3 +81,54 @@ inline constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 // `extraEnv` entries replace the defaults (SDL_AUDIODRIVER=dummy among them).
 pid_t StartEngineOnDisplay(const GameFolder& game, const VirtualDisplay& display, const std::vector<std::string>& args,
                            const std::vector<std::string>& extraEnv = {});
+
+// A rectangle of a screenshot, its edges included; empty when right < left.
+struct ShotRect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool Empty() const { return right < left || bottom < top; }
+  int Height() const { return bottom - top + 1; }
+};
+// The smallest rectangle holding the pixels of `area` that are not `colour` (empty when there are none).
+ShotRect PixelsOtherThan(const Picture& shot, uint32_t colour, ShotRect area);
+
+// The engine on its own display, watched through screenshots of a game whose picture is one colour: the window is
+// found again for each (a window manager may have moved it), and the menu bar is the band of rows at the top that
+// are not the picture's colour.
+class WindowSession {
+public:
+  // Everything a loaded machine may take to show a window or a change in it.
+  static constexpr std::chrono::seconds kShowLimit{20};
+
+  WindowSession(GameFolder& game, uint32_t pictureColour, bool windowManager = false);
+  bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+  // Screenshots until `done` holds, for at most kShowLimit.
+  template <typename Done>
+  bool Poll(Done done) {
+    auto end = std::chrono::steady_clock::now() + kShowLimit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Shoot() && done()) return true;
+      Pause();
+    }
+    return false;
+  }
+  // Until the picture shows under the bar.
+  bool WaitForPicture();
+  ShotRect PictureArea() const { return {0, bar, shot.width - 1, shot.height - 1}; }
+  // The pixels of the picture's area that are not its colour: what is drawn over it.
+  ShotRect OverPicture(ShotRect area) const { return PixelsOtherThan(shot, pictureColour, area); }
+  // Ends the run as SIGTERM does; its exit status, or -1 when it had to be killed.
+  int Stop();
+
+  GameFolder& game;
+  VirtualDisplay display;
+  const uint32_t pictureColour;
+  pid_t engine = -1;
+  TopWindow window;
+  Picture shot;
+  int bar = 0;
+
+private:
+  bool Shoot();
+  static void Pause();
+};
