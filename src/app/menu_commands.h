@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 enum MenuCommand : int32_t {
@@ -29,9 +30,9 @@ inline constexpr MenuKeyword kMenuKeywords[] = {
     {"AUTOSPEED", kMenuAutoSpeed},
 };
 
-// The command of a keyword (any case), or -1.
-inline int32_t MenuCommandForKeyword(std::string_view keyword) {
-  for (const MenuKeyword& k : kMenuKeywords) {
+// The command of a keyword (any case) in the table, or -1.
+inline int32_t CommandForKeywordIn(std::span<const MenuKeyword> table, std::string_view keyword) {
+  for (const MenuKeyword& k : table) {
     std::string_view name(k.keyword);
     if (name.size() != keyword.size()) continue;
     bool same = true;
@@ -44,3 +45,6 @@ inline int32_t MenuCommandForKeyword(std::string_view keyword) {
   }
   return -1;
 }
+
+// The command of a keyword of the game's menu (any case), or -1.
+inline int32_t MenuCommandForKeyword(std::string_view keyword) { return CommandForKeywordIn(kMenuKeywords, keyword); }

@@ -126,18 +126,7 @@ const PlayerAction kPlayerActions[] = {
 }  // namespace
 
 int32_t PlayerMenuCommandForKeyword(std::string_view keyword) {
-  for (const MenuKeyword& k : kPlayerMenuKeywords) {
-    std::string_view name(k.keyword);
-    if (name.size() != keyword.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i) {
-      char c = keyword[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      same = c == name[i];
-    }
-    if (same) return k.command;
-  }
-  return -1;
+  return CommandForKeywordIn(kPlayerMenuKeywords, keyword);
 }
 
 void StartPlayerMenu() {

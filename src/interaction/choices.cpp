@@ -71,14 +71,23 @@ void Highlight(ChoiceRun& run, int32_t target) {
   if (target >= 0) SpeakHighlighted(run.texts[target].view());
 }
 
-// Up and Down move the pointer onto the target line; the mouse move it produces does the highlighting.
-void StepByKeys(ChoiceRun& run) {
+// The line Up or Down held steps to from the highlighted one, round the ends, once per key repeat; -1 when neither
+// is held or the repeat is not due.
+template <typename Run>
+int32_t KeyStepTarget(Run& run) {
   const bool up = IsKeyDown(kKeyUp), down = IsKeyDown(kKeyDown);
-  if ((!up && !down) || static_cast<int32_t>(ClockMs() - run.repeatAt) < 0) return;
+  if ((!up && !down) || static_cast<int32_t>(ClockMs() - run.repeatAt) < 0) return -1;
   run.repeatAt = ClockMs() + kKeyRepeatMs;
   int32_t target = up ? run.highlighted - 1 : run.highlighted + 1;
   if (up && target < 0) target = run.count - 1;
   if (!up && target >= run.count) target = 0;
+  return target;
+}
+
+// Up and Down move the pointer onto the target line; the mouse move it produces does the highlighting.
+void StepByKeys(ChoiceRun& run) {
+  const int32_t target = KeyStepTarget(run);
+  if (target < 0) return;
   MovePointer(SaturateToInt32(CellLeft(run.column) + 1), SaturateToInt32(CellTop(run.lines[target])));
 }
 
@@ -216,12 +225,8 @@ void HighlightMenuLine(MenuRun& run, int32_t target) {
 }
 
 void StepMenuByKeys(MenuRun& run) {
-  const bool up = IsKeyDown(kKeyUp), down = IsKeyDown(kKeyDown);
-  if ((!up && !down) || static_cast<int32_t>(ClockMs() - run.repeatAt) < 0) return;
-  run.repeatAt = ClockMs() + kKeyRepeatMs;
-  int32_t target = up ? run.highlighted - 1 : run.highlighted + 1;
-  if (up && target < 0) target = run.count - 1;
-  if (!up && target >= run.count) target = 0;
+  const int32_t target = KeyStepTarget(run);
+  if (target < 0) return;
   MovePointer(run.left, run.tops[target]);
 }
 

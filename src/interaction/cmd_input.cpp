@@ -25,12 +25,17 @@ void ReadLayout(InputRequest& request) {
   request.placed = true;
 }
 
-// inputstr $s, prompt, max length, full-width only [, layout]
-void CmdInputstr() {
-  int32_t target = ReadVariableOperand('$', "構文エラー", "inputstrの第一引数は文字変数です。");
+// The two text prompts: the variable, the prompt, a default text for input alone, the length and the
+// full-width rule, the layout.
+void AskIntoStringVariable(const char* firstArgumentMessage, bool withDefault) {
+  int32_t target = ReadVariableOperand('$', "構文エラー", firstArgumentMessage);
   InputRequest request;
   ExpectComma();
   request.prompt = ReadText();
+  if (withDefault) {
+    ExpectComma();
+    request.defaultText = ReadText();
+  }
   ExpectComma();
   request.maxLength = ReadNumber();
   ExpectComma();
@@ -39,21 +44,11 @@ void CmdInputstr() {
   variables.text[target].Assign(AskForInput(request));
 }
 
+// inputstr $s, prompt, max length, full-width only [, layout]
+void CmdInputstr() { AskIntoStringVariable("inputstrの第一引数は文字変数です。", false); }
+
 // input $s, prompt, default, max length, full-width only [, layout]
-void CmdInput() {
-  int32_t target = ReadVariableOperand('$', "構文エラー", "inputの第一引数は文字変数です。");
-  InputRequest request;
-  ExpectComma();
-  request.prompt = ReadText();
-  ExpectComma();
-  request.defaultText = ReadText();
-  ExpectComma();
-  request.maxLength = ReadNumber();
-  ExpectComma();
-  request.fullWidthOnly = ReadNumber() != 0;
-  ReadLayout(request);
-  variables.text[target].Assign(AskForInput(request));
-}
+void CmdInput() { AskIntoStringVariable("inputの第一引数は文字変数です。", true); }
 
 // inputnum %n, prompt [, layout]
 void CmdInputnum() {
