@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "graphics/dib_image.h"
+#include "support/screenshot.h"
 
 // A 24-bit BMP of w x h from top-down rows of 0xRRGGBB values.
 std::string PictureBmp(int32_t width, int32_t height, const std::vector<uint32_t>& topDownRgb);
 // One colour everywhere.
 std::string FlatBmp(int32_t width, int32_t height, uint32_t rgb);
-
-// A screenshot read back (BMP), pixels as 0xRRGGBB.
-struct Shot {
-  DibImage image;
-  bool ok = false;
-  uint32_t At(int32_t x, int32_t y) const;
-};
-Shot ReadShot(const std::string& path);
 
 // a x b / 255 rounded down, and one channel of a colour 0xRRGGBB (0 blue, 1 green, 2 red).
 inline uint32_t Mul(uint32_t a, uint32_t b) { return a * b / 255; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/dib_image.h"
+#include "support/screenshot.h"
 #include "support/game_fixture.h"
 
 // Copies a built plug-in into the folder under a name (relative to the folder).
@@ -18,14 +19,6 @@ public:
   // The lines the probe's entries wrote to probe_log.txt.
   std::vector<std::string> ProbeLog() const;
 };
-
-// A screenshot read back (BMP), pixels as 0xRRGGBB.
-struct Shot {
-  DibImage image;
-  bool ok = false;
-  uint32_t At(int32_t x, int32_t y) const;
-};
-Shot ReadShot(const std::string& path);
 
 // A headless run that ends with a BMP screenshot of what is shown.
 RunResult RunWithShot(const GameFolder& game, Shot& shot, const std::string& events = "");
