@@ -1,7 +1,6 @@
 // Composition test helpers.
 #include "composition_files.h"
 
-
 std::string PictureBmp(int32_t width, int32_t height, const std::vector<uint32_t>& topDownRgb) {
   DibImage im;
   im.Create(width, height, 24);
