@@ -74,7 +74,8 @@ TEST(WindowUnderXvfb, ShowsTheGameSizeUnderTheMenuBarAndSwitchesFullScreen) {
   Picture shot;
   bool drawn = WaitForMenuBarDrawn(display.name, game, start, window, shot);
   ASSERT_TRUE(drawn) << "no window with a menu bar appeared; last window " << window.id << " " << window.width << "x"
-                     << window.height << ", screenshot " << shot.width << "x" << shot.height;
+                     << window.height << ", screenshot " << shot.width << "x" << shot.height << "\n"
+                     << game.ReadFile(".run/stderr");
 
   // The client area: the game's 640 x 480 at the bottom, all black while no picture exists, under a bar.
   EXPECT_EQ(shot.width, 640);

@@ -48,6 +48,7 @@ public:
   ~RawXConnection() {
     if (fd >= 0) ::close(fd);
   }
+  bool Connected() const { return connected; }
 
   bool SendDeleteWindow(uint32_t window) {
     uint32_t protocols = InternAtom("WM_PROTOCOLS");
@@ -225,18 +226,30 @@ pid_t SpawnProgram(const std::vector<std::string>& args, const std::vector<std::
 
 VirtualDisplay::VirtualDisplay(const std::string& logFile, bool withWindowManager,
                                const std::string& homeForWindowManager) {
-  int fds[2];
-  if (::pipe(fds) != 0) return;
-  // -displayfd: the server picks a free display and writes its number, so parallel tests never collide.
-  server = SpawnProgram({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                        fds[1], logFile);
-  ::close(fds[1]);
-  std::string number;
-  char c;
-  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(fds[0]);
-  if (number.empty()) return;
-  name = ":" + number;
+  // A server on its way out removes its socket after its lock: a new server that took the freed number in between
+  // has lost its socket before any client came. Such a server is replaced.
+  for (int attempt = 0; attempt < 5 && name.empty(); ++attempt) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    // -displayfd: the server picks a free display and writes its number, so parallel tests never collide.
+    server = SpawnProgram({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                          fds[1], logFile);
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) return;
+    if (RawXConnection(":" + number).Connected()) {
+      name = ":" + number;
+    } else {
+      std::fprintf(stderr, "x_display: display :%s takes no connection; another server replaces it\n", number.c_str());
+      ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
+      server = -1;
+    }
+  }
+  if (name.empty()) return;
   if (!withWindowManager) return;
   windowManager = SpawnProgram({"/usr/bin/openbox", "--sm-disable"},
                                {"DISPLAY=" + name, "HOME=" + homeForWindowManager, kNoLeakCheck}, -1,
