@@ -145,8 +145,10 @@ bool DibImage::Create(int32_t newWidth, int32_t newHeight, int32_t bitCount) {
   EncodeInfoHeader(header, infoHeader);
   std::memcpy(info.get(), header.data(), kBmpInfoHeaderBytes);
   colours = info.get() + kBmpInfoHeaderBytes;
-  bitmap = std::make_unique<uint8_t[]>(static_cast<size_t>(imageSize));  // value-initialised: black
+  // Black; memset rather than value-initialisation, which an instrumented build zeroes a byte at a time.
+  bitmap = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(imageSize));
   bits = bitmap.get();
+  std::memset(bits, 0, static_cast<size_t>(imageSize));
   return true;
 }
 

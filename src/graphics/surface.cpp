@@ -149,6 +149,12 @@ void Surface::FillPixels(int32_t left, int32_t top, int32_t right, int32_t botto
   int32_t bitCount = image.BitCount();
   if (bitCount != 24 && bitCount != 32) return;  // the engine fills only pictures it created itself
   int32_t bytesPerPixel = bitCount / 8;
+  if (bitCount == 24 && blue == green && green == red) {  // a grey (black, above all): one byte everywhere
+    for (int32_t y = top; y < bottom; ++y) {
+      std::memset(image.Row(y) + left * 3, blue, static_cast<size_t>(right - left) * 3);
+    }
+    return;
+  }
   for (int32_t y = top; y < bottom; ++y) {
     uint8_t* p = image.Row(y) + left * bytesPerPixel;
     for (int32_t x = left; x < right; ++x, p += bytesPerPixel) {

@@ -53,8 +53,7 @@ void LeaveMenuScreen(const MenuScreen& screen) {
 }
 
 void ClearMenuText(const MenuScreen& screen) {
-  std::fill(messageWindow.textLayer.begin(), messageWindow.textLayer.end(), 0);
-  std::fill(messageWindow.coverageMap.begin(), messageWindow.coverageMap.end(), 0);
+  ClearTextLayer();
   if (screen.darkened) {
     ShowMenuBackdrop(systemMenu.settings.backgroundColour);
     return;

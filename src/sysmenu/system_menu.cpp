@@ -183,8 +183,7 @@ void RunMenuOrAction(int32_t action) {
     windowLayer.composed = false;
     int32_t chosen = action;
     if (run.fromMenu) {
-      std::fill(messageWindow.textLayer.begin(), messageWindow.textLayer.end(), 0);
-      std::fill(messageWindow.coverageMap.begin(), messageWindow.coverageMap.end(), 0);
+      ClearTextLayer();
       int32_t entry = ChooseMenuEntry();
       if (entry < 0) {
         LeaveMenuScreen(run.screen);

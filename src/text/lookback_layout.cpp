@@ -38,8 +38,7 @@ void LayOutPage(std::string_view text, uint32_t rgb) {
   MessageWindow& w = messageWindow;
   if (w.textMode == 0) return;
   w.column = w.line = 0;
-  std::fill(w.textLayer.begin(), w.textLayer.end(), 0);
-  std::fill(w.coverageMap.begin(), w.coverageMap.end(), 0);
+  ClearTextLayer();
   w.textColour[0] = static_cast<uint8_t>(rgb >> 16);
   w.textColour[1] = static_cast<uint8_t>(rgb >> 8);
   w.textColour[2] = static_cast<uint8_t>(rgb);

@@ -2,6 +2,7 @@
 #include "text/message_window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/blend_table.h"
 #include "graphics/composition.h"
@@ -151,14 +152,20 @@ int32_t CellY(int32_t column, int32_t line) {
   return SaturateToInt32(w.textTop + int64_t{w.vertical ? column : line} * w.cellHeight);
 }
 
+void ClearTextLayer() {
+  // memset, not std::fill: an instrumented build fills a byte at a time, on every page.
+  MessageWindow& w = messageWindow;
+  if (!w.textLayer.empty()) std::memset(w.textLayer.data(), 0, w.textLayer.size());
+  if (!w.coverageMap.empty()) std::memset(w.coverageMap.data(), 0, w.coverageMap.size());
+}
+
 void ClearPage() {
   MessageWindow& w = messageWindow;
   if (textHooks.pageHasText && engineHooks.pageShown != nullptr) engineHooks.pageShown();
   DiscardUnspokenText();
   w.column = w.line = 0;
   ResetPageTextState();
-  std::fill(w.textLayer.begin(), w.textLayer.end(), 0);
-  std::fill(w.coverageMap.begin(), w.coverageMap.end(), 0);
+  ClearTextLayer();
   w.pageFontName = w.fontName;
   if (!w.windowShown) return;
   DirtyRect grown{w.frameLeft, w.frameTop, GrownEdge(w.frameRight, 2), GrownEdge(w.frameBottom, 2)};

@@ -63,6 +63,8 @@ int32_t CellY(int32_t column, int32_t line);
 
 // Starts a new page: position (0, 0), empty text layer, the page font from fontName.
 void ClearPage();
+// Empties the text layer and its coverage, leaving the window as it is.
+void ClearTextLayer();
 // Takes the window off the screen when it is shown and eraseMode allows it (force ignores eraseMode).
 void EraseMessageWindow(bool force = false);
 // Puts the window on the screen before the first glyph of a page.
