@@ -266,7 +266,9 @@ TEST(Systemcall, ReachesEachAction) {
     ASSERT_EQ(r.status, 0) << c.name << "\n" << r.err;
     EXPECT_EQ(Num(r, "%200"), c.starts) << c.name;
     EXPECT_EQ(Num(r, "%2"), c.passed) << c.name;
-    if (*c.logged != '\0') EXPECT_EQ(LogCount(r, c.logged), 1) << c.name << "\n" << r.textLog;
+    if (*c.logged != '\0') {
+      EXPECT_EQ(LogCount(r, c.logged), 1) << c.name << "\n" << r.textLog;
+    }
   }
 }
 
