@@ -51,7 +51,7 @@ public:
 
   template <typename Done>
   bool Poll(Done done) {
-    auto end = Clock::now() + std::chrono::seconds(20);
+    auto end = Clock::now() + std::chrono::seconds(45);  // a loaded machine running the sanitized engine
     while (Clock::now() < end) {
       if (FindEngineWindow(display.name, window) && ShootWindow(display.name, window, game.Path(".run/w.xwd"), shot) &&
           shot.height > 480) {

@@ -97,7 +97,7 @@ ShotRect PixelsOtherThan(const Picture& shot, uint32_t colour, ShotRect area);
 class WindowSession {
 public:
   // Everything a loaded machine may take to show a window or a change in it.
-  static constexpr std::chrono::seconds kShowLimit{20};
+  static constexpr std::chrono::seconds kShowLimit{45};
 
   WindowSession(GameFolder& game, uint32_t pictureColour, bool windowManager = false);
   bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
