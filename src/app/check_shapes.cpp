@@ -93,20 +93,11 @@ void ReadJumpb() {
   AddFinding(checkWalk.statement, Severity::Error, "jumpb: there is no ~ before it");
 }
 
-[[noreturn]] void WrongGetparam() { ReportError("エラー", "getparam指定が間違っています。"); }
 
 void ReadGetparam() {
   for (;;) {
-    SkipBlanks();
-    char kind = CursorByte();
-    if (kind == 'i' || kind == 's') {
-      ++scriptCursor;
-      if (CursorByte() != '%') WrongGetparam();
-    } else if (kind != '%' && kind != '$') {
-      WrongGetparam();
-    }
-    ++scriptCursor;
-    ReadVariableNumber();
+    int32_t number = 0;
+    ReadGetparamTarget(number);
     SkipBlanks();
     if (CursorByte() != ',') return;
     ExpectComma();

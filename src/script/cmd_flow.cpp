@@ -443,8 +443,6 @@ void CmdTablegoto() {
   JumpToLabel(label.view());
 }
 
-[[noreturn]] void WrongGetparam() { ReportError("エラー", "getparam指定が間違っています。"); }
-
 // Reads one argument at the caller's position for a getparam target of this kind ('%', '$', 'i' or 's').
 void ReadCallerArgument(char kind, int32_t target) {
   SkipBlanks();
@@ -488,16 +486,8 @@ void CmdGetparam() {
   if (caller > script.length) ReportError("スタックエラー", "returnの戻り先がスクリプトの範囲外です。");
   for (;;) {
     scriptCursor = own;
-    SkipBlanks();
-    char kind = CursorByte();
-    if (kind == 'i' || kind == 's') {
-      ++scriptCursor;
-      if (CursorByte() != '%') WrongGetparam();
-    } else if (kind != '%' && kind != '$') {
-      WrongGetparam();
-    }
-    ++scriptCursor;
-    int32_t target = ReadVariableNumber();
+    int32_t target = 0;
+    char kind = ReadGetparamTarget(target);
     own = scriptCursor;
     scriptCursor = caller;
     ReadCallerArgument(kind, target);
@@ -544,3 +534,18 @@ const CommandEntry kCommands[] = {
 }  // namespace
 
 QUORIN_COMMAND_FAMILY(flowCommands, kCommands);
+
+char ReadGetparamTarget(int32_t& number) {
+  auto wrong = [] { ReportError("エラー", "getparam指定が間違っています。"); };
+  SkipBlanks();
+  char kind = CursorByte();
+  if (kind == 'i' || kind == 's') {
+    ++scriptCursor;
+    if (CursorByte() != '%') wrong();
+  } else if (kind != '%' && kind != '$') {
+    wrong();
+  }
+  ++scriptCursor;
+  number = ReadVariableNumber();
+  return kind;
+}

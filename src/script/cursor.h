@@ -73,6 +73,9 @@ int32_t ReadDecimalDigits();
 int32_t ReadVariableOperand(char sign, const char* titleUtf8, const char* textUtf8);
 // Reads the variable number of a %n / $n operand (the sign byte already consumed) and checks its range.
 int32_t ReadVariableNumber();
+// One getparam target at the cursor: its kind ('%', '$', 'i' or 's') and, in `number`, its variable number; any
+// other form is refused with getparam's message.
+char ReadGetparamTarget(int32_t& number);
 // Throws the range error for a variable number outside 0..4095.
 void CheckVariableNumber(int32_t number);
 
